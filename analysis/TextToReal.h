@@ -1,0 +1,15 @@
+#pragma once
+
+#include "textio/Extended.h"
+
+#include <QByteArrayView>
+
+// A value text as a real, byte by byte: blanks (0x20 only), a sign glued to
+// the number, digits, the decimal mark and fraction digits, an exponent
+// (E/e, sign, digits read while below 500), blanks, end. The mantissa is
+// built as value × 10 + digit in extended and multiplied once by the nearest
+// extended to 10^(exponent − fraction digits). Throws EConvertError for an
+// invalid text, an overflow or an invalid operation.
+//   " 12 " → 12   "-.5" → −0.5   "." → 0   "2.5e" → 2.5   "1E600" → 10^600
+//   "" " " "e5" "1,5" "1E6000" "1E4933" "INF" → throw   (mark ',': "1,5" → 1.5)
+Extended TextToReal(QByteArrayView text, char decimalMark);

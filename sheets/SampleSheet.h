@@ -1,0 +1,73 @@
+#pragma once
+
+#include "sheets/CellColumn.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+// One sample sheet: a two-column grid of CP932 texts. Column 0 holds the row
+// labels ("1番目", "2番目", …), always derived from the row number; column 1
+// holds the value texts as typed. Row 0 is the header row: fixed, holding the
+// header text in column 1, until the row count drops to 1 (header-ordinary
+// state, which is never left). Observation rows are 1 … RowCount − 1.
+class SampleSheet
+{
+public:
+    // Room for 10^7 observations keeps a sheet near 160 MiB.
+    static constexpr int MaxObservations = 10'000'000;
+    static constexpr int MaxRowCount = MaxObservations + 1;
+
+    struct Cell
+    {
+        int col = 1;
+        int row = 1;
+        friend bool operator==(const Cell &, const Cell &) = default;
+    };
+
+    // Two rows: the header row with the header in cell (1, 0), row 1 labelled
+    // "1番目" with an empty value; FixedRows 1; current cell (1, 1).
+    explicit SampleSheet(QByteArray header);
+
+    int RowCount() const { return rowCount_; }
+    // The five rules, in order: the same count changes nothing; below 1 counts
+    // as 1; FixedRows drops to count − 1 when it is not below the count (the
+    // current cell then goes to (1, 0)); rows come and go at the bottom; a
+    // current cell whose row is gone moves to the last row, same column.
+    // Throws ETooManyRows above MaxRowCount, changing nothing.
+    void SetRowCount(long long count);
+
+    int FixedRows() const { return fixedRows_; }
+    bool HeaderFixed() const { return fixedRows_ == 1; }
+
+    // Cell text; a never-written cell reads as the empty text.
+    //   Cells(0, 3) → "3番目"   Cells(1, 0) → "   X  ="   Cells(0, 0) → ""
+    QByteArray Cells(int col, int row) const;
+    // Column 1 only: the value text of an observation row, or the header.
+    void SetValue(int row, QByteArrayView text);
+    // Fast read of an observation row's value text, valid until the next change.
+    QByteArrayView Value(int row) const;
+
+    // Label of row r: "r番目" (CP932).
+    static QByteArray Label(int row);
+
+    Cell CurrentCell() const { return current_; }
+    // Moves the current cell when (col, row) may hold it: column 1, and a row
+    // that exists and is not fixed. Returns whether it moved.
+    bool SetCurrentCell(int col, int row);
+    int SelectedRow() const { return current_.row; }
+
+    // The row buttons. Insertion puts a value of one blank right after the
+    // selected row; deletion removes the selected row's value and drops the
+    // last row, never going below two rows.
+    //   a b c d, row 2 selected: insert → a b " " c d;  delete → a c d
+    // Insertion at MaxRowCount throws ETooManyRows, changing nothing.
+    void InsertRow();
+    void DeleteRow();
+
+private:
+    QByteArray header_;
+    CellColumn values_; // index r − 1 holds row r
+    int rowCount_ = 2;
+    int fixedRows_ = 1;
+    Cell current_;
+};

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "textio/LinePrinter.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+
+// The line-oriented text file layer through which every report, data file
+// and printed listing goes. Lines are CP932 bytes moved unchanged; a disk
+// line ends with CR LF. Every operation ends with CheckIo: a failure raises
+// EInOutError (codes 2, 3, 4, 5, 106, or the system's own errno).
+//
+// A disk file opened for writing is written to a temporary file beside its
+// target; only a successful CloseLineFile renames it onto the target. A
+// LineFile destroyed before that (an action stopped by a failure) removes the
+// temporary and leaves the target as it was.
+
+class LineFile;
+
+// One item of a WriteLine: a text, or an integer with a field width.
+//   WriteLine(f, {"ab", LineItem(-5, 4)}) writes "ab  -5\r\n".
+class LineItem
+{
+public:
+    LineItem(QByteArrayView text) : text_(text) {}
+    LineItem(const char *text) : text_(text) {}
+    LineItem(const QByteArray &text) : text_(text) {}
+    LineItem(int32_t value, int width = 0) : isInteger_(true), value_(value), width_(width) {}
+
+    bool isInteger() const { return isInteger_; }
+    QByteArrayView text() const { return text_; }
+    int32_t value() const { return value_; }
+    int width() const { return width_; }
+
+private:
+    QByteArrayView text_;
+    bool isInteger_ = false;
+    int32_t value_ = 0;
+    int width_ = 0;
+};
+
+// Binding: never fails.
+void AssignLineFile(LineFile &file, const QString &name);
+void AssignPrinterFile(LineFile &file, LinePrinter &printer);
+
+void OpenForWriting(LineFile &file);
+void OpenForReading(LineFile &file);
+void WriteLine(LineFile &file, std::initializer_list<LineItem> items = {});
+// The rest of the current line; empty texts past the end of the file.
+QByteArray ReadTextLine(LineFile &file);
+// The next integer (decimal or $/x/0x hexadecimal), skipping blanks and line
+// ends; 0 at the end of the file; 106 for anything else.
+int32_t ReadIntegerLine(LineFile &file);
+void CloseLineFile(LineFile &file);
+
+// Raises EInOutError for the file's pending code and clears it.
+void CheckIo(LineFile &file);
+
+class LineFile
+{
+public:
+    LineFile();
+    ~LineFile();
+    LineFile(const LineFile &) = delete;
+    LineFile &operator=(const LineFile &) = delete;
+
+    enum class Mode { Closed, Reading, Writing };
+    Mode mode() const;
+    // The pending I/O error code, 0 when there is none.
+    int IoErrorCode() const;
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
+
+    friend void AssignLineFile(LineFile &, const QString &);
+    friend void AssignPrinterFile(LineFile &, LinePrinter &);
+    friend void OpenForWriting(LineFile &);
+    friend void OpenForReading(LineFile &);
+    friend void WriteLine(LineFile &, std::initializer_list<LineItem>);
+    friend QByteArray ReadTextLine(LineFile &);
+    friend int32_t ReadIntegerLine(LineFile &);
+    friend void CloseLineFile(LineFile &);
+    friend void CheckIo(LineFile &);
+};
