@@ -1,1 +1,130 @@
-// placeholder: being written
+#include "analysis/TextToReal.h"
+
+#include "textio/SystemErrors.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// The Extended nearest to 10^k, as glibc's correctly rounded strtold gives
+// it: 0 below the extended range, infinity above it.
+//   0 → 1   -1 → 0.1L   600 → 1e600L   -5000 → 0   5000 → inf
+Extended NearestPowerOfTen(long long k)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "1e%lld", k);
+    return std::strtold(text, nullptr);
+}
+
+// Texts with ordinary exponents and up to hundreds of digits find their power
+// in a table built at start-up (well under a millisecond); strtold is slow at
+// the far ends of the range, which only extreme texts reach.
+constexpr int CachedPowerLimit = 512;
+
+const std::array<Extended, 2 * CachedPowerLimit + 1> CachedPowers = [] {
+    std::array<Extended, 2 * CachedPowerLimit + 1> powers{};
+    for (int k = -CachedPowerLimit; k <= CachedPowerLimit; ++k)
+        powers[static_cast<size_t>(k + CachedPowerLimit)] = NearestPowerOfTen(k);
+    return powers;
+}();
+
+Extended PowerOfTen(long long k)
+{
+    if (k < -CachedPowerLimit || k > CachedPowerLimit)
+        return NearestPowerOfTen(k);
+    return CachedPowers[static_cast<size_t>(k + CachedPowerLimit)];
+}
+
+// All mantissa digits, integer and fraction, as one decimal integer built
+// left to right as value × 10 + digit in extended, rounding at every step.
+//   ("12", "5") → 125   (30 digits "1…1", "") → rounded from the 20th digit on
+Extended LongMantissa(QByteArrayView integerDigits, QByteArrayView fractionDigits)
+{
+    Extended value = 0;
+    for (char c : integerDigits)
+        value = value * 10 + (c - '0');
+    for (char c : fractionDigits)
+        value = value * 10 + (c - '0');
+    return value;
+}
+
+// While the value stays below 2^64 every step of that rule is exact, so up to
+// 18 digits the plain integer is the same value, converted at once.
+constexpr long long ExactDigitLimit = 18; // 10^18 − 1 < 2^63
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+Extended TextToReal(QByteArrayView text, char decimalMark)
+{
+    const char *p = text.data();
+    const char *const end = p + text.size();
+    const auto skipBlanks = [&] {
+        while (p != end && *p == ' ')
+            ++p;
+    };
+
+    skipBlanks();
+    bool negative = false;
+    if (p != end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+
+    // The digits are gathered as an integer on the way; past 18 of them it
+    // may have wrapped, and the mantissa is built again by the full rule.
+    uint64_t leading = 0;
+    const char *const integerBegin = p;
+    for (; p != end && IsDigit(*p); ++p)
+        leading = leading * 10 + static_cast<uint64_t>(*p - '0');
+    const QByteArrayView integerDigits(integerBegin, p);
+    QByteArrayView fractionDigits;
+    const bool markSeen = p != end && *p == decimalMark;
+    if (markSeen) {
+        const char *const fractionBegin = ++p;
+        for (; p != end && IsDigit(*p); ++p)
+            leading = leading * 10 + static_cast<uint64_t>(*p - '0');
+        fractionDigits = QByteArrayView(fractionBegin, p);
+    }
+    if (integerDigits.isEmpty() && !markSeen)
+        throw EConvertError(text);
+
+    // Digits are read while the exponent is below 500; one left over after
+    // that makes the text invalid at the end check below.
+    int exponent = 0;
+    if (p != end && (*p == 'E' || *p == 'e')) {
+        ++p;
+        bool exponentNegative = false;
+        if (p != end && (*p == '+' || *p == '-')) {
+            exponentNegative = *p == '-';
+            ++p;
+        }
+        for (; p != end && IsDigit(*p) && exponent < 500; ++p)
+            exponent = exponent * 10 + (*p - '0');
+        if (exponentNegative)
+            exponent = -exponent;
+    }
+
+    skipBlanks();
+    if (p != end)
+        throw EConvertError(text);
+
+    // Faults stay masked; an infinite mantissa, an overflowing product and
+    // 0 × inf all leave a non-finite result.
+    const Extended power = PowerOfTen(exponent - fractionDigits.size());
+    const Extended mantissa = integerDigits.size() + fractionDigits.size() <= ExactDigitLimit
+                                  ? static_cast<Extended>(static_cast<int64_t>(leading))
+                                  : LongMantissa(integerDigits, fractionDigits);
+    const Extended magnitude = mantissa * power;
+    if (!std::isfinite(magnitude))
+        throw EConvertError(text);
+    return negative ? -magnitude : magnitude;
+}

@@ -1,1 +1,109 @@
-// placeholder: being written
+#include "sheets/SampleSheet.h"
+
+#include "textio/Cp932.h"
+#include "textio/NumberForms.h"
+#include "textio/SystemErrors.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+// What an inserted row holds until the user types over it.
+constexpr QByteArrayView Blank(" ");
+
+} // namespace
+
+SampleSheet::SampleSheet(QByteArray header) : header_(std::move(header))
+{
+    values_.resize(1);
+}
+
+void SampleSheet::SetRowCount(long long count)
+{
+    if (count == rowCount_)
+        return;
+    if (count > MaxRowCount)
+        throw ETooManyRows(count - 1, MaxObservations);
+    const int rows = count < 1 ? 1 : static_cast<int>(count);
+    // Resized first: a failed allocation then leaves the sheet as it was.
+    values_.resize(static_cast<size_t>(rows - 1));
+    rowCount_ = rows;
+    if (fixedRows_ >= rows) {
+        fixedRows_ = rows - 1;
+        current_ = {1, 0};
+    }
+    if (current_.row >= rows)
+        current_.row = rows - 1;
+}
+
+size_t SampleSheet::valueIndex(int row) const
+{
+    if (row < 1 || row >= rowCount_)
+        throw std::out_of_range("the sheet has no such row");
+    return static_cast<size_t>(row - 1);
+}
+
+QByteArray SampleSheet::Cells(int col, int row) const
+{
+    if (row < 0 || row >= rowCount_)
+        return {};
+    if (col == 0)
+        return row == 0 ? QByteArray() : Label(row);
+    if (col == 1)
+        return Value(row).toByteArray();
+    return {};
+}
+
+void SampleSheet::SetValue(int row, QByteArrayView text)
+{
+    if (row == 0)
+        header_ = text.toByteArray();
+    else
+        values_.set(valueIndex(row), text);
+}
+
+QByteArrayView SampleSheet::Value(int row) const
+{
+    return row == 0 ? QByteArrayView(header_) : values_.at(valueIndex(row));
+}
+
+QByteArray SampleSheet::Label(int row)
+{
+    static const QByteArray suffix = Cp932("番目");
+    return IntegerToText(row) + suffix;
+}
+
+bool SampleSheet::SetCurrentCell(int col, int row)
+{
+    if (col != 1 || row < fixedRows_ || row >= rowCount_)
+        return false;
+    current_ = {col, row};
+    return true;
+}
+
+void SampleSheet::InsertRow()
+{
+    const int t = current_.row;
+    if (rowCount_ == MaxRowCount)
+        throw ETooManyRows(static_cast<long long>(MaxObservations) + 1, MaxObservations);
+    // The blank goes right after row t. From the header row, or from the last
+    // row, that is the new bottom row, and nothing shifts.
+    const int lastRow = rowCount_ - 1;
+    const int blankRow = (t <= 0 || t >= lastRow) ? rowCount_ : t + 1;
+    values_.insert(static_cast<size_t>(blankRow - 1), Blank);
+    ++rowCount_;
+}
+
+void SampleSheet::DeleteRow()
+{
+    const int t = current_.row;
+    // Never below the header row and one observation row; the header row
+    // itself is never deleted.
+    if (t < 1 || rowCount_ < 3)
+        return;
+    values_.erase(static_cast<size_t>(t - 1));
+    --rowCount_;
+    if (current_.row >= rowCount_)
+        current_.row = rowCount_ - 1;
+}

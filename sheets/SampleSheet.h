@@ -39,13 +39,20 @@ public:
     int FixedRows() const { return fixedRows_; }
     bool HeaderFixed() const { return fixedRows_ == 1; }
 
-    // Cell text; a never-written cell reads as the empty text.
+    // Cell text; a never-written cell, or one outside the sheet, reads as the
+    // empty text.
     //   Cells(0, 3) → "3番目"   Cells(1, 0) → "   X  ="   Cells(0, 0) → ""
     QByteArray Cells(int col, int row) const;
-    // Column 1 only: the value text of an observation row, or the header.
+    // Column 1 only: the value text of an observation row, or the header for
+    // row 0. Throws std::out_of_range for a row the sheet does not have.
     void SetValue(int row, QByteArrayView text);
-    // Fast read of an observation row's value text, valid until the next change.
+    // Fast read of a value text (row 0: the header), valid until the next
+    // change. Throws std::out_of_range for a row the sheet does not have.
     QByteArrayView Value(int row) const;
+
+    // Heap bytes of the value texts longer than 15 bytes; with 16 bytes per
+    // row, the sheet's memory.
+    size_t HeapBytes() const { return values_.heapBytes(); }
 
     // Label of row r: "r番目" (CP932).
     static QByteArray Label(int row);
@@ -65,6 +72,8 @@ public:
     void DeleteRow();
 
 private:
+    size_t valueIndex(int row) const;
+
     QByteArray header_;
     CellColumn values_; // index r − 1 holds row r
     int rowCount_ = 2;

@@ -1,1 +1,275 @@
-// placeholder: being written
+#include "textio/LineFile.h"
+
+#include "textio/DiskReader.h"
+#include "textio/DiskWriter.h"
+#include "textio/IntegerWord.h"
+#include "textio/NumberForms.h"
+#include "textio/SystemErrors.h"
+
+#include <QFile>
+
+#include <cerrno>
+
+namespace {
+
+constexpr char LF = '\n';
+constexpr char CR = '\r';
+constexpr char CtrlZ = '\x1A';
+constexpr int NotANumber = 106;
+constexpr qsizetype MaxNumberLength = 32;
+
+// An operation the file is not open for, such as writing a closed file, is
+// what the system calls a bad file descriptor.
+constexpr int NotOpenForIt = EBADF;
+
+bool isLineByte(char c)
+{
+    return c == LF || c == CR || c == CtrlZ;
+}
+
+bool isBlank(int c)
+{
+    return c >= 0 && c <= 0x20;
+}
+
+// Drops bytes up to and including the next LF; stops at the end of the file
+// or in front of a Ctrl-Z, which is the end of the file for the next read.
+void passLineEnd(DiskReader &reader)
+{
+    for (;;) {
+        const QByteArrayView chunk = reader.available();
+        if (chunk.isEmpty())
+            return;
+        for (qsizetype i = 0; i < chunk.size(); ++i) {
+            if (chunk[i] == LF) {
+                reader.consume(i + 1);
+                return;
+            }
+            if (chunk[i] == CtrlZ) {
+                reader.consume(i);
+                return;
+            }
+        }
+        reader.consume(chunk.size());
+    }
+}
+
+// The text of a line up to its line end. A CR that does not start a CR LF
+// is dropped; a Ctrl-Z is taken and ends the text.
+QByteArray collectLine(DiskReader &reader)
+{
+    QByteArray text;
+    for (;;) {
+        const QByteArrayView chunk = reader.available();
+        if (chunk.isEmpty())
+            return text;
+        qsizetype i = 0;
+        while (i < chunk.size() && !isLineByte(chunk[i]))
+            ++i;
+        if (text.isEmpty())
+            text = chunk.first(i).toByteArray(); // a plain copy; append would reserve room to grow
+        else
+            text.append(chunk.first(i));
+        if (i == chunk.size()) {
+            reader.consume(i);
+            continue;
+        }
+        switch (chunk[i]) {
+        case LF:
+            reader.consume(i);
+            return text;
+        case CtrlZ:
+            reader.consume(i + 1);
+            return text;
+        default: // CR: the line ends only if an LF follows, which stays for passLineEnd
+            reader.consume(i + 1);
+            if (reader.peek() == LF)
+                return text;
+        }
+    }
+}
+
+// Skips blanks and line ends, then takes at most MaxNumberLength bytes above
+// 0x20. Empty at the end of the file or at a Ctrl-Z.
+QByteArray takeWord(DiskReader &reader)
+{
+    int c = reader.peek();
+    while (isBlank(c) && c != CtrlZ) {
+        reader.consume(1);
+        c = reader.peek();
+    }
+    QByteArray word;
+    while (c > 0x20 && word.size() < MaxNumberLength) {
+        word.append(static_cast<char>(c));
+        reader.consume(1);
+        c = reader.peek();
+    }
+    return word;
+}
+
+} // namespace
+
+struct LineFile::State
+{
+    QByteArray name; // the disk file's name as the file system spells it
+    LinePrinter *printer = nullptr;
+    Mode mode = Mode::Closed;
+    int ioCode = 0;
+    DiskReader reader;
+    DiskWriter writer;
+
+    // Keeps the first failure of an operation: it is the one the user is told about.
+    void record(int code)
+    {
+        if (ioCode == 0)
+            ioCode = code;
+    }
+
+    // Lets go of whatever is open without completing it.
+    void release()
+    {
+        reader.close();
+        writer.abandon();
+        mode = Mode::Closed;
+    }
+};
+
+LineFile::LineFile() : state_(std::make_unique<State>()) {}
+
+LineFile::~LineFile() = default;
+
+LineFile::Mode LineFile::mode() const
+{
+    return state_->mode;
+}
+
+int LineFile::IoErrorCode() const
+{
+    return state_->ioCode;
+}
+
+void AssignLineFile(LineFile &file, const QString &name)
+{
+    LineFile::State &s = *file.state_;
+    s.release();
+    s.name = QFile::encodeName(name);
+    s.printer = nullptr;
+}
+
+void AssignPrinterFile(LineFile &file, LinePrinter &printer)
+{
+    LineFile::State &s = *file.state_;
+    s.release();
+    s.name.clear();
+    s.printer = &printer;
+}
+
+void OpenForWriting(LineFile &file)
+{
+    LineFile::State &s = *file.state_;
+    s.release();
+    if (s.printer != nullptr) {
+        s.printer->beginJob();
+        s.mode = LineFile::Mode::Writing;
+    } else if (const int code = s.writer.open(s.name); code != 0) {
+        s.record(code);
+    } else {
+        s.mode = LineFile::Mode::Writing;
+    }
+    CheckIo(file);
+}
+
+void OpenForReading(LineFile &file)
+{
+    LineFile::State &s = *file.state_;
+    s.release();
+    if (s.printer != nullptr)
+        s.record(NotOpenForIt);
+    else if (const int code = s.reader.open(s.name); code != 0)
+        s.record(code);
+    else
+        s.mode = LineFile::Mode::Reading;
+    CheckIo(file);
+}
+
+void WriteLine(LineFile &file, std::initializer_list<LineItem> items)
+{
+    LineFile::State &s = *file.state_;
+    if (s.mode != LineFile::Mode::Writing) {
+        s.record(NotOpenForIt);
+    } else if (s.printer != nullptr) {
+        QByteArray line;
+        for (const LineItem &item : items)
+            line += item.isInteger() ? IntegerToText(item.value(), item.width()) : item.text();
+        s.printer->printLine(line);
+    } else {
+        for (const LineItem &item : items)
+            s.record(item.isInteger() ? s.writer.write(IntegerToText(item.value(), item.width()))
+                                      : s.writer.write(item.text()));
+        s.record(s.writer.write("\r\n"));
+    }
+    CheckIo(file);
+}
+
+QByteArray ReadTextLine(LineFile &file)
+{
+    LineFile::State &s = *file.state_;
+    QByteArray text;
+    if (s.mode != LineFile::Mode::Reading) {
+        s.record(NotOpenForIt);
+    } else {
+        text = collectLine(s.reader);
+        passLineEnd(s.reader);
+        s.record(s.reader.takeError());
+    }
+    CheckIo(file);
+    return text;
+}
+
+int32_t ReadIntegerLine(LineFile &file)
+{
+    LineFile::State &s = *file.state_;
+    int32_t value = 0;
+    if (s.mode != LineFile::Mode::Reading) {
+        s.record(NotOpenForIt);
+    } else {
+        const QByteArray word = takeWord(s.reader);
+        passLineEnd(s.reader);
+        s.record(s.reader.takeError());
+        if (!word.isEmpty()) {
+            const std::optional<int32_t> number = IntegerOfWord(word);
+            if (number)
+                value = *number;
+            else
+                s.record(NotANumber);
+        }
+    }
+    CheckIo(file);
+    return value;
+}
+
+void CloseLineFile(LineFile &file)
+{
+    LineFile::State &s = *file.state_;
+    const LineFile::Mode mode = s.mode;
+    s.mode = LineFile::Mode::Closed;
+    if (mode == LineFile::Mode::Closed)
+        s.record(NotOpenForIt);
+    else if (s.printer != nullptr)
+        s.printer->endJob();
+    else if (mode == LineFile::Mode::Reading)
+        s.record(s.reader.close());
+    else
+        s.record(s.writer.commit());
+    CheckIo(file);
+}
+
+void CheckIo(LineFile &file)
+{
+    LineFile::State &s = *file.state_;
+    if (s.ioCode == 0)
+        return;
+    const int code = s.ioCode;
+    s.ioCode = 0;
+    throw EInOutError(code);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "analysis/MessageBox.h"
+#include "textio/LinePrinter.h"
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+// The window's only way to the user's dialogs and boxes. The program uses Qt's
+// (QtPlatform); tests script the answers.
+class Platform : public MessageBox
+{
+public:
+    enum class FileDialogKind { Open, Save };
+
+    // A modal file dialog with no filter and no default extension that accepts
+    // a name that does not exist yet and asks nothing before replacing one.
+    // Returns the chosen full path, or nothing when the user cancels.
+    virtual std::optional<QString> ExecuteFileDialog(FileDialogKind kind, const QString &title,
+                                                     const QString &fileName) = 0;
+
+    // The default error box: error icon, the text, one OK button.
+    virtual void ShowError(const QString &message) = 0;
+
+    // Printing goes to the current printer, which the print dialog chooses.
+    virtual bool HasDefaultPrinter() = 0;
+    virtual void ExecutePrintDialog() = 0;
+    // The text device of the current printer. Its beginJob throws EPrinterError
+    // when the printer cannot be opened or a job is still being printed.
+    virtual LinePrinter &CurrentPrinter() = 0;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/Platform.h"
+#include "app/QtPrinterService.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+// Qt's own dialogs and message boxes, modal over the main window and
+// captioned with the application's title.
+class QtPlatform : public Platform
+{
+public:
+    explicit QtPlatform(QString applicationTitle);
+    ~QtPlatform() override;
+
+    std::optional<QString> ExecuteFileDialog(FileDialogKind kind, const QString &title,
+                                             const QString &fileName) override;
+    void ShowError(const QString &message) override;
+    void ShowMessage(QByteArrayView cp932Text) override;
+    bool HasDefaultPrinter() override;
+    void ExecutePrintDialog() override;
+    LinePrinter &CurrentPrinter() override;
+
+    void setParentWindow(QWidget *parent);
+
+private:
+    QPointer<QWidget> parent_;
+    QString title_;
+    std::unique_ptr<QtPrinterService> printers_;
+};

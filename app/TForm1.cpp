@@ -1,0 +1,312 @@
+#include "app/TForm1.h"
+
+#include "analysis/ResultsReport.h"
+#include "app/Cp932Validator.h"
+#include "app/EPrinterError.h"
+#include "app/Platform.h"
+#include "app/SheetTableModel.h"
+#include "app/TFileDialog.h"
+#include "app/TPrintDialog.h"
+#include "app/TStringGrid.h"
+#include "app/TypedText.h"
+#include "datafile/DataFile.h"
+#include "datafile/PrintedListing.h"
+#include "textio/Cp932.h"
+#include "textio/DecimalMark.h"
+#include "textio/LineFile.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QFont faceFont(const char *face, int pixelHeight)
+{
+    QFont font(QString::fromUtf8(face));
+    font.setPixelSize(pixelHeight);
+    return font;
+}
+
+const char *const ProportionalGothic = "ＭＳ Ｐゴシック";
+const char *const FixedGothic = "ＭＳ ゴシック";
+
+} // namespace
+
+TForm1::TForm1(Platform &platform, QWidget *parent)
+    : QWidget(parent), platform_(platform),
+      modelX_(std::make_unique<SheetTableModel>(data_.sheetX, nullptr)),
+      modelY_(std::make_unique<SheetTableModel>(data_.sheetY, nullptr)),
+      saveDialog_(std::make_unique<TFileDialog>(platform, Platform::FileDialogKind::Save)),
+      openDialog_(std::make_unique<TFileDialog>(platform, Platform::FileDialogKind::Open)),
+      printDialog_(std::make_unique<TPrintDialog>(platform)), DecimalMark_(ReadDecimalMark())
+{
+    setWindowTitle(QStringLiteral("Form1"));
+    resize(567, 433);
+    setFont(faceFont(ProportionalGothic, 12));
+    CreateComponents();
+    ConnectHandlers();
+    FormCreate(this);
+}
+
+TForm1::~TForm1()
+{
+    // Hide while the sheets' models still exist: the typing box commits as it
+    // loses the focus.
+    hide();
+}
+
+void TForm1::CreateComponents()
+{
+    auto label = [this](int left, int top, int width, int height, const char *caption,
+                        int fontHeight) {
+        auto *l = new QLabel(QString::fromUtf8(caption), this);
+        l->setFont(faceFont(ProportionalGothic, fontHeight));
+        l->move(left, top);
+        l->resize(width, height);
+        l->adjustSize();
+        return l;
+    };
+    auto button = [this](int left, int top, const char *caption) {
+        auto *b = new QPushButton(QString::fromUtf8(caption), this);
+        b->setGeometry(left, top, 75, 25);
+        b->setAutoDefault(false);
+        return b;
+    };
+    auto grid = [this](SheetTableModel &model, int left, const QFont &font) {
+        auto *g = new TStringGrid(model, this);
+        g->setGeometry(left, 104, 169, 225);
+        g->setFont(font);
+        return g;
+    };
+    auto nameBox = [this](int left, int width, const char *text) {
+        auto *e = new QLineEdit(QString::fromUtf8(text), this);
+        e->setFont(faceFont(ProportionalGothic, 16));
+        e->setGeometry(left, 48, width, 24);
+        e->setValidator(new Cp932Validator(e));
+        return e;
+    };
+
+    MsgLabel = label(80, 392, 80, 19, "メッセージ", 19);
+    Label1 = label(32, 16, 70, 16, "Ｘのラベル", 16);
+    Label2 = label(264, 16, 70, 16, "Ｙのラベル", 16);
+    StringGridX = grid(*modelX_, 24, faceFont(FixedGothic, 12));
+    AddXButton = button(32, 344, "追 加（X）");
+    ExitButton = button(464, 304, "終  了");
+    DelXButton = button(112, 344, "削 除（X）");
+    CalcButton = button(464, 192, "計  算");
+    SaveButton = button(464, 88, "保  存");
+    LoadButton = button(464, 144, "読  出");
+    PButton = button(464, 248, "印  刷");
+    EditXLabel = nameBox(32, 161, "EditXLabel");
+    EditYLabel = nameBox(256, 169, "EditYLabel");
+    StringGridY = grid(*modelY_, 256, font());
+    AddYButton = button(256, 344, "追 加（Y）");
+    DelYButton = button(344, 344, "削 除（Y）");
+    SaveDialog1 = saveDialog_.get();
+    OpenDialog1 = openDialog_.get();
+    PrintDialog1 = printDialog_.get();
+
+    Label1->setBuddy(EditXLabel);
+    Label2->setBuddy(EditYLabel);
+    StringGridX->setAccessibleName(QStringLiteral("X"));
+    StringGridY->setAccessibleName(QStringLiteral("Y"));
+
+    QWidget *const tabOrder[] = {StringGridX, AddXButton, ExitButton,  DelXButton, CalcButton,
+                                 SaveButton,  LoadButton, PButton,     EditXLabel, EditYLabel,
+                                 StringGridY, AddYButton, DelYButton};
+    for (size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    StringGridX->setFocus();
+}
+
+void TForm1::ConnectHandlers()
+{
+    const std::pair<QPushButton *, Handler> clicks[] = {
+        {AddXButton, &TForm1::AddXButtonClick}, {ExitButton, &TForm1::ExitButtonClick},
+        {DelXButton, &TForm1::DelXButtonClick}, {CalcButton, &TForm1::CalcButtonClick},
+        {SaveButton, &TForm1::SaveButtonClick}, {LoadButton, &TForm1::LoadButtonClick},
+        {PButton, &TForm1::PButtonClick},       {AddYButton, &TForm1::AddYButtonClick},
+        {DelYButton, &TForm1::DelYButtonClick}};
+    for (const auto &[button, handler] : clicks)
+        connect(button, &QPushButton::clicked, this,
+                [this, button = button, handler = handler] { Dispatch(handler, button); });
+
+    connect(EditXLabel, &QLineEdit::textEdited, this,
+            [this](const QString &text) { data_.nameX = TypedTextToCp932(text); });
+    connect(EditYLabel, &QLineEdit::textEdited, this,
+            [this](const QString &text) { data_.nameY = TypedTextToCp932(text); });
+}
+
+void TForm1::SetUpSheet(TStringGrid &grid)
+{
+    grid.setColumnWidth(0, 64);
+    grid.setColumnWidth(1, grid.width() - 64);
+    QFont sheetFont = grid.font();
+    sheetFont.setPixelSize(16);
+    grid.setFont(sheetFont);
+    grid.SyncFromSheet();
+}
+
+void TForm1::FormCreate(QObject *)
+{
+    SetUpSheet(*StringGridX);
+    SetUpSheet(*StringGridY);
+    ShowNames();
+    SetStatus(QString());
+}
+
+void TForm1::Dispatch(Handler handler, QObject *sender)
+{
+    ++runningHandlers_;
+    try {
+        (this->*handler)(sender);
+    } catch (const ESystemError &failure) {
+        ShowDefaultError(failure.message());
+    } catch (const std::exception &failure) {
+        ShowDefaultError(QByteArray(failure.what()));
+    }
+    --runningHandlers_;
+    // A locale change announced while an action ran takes effect only now,
+    // so a conversion never sees the decimal mark change under it.
+    if (runningHandlers_ == 0 && localeChanged_) {
+        localeChanged_ = false;
+        DecimalMark_ = ReadDecimalMark();
+    }
+}
+
+void TForm1::ShowDefaultError(const QByteArray &cp932Message)
+{
+    QByteArray message = cp932Message;
+    // Every byte of a double-byte character sorts after ".", so the last byte
+    // decides as the last character would.
+    if (!message.isEmpty() && static_cast<unsigned char>(message.back()) > '.')
+        message.append('.');
+    platform_.ShowError(FromCp932(message));
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LocaleChange) {
+        if (runningHandlers_ > 0)
+            localeChanged_ = true;
+        else
+            DecimalMark_ = ReadDecimalMark();
+    }
+    QWidget::changeEvent(event);
+}
+
+void TForm1::SetStatus(const QString &text)
+{
+    MsgLabel->setText(text);
+    MsgLabel->adjustSize();
+}
+
+void TForm1::ShowNames()
+{
+    EditXLabel->setText(FromCp932(data_.nameX));
+    EditYLabel->setText(FromCp932(data_.nameY));
+}
+
+void TForm1::ExitButtonClick(QObject *)
+{
+    close();
+}
+
+void TForm1::AddXButtonClick(QObject *)
+{
+    modelX_->InsertRow();
+    StringGridX->SyncFromSheet();
+}
+
+void TForm1::AddYButtonClick(QObject *)
+{
+    modelY_->InsertRow();
+    StringGridY->SyncFromSheet();
+}
+
+void TForm1::DelXButtonClick(QObject *)
+{
+    modelX_->DeleteRow();
+    StringGridX->SyncFromSheet();
+}
+
+void TForm1::DelYButtonClick(QObject *)
+{
+    modelY_->DeleteRow();
+    StringGridY->SyncFromSheet();
+}
+
+void TForm1::CalcButtonClick(QObject *)
+{
+    const QString starting = QStringLiteral("計算を始めます");
+    SetStatus(starting);
+    repaint();
+    if (!CollectSample(data_.sheetX, ValuesX, DecimalMark_, platform_))
+        return;
+    if (!CollectSample(data_.sheetY, ValuesY, DecimalMark_, platform_))
+        return;
+
+    OpenDialog1->Title = QStringLiteral("計算結果の出力用ファイル");
+    OpenDialog1->FileName = QString();
+    if (!OpenDialog1->Execute())
+        return;
+
+    // A run that fails from here on leaves a file of that name as it was.
+    LineFile report;
+    AssignLineFile(report, OpenDialog1->FileName);
+    OpenForWriting(report);
+    SetStatus(starting);
+    repaint();
+    WriteResultsReport(report, data_.nameX, ValuesX, data_.nameY, ValuesY, DecimalMark_);
+    CloseLineFile(report);
+
+    SampleValues().swap(ValuesX);
+    SampleValues().swap(ValuesY);
+    SetStatus(QStringLiteral("計算を終了しました"));
+    ExitButton->setFocus();
+}
+
+void TForm1::SaveButtonClick(QObject *)
+{
+    SaveDialog1->Title = QStringLiteral("ファイル名");
+    SaveDialog1->FileName = QString();
+    if (!SaveDialog1->Execute())
+        return;
+    LineFile file;
+    AssignLineFile(file, SaveDialog1->FileName);
+    SaveDataFile(file, data_);
+}
+
+void TForm1::LoadButtonClick(QObject *)
+{
+    OpenDialog1->Title = QStringLiteral("ファイル名");
+    if (!OpenDialog1->Execute())
+        return;
+    LineFile file;
+    AssignLineFile(file, OpenDialog1->FileName);
+    // The window changes only once the whole file has been read.
+    ReplaceData(LoadDataFile(file, data_));
+}
+
+void TForm1::ReplaceData(SampleData loaded)
+{
+    modelX_->ReplaceSheet([&] { data_.sheetX = std::move(loaded.sheetX); });
+    modelY_->ReplaceSheet([&] { data_.sheetY = std::move(loaded.sheetY); });
+    data_.nameX = std::move(loaded.nameX);
+    data_.nameY = std::move(loaded.nameY);
+    ShowNames();
+    StringGridX->SyncFromSheet();
+    StringGridY->SyncFromSheet();
+}
+
+void TForm1::PButtonClick(QObject *)
+{
+    if (!platform_.HasDefaultPrinter())
+        throw EPrinterError(Cp932("デフォルト プリンタが存在しません"));
+    PrintDialog1->Execute();
+    LineFile listing;
+    AssignPrinterFile(listing, platform_.CurrentPrinter());
+    WritePrintedListing(listing, data_);
+}

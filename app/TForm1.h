@@ -1,0 +1,92 @@
+#pragma once
+
+#include "analysis/SampleCollection.h"
+#include "sheets/SampleData.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class Platform;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class SheetTableModel;
+class TFileDialog;
+class TPrintDialog;
+class TStringGrid;
+
+// The calculator's one window: two sample sheets with their names, the
+// status line, nine buttons and three dialogs. It only wires the user's
+// actions to the core; every click runs inside Dispatch, which shows a
+// failure in the default error box and keeps the window usable.
+class TForm1 : public QWidget
+{
+public:
+    TForm1(Platform &platform, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    TStringGrid *StringGridX;
+    QPushButton *AddXButton;
+    QPushButton *ExitButton;
+    QPushButton *DelXButton;
+    QLabel *MsgLabel;
+    QPushButton *CalcButton;
+    QPushButton *SaveButton;
+    QPushButton *LoadButton;
+    TFileDialog *SaveDialog1;
+    TFileDialog *OpenDialog1;
+    QPushButton *PButton;
+    QLabel *Label1;
+    QLineEdit *EditXLabel;
+    QLabel *Label2;
+    QLineEdit *EditYLabel;
+    TStringGrid *StringGridY;
+    QPushButton *AddYButton;
+    QPushButton *DelYButton;
+    TPrintDialog *PrintDialog1;
+
+    void ExitButtonClick(QObject *Sender);
+    void FormCreate(QObject *Sender);
+    void AddXButtonClick(QObject *Sender);
+    void AddYButtonClick(QObject *Sender);
+    void DelXButtonClick(QObject *Sender);
+    void DelYButtonClick(QObject *Sender);
+    void CalcButtonClick(QObject *Sender);
+    void SaveButtonClick(QObject *Sender);
+    void LoadButtonClick(QObject *Sender);
+    void PButtonClick(QObject *Sender);
+
+    // What the window shows, for the status of a calculation and for tests.
+    const SampleData &data() const { return data_; }
+    const SampleValues &valuesX() const { return ValuesX; }
+    const SampleValues &valuesY() const { return ValuesY; }
+    char decimalMark() const { return DecimalMark_; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    using Handler = void (TForm1::*)(QObject *);
+    void CreateComponents();
+    void ConnectHandlers();
+    void SetUpSheet(TStringGrid &grid);
+    void Dispatch(Handler handler, QObject *sender);
+    void ShowDefaultError(const QByteArray &cp932Message);
+    void SetStatus(const QString &text);
+    void ShowNames();
+    void ReplaceData(SampleData loaded);
+
+    Platform &platform_;
+    SampleData data_;
+    std::unique_ptr<SheetTableModel> modelX_;
+    std::unique_ptr<SheetTableModel> modelY_;
+    std::unique_ptr<TFileDialog> saveDialog_;
+    std::unique_ptr<TFileDialog> openDialog_;
+    std::unique_ptr<TPrintDialog> printDialog_;
+    SampleValues ValuesX;
+    SampleValues ValuesY;
+    char DecimalMark_;
+    int runningHandlers_ = 0;
+    bool localeChanged_ = false;
+};

@@ -1,0 +1,101 @@
+#include "app/TStringGrid.h"
+
+#include "app/CellEditorDelegate.h"
+#include "app/SheetTableModel.h"
+#include "sheets/SampleSheet.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+TStringGrid::TStringGrid(SheetTableModel &model, QWidget *parent)
+    : QTableView(parent), model_(model), delegate_(new CellEditorDelegate(this))
+{
+    setModel(&model_);
+    setItemDelegate(delegate_);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    // Uniform rows keep a million-row sheet as quick as a short one.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(24);
+    horizontalHeader()->setMinimumSectionSize(1);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed |
+                    QAbstractItemView::EditKeyPressed);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+}
+
+void TStringGrid::SyncFromSheet()
+{
+    const SampleSheet::Cell cell = model_.sheet().CurrentCell();
+    const QModelIndex target = model_.index(cell.row, cell.col);
+    if (currentIndex() != target)
+        setCurrentIndex(target);
+    else if (QLineEdit *editor = delegate_->openEditor())
+        delegate_->setEditorData(editor, target);
+}
+
+void TStringGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (!current.isValid() || model_.changingRows())
+        return;
+    if (!model_.sheet().SetCurrentCell(current.column(), current.row())) {
+        SyncFromSheet();
+        return;
+    }
+    if (hasFocus())
+        openTypingBox();
+}
+
+void TStringGrid::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    openTypingBox();
+}
+
+void TStringGrid::openTypingBox()
+{
+    const QModelIndex current = currentIndex();
+    if (state() == EditingState || !current.isValid() || model_.isFixed(current))
+        return;
+    if (edit(current, AllEditTriggers, nullptr)) {
+        if (QLineEdit *editor = delegate_->openEditor()) {
+            editor->installEventFilter(this);
+            editor->deselect();
+            editor->end(false);
+        }
+    }
+}
+
+bool TStringGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    // Tab in the typing box leaves the grid, as it does from the grid itself.
+    if (event->type() == QEvent::KeyPress && watched == delegate_->openEditor()) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            leaveByTab(key == Qt::Key_Tab);
+            return true;
+        }
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void TStringGrid::leaveByTab(bool forward)
+{
+    // Walk the window's tab chain from the grid itself, stepping over its own
+    // typing box, which sits right after it in the chain.
+    for (QWidget *w = forward ? nextInFocusChain() : previousInFocusChain(); w != this;
+         w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (isAncestorOf(w) || w->window() != window())
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "sheets/SampleSheet.h"
+
+#include <QByteArray>
+
+// Everything the user's data consists of: both sample sheets and the names
+// of their variables (CP932). The window shows one SampleData; a load builds
+// a new one and swaps it in only when the whole file has been read.
+struct SampleData
+{
+    // Sheets with headers "   X  =" and "   Y  =", names "Ｘ変数" and "Ｙ変数".
+    SampleData();
+
+    SampleSheet sheetX;
+    SampleSheet sheetY;
+    QByteArray nameX;
+    QByteArray nameY;
+};

@@ -1,0 +1,102 @@
+#include "analysis/SampleCollection.h"
+
+#include "AnalysisTesting.h"
+#include "analysis/MessageBox.h"
+#include "sheets/SampleSheet.h"
+#include "textio/Cp932.h"
+
+#include <QByteArrayList>
+#include <QTest>
+
+namespace {
+
+class RecordingMessageBox : public MessageBox
+{
+public:
+    void ShowMessage(QByteArrayView cp932Text) override { shown.append(cp932Text.toByteArray()); }
+    QByteArrayList shown;
+};
+
+// A sheet whose observation rows hold the texts; no texts leaves it with only
+// its header row.
+SampleSheet sheetOf(const QByteArrayList &texts)
+{
+    SampleSheet sheet(Cp932("   X  ="));
+    sheet.SetRowCount(texts.size() + 1);
+    for (int r = 1; r <= texts.size(); ++r)
+        sheet.SetValue(r, texts[r - 1]);
+    return sheet;
+}
+
+} // namespace
+
+class TestSampleCollection : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void valid_data();
+    void valid();
+    void invalid_data();
+    void invalid();
+};
+
+void TestSampleCollection::valid_data()
+{
+    QTest::addColumn<QByteArrayList>("texts");
+    QTest::addColumn<char>("mark");
+    QTest::addColumn<QList<Extended>>("expected");
+
+    QTest::newRow("values") << QByteArrayList{"1", " 2.5 ", "-3", "1e3"} << '.'
+                            << QList<Extended>{1, 2.5, -3, 1000};
+    QTest::newRow("comma mark") << QByteArrayList{"1,5", "2"} << ','
+                                << QList<Extended>{1.5, 2};
+    QTest::newRow("header row only") << QByteArrayList{} << '.' << QList<Extended>{};
+}
+
+void TestSampleCollection::valid()
+{
+    QFETCH(QByteArrayList, texts);
+    QFETCH(char, mark);
+    QFETCH(QList<Extended>, expected);
+
+    RecordingMessageBox box;
+    SampleValues values(7, 42); // what an earlier calculation left
+    QVERIFY(CollectSample(sheetOf(texts), values, mark, box));
+    QCOMPARE(box.shown, QByteArrayList{});
+    QCOMPARE(values.size(), size_t(expected.size()) + 1);
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        QCOMPARE(values[size_t(i) + 1], expected[i]);
+}
+
+void TestSampleCollection::invalid_data()
+{
+    QTest::addColumn<QByteArrayList>("texts");
+    QTest::addColumn<QByteArray>("message");
+
+    QTest::newRow("empty row 2") << QByteArrayList{"1", "", "3"}
+                                 << QByteArray("Error ===>  Cells[1,2] = ");
+    QTest::newRow("single blank") << QByteArrayList{"1", " "}
+                                  << QByteArray("Error ===>  Cells[1,2] =  ");
+    QTest::newRow("first invalid row only") << QByteArrayList{"1", "abc", "x"}
+                                            << QByteArray("Error ===>  Cells[1,2] = abc");
+    QByteArrayList tenRows(9, "1");
+    tenRows.append(Cp932("１２ 番"));
+    QTest::newRow("row 10, double-byte text") << tenRows
+                                              << "Error ===>  Cells[1,10] = " + Cp932("１２ 番");
+}
+
+void TestSampleCollection::invalid()
+{
+    QFETCH(QByteArrayList, texts);
+    QFETCH(QByteArray, message);
+
+    RecordingMessageBox box;
+    SampleValues values;
+    QVERIFY(!CollectSample(sheetOf(texts), values, '.', box));
+    QCOMPARE(box.shown, QByteArrayList{message});
+    QCOMPARE(values.size(), size_t(texts.size()) + 1);
+}
+
+QTEST_APPLESS_MAIN(TestSampleCollection)
+#include "tst_samplecollection.moc"

@@ -1,0 +1,13 @@
+#include "ScriptedPlatform.h"
+
+std::optional<QString> ScriptedPlatform::ExecuteFileDialog(FileDialogKind kind,
+                                                           const QString &title,
+                                                           const QString &fileName)
+{
+    fileDialogs.append({kind, title, fileName});
+    if (answers_.isEmpty()) {
+        unexpected.append(title);
+        return std::nullopt;
+    }
+    return answers_.takeFirst();
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/Platform.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The user's side of every dialog and box, scripted by a test. A file dialog
+// that the test did not expect is recorded as a failure and answered with a
+// cancel, so a test can never hang on a modal dialog.
+class ScriptedPlatform : public Platform
+{
+public:
+    struct FileDialogCall
+    {
+        FileDialogKind kind;
+        QString title;
+        QString fileName;
+    };
+
+    // The answer to the next file dialog: a path, or nullopt for cancel.
+    void answerFileDialog(std::optional<QString> answer) { answers_.append(std::move(answer)); }
+
+    QList<FileDialogCall> fileDialogs;
+    QList<QString> errors;         // default error boxes, as shown
+    QList<QByteArray> messages;    // message boxes, CP932
+    QList<QString> unexpected;     // dialogs nobody scripted
+    bool hasPrinter = false;
+    int printDialogs = 0;
+
+    std::optional<QString> ExecuteFileDialog(FileDialogKind kind, const QString &title,
+                                             const QString &fileName) override;
+    void ShowError(const QString &message) override { errors.append(message); }
+    void ShowMessage(QByteArrayView cp932Text) override
+    {
+        messages.append(cp932Text.toByteArray());
+    }
+    bool HasDefaultPrinter() override { return hasPrinter; }
+    void ExecutePrintDialog() override { ++printDialogs; }
+    LinePrinter &CurrentPrinter() override { return printer; }
+
+    // Records the printed lines of each job.
+    class RecordingPrinter : public LinePrinter
+    {
+    public:
+        void beginJob() override { lines.clear(); }
+        void printLine(QByteArrayView line) override { lines.append(line.toByteArray()); }
+        void endJob() override { ++jobs; }
+        QList<QByteArray> lines;
+        int jobs = 0;
+    } printer;
+
+private:
+    QList<std::optional<QString>> answers_;
+};

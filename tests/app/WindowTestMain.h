@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/FontSubstitutes.h"
+
+#include <QApplication>
+#include <QtTest>
+
+// main() for a window test: Qt's offscreen platform whatever the machine
+// has, the program's font substitutes, the C locale's decimal mark.
+#define WINDOW_TEST_MAIN(TestClass)                                                            \
+    int main(int argc, char *argv[])                                                           \
+    {                                                                                          \
+        qputenv("QT_QPA_PLATFORM", "offscreen");                                               \
+        qputenv("LC_ALL", "C.UTF-8");                                                          \
+        QApplication application(argc, argv);                                                  \
+        InstallFontSubstitutes();                                                              \
+        TestClass test;                                                                        \
+        return QTest::qExec(&test, argc, argv);                                                \
+    }
+
+#include "app/TStringGrid.h"
+
+#include <QPushButton>
+#include <QStringList>
+
+// Types values into a sheet's rows 1 … n through its model, adding rows with
+// the sheet's insert button until there are enough.
+inline void typeSheet(TStringGrid *grid, QPushButton *addButton, const QStringList &values)
+{
+    while (grid->model()->rowCount() - 1 < values.size())
+        addButton->click();
+    for (qsizetype i = 0; i < values.size(); ++i)
+        grid->model()->setData(grid->model()->index(static_cast<int>(i) + 1, 1), values[i]);
+}
+
+#include <QKeyEvent>
+
+// Types any text, one key event per character (QTest's own key clicks take
+// only ASCII).
+inline void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}

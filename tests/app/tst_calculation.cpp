@@ -1,0 +1,226 @@
+#include "ScriptedPlatform.h"
+#include "WindowTestMain.h"
+
+#include "app/TFileDialog.h"
+#include "app/TForm1.h"
+#include "textio/Cp932.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A calculation run from the calculate button: collection, the report file's
+// dialog, the report itself, and every way the run can end.
+class TstCalculation : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ScriptedPlatform> platform;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<QTemporaryDir> dir;
+
+    QString path(const char *name) const { return dir->filePath(QString::fromUtf8(name)); }
+
+    static QByteArray readFile(const QString &name)
+    {
+        QFile file(name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    static void writeFile(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // A text as the report holds it: CP932, every line ended by CR LF.
+    static QByteArray reportBytes(const char *utf8Lines)
+    {
+        QByteArray bytes = Cp932(utf8Lines);
+        bytes.replace("\n", "\r\n");
+        return bytes;
+    }
+
+    void typeSamples(const QStringList &x, const QStringList &y)
+    {
+        typeSheet(form->StringGridX, form->AddXButton, x);
+        typeSheet(form->StringGridY, form->AddYButton, y);
+    }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        platform = std::make_unique<ScriptedPlatform>();
+        form = std::make_unique<TForm1>(*platform);
+        form->show();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    void cleanup()
+    {
+        QVERIFY2(platform->unexpected.isEmpty(), qPrintable(platform->unexpected.join(", ")));
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        form.reset();
+        platform.reset();
+        dir.reset();
+    }
+
+    void writesTheCompleteReport()
+    {
+        typeSamples({"1", "2", "3"}, {"2", "4", "6"});
+        form->OpenDialog1->FileName = path("left-by-a-load.dat");
+        platform->answerFileDialog(path("report.txt"));
+        form->CalcButton->click();
+
+        QCOMPARE(platform->fileDialogs.size(), 1);
+        QCOMPARE(platform->fileDialogs[0].title, QStringLiteral("計算結果の出力用ファイル"));
+        QCOMPARE(platform->fileDialogs[0].fileName, QString());
+        QCOMPARE(readFile(path("report.txt")), reportBytes(R"(
+第１変数 ==> Ｘ変数
+
+データ =
+      x[1] = 1
+      x[2] = 2
+      x[3] = 3
+
+第２変数 ==> Ｙ変数
+
+データ =
+      y[1] = 2
+      y[2] = 4
+      y[3] = 6
+
+Xの平均     = 2
+Xの分散     = 0.666666667
+Xの標準偏差 = 0.816496581
+Xの不偏分散 = 1
+Xの不偏分散の平方根 = 1
+
+Yの平均     = 4
+Yの分散     = 2.66666667
+Yの標準偏差 = 1.63299316
+Yの不偏分散 = 4
+Yの不偏分散の平方根 = 2
+
+t = -1.549    自由度 = 4
+)"));
+        QCOMPARE(form->MsgLabel->text(), QStringLiteral("計算を終了しました"));
+        QCOMPARE(QApplication::focusWidget(), form->ExitButton);
+        QVERIFY(form->valuesX().empty());
+        QVERIFY(form->valuesY().empty());
+        QVERIFY(platform->errors.isEmpty());
+    }
+
+    void replacesAnExistingFileWhole()
+    {
+        writeFile(path("report.txt"), QByteArray(100000, 'z'));
+        typeSamples({"1", "2"}, {"3", "5"});
+        platform->answerFileDialog(path("report.txt"));
+        form->CalcButton->click();
+        const QByteArray report = readFile(path("report.txt"));
+        QVERIFY(report.startsWith("\r\n"));
+        QVERIFY(report.endsWith(Cp932("    自由度 = 2\r\n")));
+        QVERIFY(!report.contains('z'));
+    }
+
+    void anInvalidValueStopsBeforeTheDialog_data()
+    {
+        QTest::addColumn<QStringList>("x");
+        QTest::addColumn<QStringList>("y");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("empty row 2 of X")
+            << QStringList{"1", "", "zz"} << QStringList{"oops"} << QByteArray("Error ===>  Cells[1,2] = ");
+        QTest::newRow("row 3 of Y, no hint of the sheet")
+            << QStringList{"1", "2"} << QStringList{"1", "2", "abc"}
+            << QByteArray("Error ===>  Cells[1,3] = abc");
+        QTest::newRow("inserted blank")
+            << QStringList{"1", " "} << QStringList{"1", "2"} << QByteArray("Error ===>  Cells[1,2] =  ");
+    }
+
+    void anInvalidValueStopsBeforeTheDialog()
+    {
+        QFETCH(QStringList, x);
+        QFETCH(QStringList, y);
+        QFETCH(QByteArray, message);
+        typeSamples(x, y);
+        form->CalcButton->click();
+        QCOMPARE(platform->messages, QList<QByteArray>{message});
+        QVERIFY(platform->fileDialogs.isEmpty());
+        QCOMPARE(form->MsgLabel->text(), QStringLiteral("計算を始めます"));
+        QVERIFY(platform->errors.isEmpty());
+    }
+
+    void cancellingTheDialogEndsQuietly()
+    {
+        typeSamples({"1", "2"}, {"3", "4"});
+        platform->answerFileDialog(std::nullopt);
+        form->CalcButton->click();
+        QCOMPARE(form->MsgLabel->text(), QStringLiteral("計算を始めます"));
+        QVERIFY(QDir(dir->path()).isEmpty());
+        QVERIFY(platform->errors.isEmpty());
+    }
+
+    void aFailingCalculationKeepsThePreviousFileAndTheWindowUsable()
+    {
+        writeFile(path("report.txt"), "previous");
+        typeSamples({"7"}, {"1", "2"});
+        platform->answerFileDialog(path("report.txt"));
+        form->CalcButton->click();
+        QCOMPARE(platform->errors, QStringList{QStringLiteral("不正な浮動小数点数演算命令.")});
+        QCOMPARE(form->MsgLabel->text(), QStringLiteral("計算を始めます"));
+        QCOMPARE(readFile(path("report.txt")), QByteArray("previous"));
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        QCOMPARE(form->valuesX().size(), size_t(2));
+
+        // The same name takes the next, good run.
+        typeSamples({"7", "8"}, {"1", "2"});
+        platform->answerFileDialog(path("report.txt"));
+        form->CalcButton->click();
+        QCOMPARE(platform->errors.size(), 1);
+        QVERIFY(readFile(path("report.txt")).endsWith(Cp932("t = 8.485    自由度 = 2\r\n")));
+    }
+
+    void aReportThatCannotBeCreatedShowsTheFileError()
+    {
+        typeSamples({"1", "2"}, {"3", "4"});
+        platform->answerFileDialog(path("no-such-folder/report.txt"));
+        form->CalcButton->click();
+        QCOMPARE(platform->errors,
+                 QStringList{QStringLiteral("ファイル名の指定が間違っています.")});
+        QCOMPARE(form->MsgLabel->text(), QStringLiteral("計算を始めます"));
+    }
+
+    void theStatisticsFailuresReachTheErrorBox_data()
+    {
+        QTest::addColumn<QStringList>("x");
+        QTest::addColumn<QStringList>("y");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("equal samples, different means")
+            << QStringList{"1", "1"} << QStringList{"2", "2"} << "0 による浮動小数点数除算.";
+        QTest::newRow("all equal") << QStringList{"5", "5"} << QStringList{"5", "5"}
+                                   << "不正な浮動小数点数演算命令.";
+        QTest::newRow("overflow") << QStringList{"1e3000", "2e3000"} << QStringList{"1", "2"}
+                                  << "浮動小数点数のオーバーフロー.";
+    }
+
+    void theStatisticsFailuresReachTheErrorBox()
+    {
+        QFETCH(QStringList, x);
+        QFETCH(QStringList, y);
+        QFETCH(QString, error);
+        typeSamples(x, y);
+        platform->answerFileDialog(path("report.txt"));
+        form->CalcButton->click();
+        QCOMPARE(platform->errors, QStringList{error});
+        QVERIFY(!QFile::exists(path("report.txt")));
+    }
+};
+
+WINDOW_TEST_MAIN(TstCalculation)
+#include "tst_calculation.moc"

@@ -1,0 +1,237 @@
+#include "ScriptedPlatform.h"
+#include "WindowTestMain.h"
+
+#include "app/TForm1.h"
+#include "sheets/SampleSheet.h"
+#include "textio/Cp932.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// The window right after start-up, its layout and keyboard order, typing,
+// the row buttons and the error box.
+class TstWindow : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ScriptedPlatform> platform;
+    std::unique_ptr<TForm1> form;
+
+    QStringList values(const SampleSheet &sheet)
+    {
+        QStringList texts;
+        for (int r = 1; r < sheet.RowCount(); ++r)
+            texts << FromCp932(sheet.Cells(1, r));
+        return texts;
+    }
+
+private slots:
+    void init()
+    {
+        platform = std::make_unique<ScriptedPlatform>();
+        form = std::make_unique<TForm1>(*platform);
+        form->show();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    void cleanup()
+    {
+        QVERIFY2(platform->unexpected.isEmpty(), qPrintable(platform->unexpected.join(", ")));
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        form.reset();
+        platform.reset();
+    }
+
+    void startsWithEmptySheetsAndDefaultNames()
+    {
+        QCOMPARE(form->windowTitle(), QStringLiteral("Form1"));
+        QCOMPARE(form->size(), QSize(567, 433));
+        QCOMPARE(form->MsgLabel->text(), QString());
+        QCOMPARE(form->EditXLabel->text(), QStringLiteral("Ｘ変数"));
+        QCOMPARE(form->EditYLabel->text(), QStringLiteral("Ｙ変数"));
+        for (const SampleSheet *sheet : {&form->data().sheetX, &form->data().sheetY}) {
+            QCOMPARE(sheet->RowCount(), 2);
+            QCOMPARE(sheet->FixedRows(), 1);
+            QCOMPARE(sheet->Cells(0, 0), QByteArray());
+            QCOMPARE(sheet->Cells(0, 1), Cp932("1番目"));
+            QCOMPARE(sheet->Cells(1, 1), QByteArray());
+            QCOMPARE(sheet->CurrentCell(), (SampleSheet::Cell{1, 1}));
+        }
+        QCOMPARE(form->data().sheetX.Cells(1, 0), Cp932("   X  ="));
+        QCOMPARE(form->data().sheetY.Cells(1, 0), Cp932("   Y  ="));
+        for (TStringGrid *grid : {form->StringGridX, form->StringGridY}) {
+            QCOMPARE(grid->columnWidth(0), 64);
+            QCOMPARE(grid->columnWidth(1), 105);
+            QCOMPARE(grid->verticalHeader()->defaultSectionSize(), 24);
+            QCOMPARE(grid->currentIndex(), grid->model()->index(1, 1));
+            QCOMPARE(grid->font().pixelSize(), 16);
+        }
+        QCOMPARE(form->StringGridX->font().family(), QStringLiteral("ＭＳ ゴシック"));
+        QCOMPARE(form->StringGridY->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+        QVERIFY(form->StringGridX->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == form->StringGridX);
+    }
+
+    void placesComponents_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("StringGridX") << "StringGridX" << QRect(24, 104, 169, 225) << "";
+        QTest::newRow("AddXButton") << "AddXButton" << QRect(32, 344, 75, 25) << "追 加（X）";
+        QTest::newRow("ExitButton") << "ExitButton" << QRect(464, 304, 75, 25) << "終  了";
+        QTest::newRow("DelXButton") << "DelXButton" << QRect(112, 344, 75, 25) << "削 除（X）";
+        QTest::newRow("CalcButton") << "CalcButton" << QRect(464, 192, 75, 25) << "計  算";
+        QTest::newRow("SaveButton") << "SaveButton" << QRect(464, 88, 75, 25) << "保  存";
+        QTest::newRow("LoadButton") << "LoadButton" << QRect(464, 144, 75, 25) << "読  出";
+        QTest::newRow("PButton") << "PButton" << QRect(464, 248, 75, 25) << "印  刷";
+        QTest::newRow("EditXLabel") << "EditXLabel" << QRect(32, 48, 161, 24) << "Ｘ変数";
+        QTest::newRow("EditYLabel") << "EditYLabel" << QRect(256, 48, 169, 24) << "Ｙ変数";
+        QTest::newRow("StringGridY") << "StringGridY" << QRect(256, 104, 169, 225) << "";
+        QTest::newRow("AddYButton") << "AddYButton" << QRect(256, 344, 75, 25) << "追 加（Y）";
+        QTest::newRow("DelYButton") << "DelYButton" << QRect(344, 344, 75, 25) << "削 除（Y）";
+    }
+
+    void placesComponents()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, caption);
+        const std::pair<const char *, QWidget *> widgets[] = {
+            {"StringGridX", form->StringGridX}, {"AddXButton", form->AddXButton},
+            {"ExitButton", form->ExitButton},   {"DelXButton", form->DelXButton},
+            {"CalcButton", form->CalcButton},   {"SaveButton", form->SaveButton},
+            {"LoadButton", form->LoadButton},   {"PButton", form->PButton},
+            {"EditXLabel", form->EditXLabel},   {"EditYLabel", form->EditYLabel},
+            {"StringGridY", form->StringGridY}, {"AddYButton", form->AddYButton},
+            {"DelYButton", form->DelYButton}};
+        QWidget *widget = nullptr;
+        for (const auto &[n, w] : widgets)
+            if (name == QLatin1String(n))
+                widget = w;
+        QVERIFY(widget);
+        QCOMPARE(widget->geometry(), geometry);
+        if (auto *button = qobject_cast<QPushButton *>(widget))
+            QCOMPARE(button->text(), caption);
+        if (auto *edit = qobject_cast<QLineEdit *>(widget))
+            QCOMPARE(edit->text(), caption);
+    }
+
+    void labelsKeepTheirCornerAndFitTheirText()
+    {
+        QCOMPARE(form->Label1->pos(), QPoint(32, 16));
+        QCOMPARE(form->Label2->pos(), QPoint(264, 16));
+        QCOMPARE(form->MsgLabel->pos(), QPoint(80, 392));
+        QCOMPARE(form->Label1->text(), QStringLiteral("Ｘのラベル"));
+        QCOMPARE(form->Label2->text(), QStringLiteral("Ｙのラベル"));
+        QCOMPARE(form->Label1->font().pixelSize(), 16);
+        QCOMPARE(form->MsgLabel->font().pixelSize(), 19);
+    }
+
+    void tabFollowsTheDesignedOrder()
+    {
+        const QList<QWidget *> order = {form->AddXButton,  form->ExitButton, form->DelXButton,
+                                        form->CalcButton,  form->SaveButton, form->LoadButton,
+                                        form->PButton,     form->EditXLabel, form->EditYLabel,
+                                        form->StringGridY, form->AddYButton, form->DelYButton};
+        for (QWidget *expected : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY2(focus == expected || expected->isAncestorOf(focus),
+                     qPrintable(expected->objectName()));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), form->AddYButton);
+    }
+
+    void typingReachesTheSheetBeforeItIsConfirmed()
+    {
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12.5"));
+        QCOMPARE(form->data().sheetX.Cells(1, 1), QByteArray("12.5"));
+        typeText(QApplication::focusWidget(), QStringLiteral("０"));
+        QCOMPARE(form->data().sheetX.Cells(1, 1), QByteArray("12.5") + Cp932("０"));
+    }
+
+    void typingInTheNameBoxesReachesTheNames()
+    {
+        form->EditXLabel->setFocus();
+        form->EditXLabel->selectAll();
+        typeText(form->EditXLabel, QStringLiteral("身長"));
+        QCOMPARE(form->data().nameX, Cp932("身長"));
+    }
+
+    void rowButtonsEditTheSelectedRow_data()
+    {
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<bool>("insert");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<int>("currentAfter");
+        const QStringList abcd = {"a", "b", "c", "d"};
+        QTest::newRow("insert after row 2") << 2 << true << QStringList{"a", "b", " ", "c", "d"} << 2;
+        QTest::newRow("insert after last") << 4 << true << QStringList{"a", "b", "c", "d", " "} << 4;
+        QTest::newRow("delete row 2") << 2 << false << QStringList{"a", "c", "d"} << 2;
+        QTest::newRow("delete last row") << 4 << false << QStringList{"a", "b", "c"} << 3;
+    }
+
+    void rowButtonsEditTheSelectedRow()
+    {
+        QFETCH(int, selected);
+        QFETCH(bool, insert);
+        QFETCH(QStringList, expected);
+        QFETCH(int, currentAfter);
+        typeSheet(form->StringGridY, form->AddYButton, {"a", "b", "c", "d"});
+        form->StringGridY->setCurrentIndex(form->StringGridY->model()->index(selected, 1));
+        (insert ? form->AddYButton : form->DelYButton)->click();
+        QCOMPARE(values(form->data().sheetY), expected);
+        QCOMPARE(form->data().sheetY.CurrentCell().row, currentAfter);
+        QCOMPARE(form->StringGridY->currentIndex().row(), currentAfter);
+        QCOMPARE(values(form->data().sheetX), QStringList{""});
+    }
+
+    void deletingTheOnlyRowKeepsIt()
+    {
+        typeSheet(form->StringGridX, form->AddXButton, {"a"});
+        form->DelXButton->click();
+        QCOMPARE(values(form->data().sheetX), QStringList{"a"});
+    }
+
+    void aFailedActionShowsTheErrorBoxAndLeavesTheWindowUsable()
+    {
+        QTemporaryDir dir;
+        platform->answerFileDialog(dir.filePath(QStringLiteral("missing.dat")));
+        form->LoadButton->click();
+        QCOMPARE(platform->errors, QStringList{QStringLiteral("ファイルが見つかりません.")});
+        // A message that ends in ")" gets no ".".
+        platform->answerFileDialog(dir.path());
+        form->LoadButton->click();
+        QCOMPARE(platform->errors.value(1), QStringLiteral("I/O エラー (21)"));
+        form->AddXButton->click();
+        QCOMPARE(form->data().sheetX.RowCount(), 3);
+        QCOMPARE(form->EditXLabel->text(), QStringLiteral("Ｘ変数"));
+    }
+
+    void exitAndTheCloseBoxBothEndTheWindow()
+    {
+        form->ExitButton->click();
+        QVERIFY(!form->isVisible());
+        form->show();
+        QVERIFY(form->close());
+        QVERIFY(!form->isVisible());
+    }
+
+    void enlargingLeavesComponentsInPlace()
+    {
+        form->resize(900, 700);
+        QCOMPARE(form->ExitButton->geometry(), QRect(464, 304, 75, 25));
+        QCOMPARE(form->StringGridY->geometry(), QRect(256, 104, 169, 225));
+    }
+};
+
+WINDOW_TEST_MAIN(TstWindow)
+#include "tst_window.moc"

@@ -1,0 +1,634 @@
+#include "textio/Cp932.h"
+#include "textio/LineFile.h"
+#include "textio/SystemErrors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <iterator>
+#include <memory>
+#include <optional>
+
+using Steps = void (*)(LineFile &);
+Q_DECLARE_METATYPE(Steps)
+
+namespace {
+
+// The failure a step raises, or nothing.
+template <typename Step> std::optional<EInOutError> failureOf(Step step)
+{
+    try {
+        step();
+    } catch (const EInOutError &error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+void putFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat status;
+    return lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode : 0;
+}
+
+// Root passes every permission check. For the refusals to happen the test
+// drops the capabilities that override file permissions from its effective
+// set, and raises them again afterwards; for other users this changes nothing.
+class WithoutPermissionOverride
+{
+public:
+    WithoutPermissionOverride()
+    {
+        if (syscall(SYS_capget, &header_, saved_) != 0)
+            return;
+        __user_cap_data_struct reduced[_LINUX_CAPABILITY_U32S_3];
+        std::copy(std::begin(saved_), std::end(saved_), std::begin(reduced));
+        reduced[0].effective &=
+            ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        active_ = syscall(SYS_capset, &header_, reduced) == 0;
+    }
+    ~WithoutPermissionOverride()
+    {
+        if (active_)
+            syscall(SYS_capset, &header_, saved_);
+    }
+    WithoutPermissionOverride(const WithoutPermissionOverride &) = delete;
+    WithoutPermissionOverride &operator=(const WithoutPermissionOverride &) = delete;
+
+    bool active() const { return active_; }
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[_LINUX_CAPABILITY_U32S_3]{};
+    bool active_ = false;
+};
+
+class WithUmask
+{
+public:
+    explicit WithUmask(mode_t mask) : saved_(umask(mask)) {}
+    ~WithUmask() { umask(saved_); }
+    WithUmask(const WithUmask &) = delete;
+    WithUmask &operator=(const WithUmask &) = delete;
+
+private:
+    mode_t saved_;
+};
+
+// Lowers the open-file limit to the lowest free descriptor, so that the
+// next open finds none left.
+class WithNoFreeDescriptor
+{
+public:
+    WithNoFreeDescriptor()
+    {
+        getrlimit(RLIMIT_NOFILE, &saved_);
+        const int lowestFree = ::open("/dev/null", O_RDONLY);
+        close(lowestFree);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = static_cast<rlim_t>(lowestFree);
+        setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~WithNoFreeDescriptor() { setrlimit(RLIMIT_NOFILE, &saved_); }
+    WithNoFreeDescriptor(const WithNoFreeDescriptor &) = delete;
+    WithNoFreeDescriptor &operator=(const WithNoFreeDescriptor &) = delete;
+
+private:
+    rlimit saved_{};
+};
+
+class RecordingPrinter : public LinePrinter
+{
+public:
+    void beginJob() override { events << "begin"; }
+    void printLine(QByteArrayView line) override { events << "line " + line.toByteArray(); }
+    void endJob() override { events << "end"; }
+
+    QByteArrayList events;
+};
+
+} // namespace
+
+class TestLineFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void writeLine_data();
+    void writeLine();
+    void readTextLine_data();
+    void readTextLine();
+    void readIntegerLine_data();
+    void readIntegerLine();
+    void roundTrip();
+
+    void openFailure_data();
+    void openFailure();
+    void tooManyOpenFiles();
+    void writeFailure();
+    void notOpenForIt_data();
+    void notOpenForIt();
+
+    void stoppedWriteKeepsOldFile_data();
+    void stoppedWriteKeepsOldFile();
+    void permissions_data();
+    void permissions();
+    void writeThroughLink_data();
+    void writeThroughLink();
+    void writableFileInLockedDirectory();
+
+    void printer();
+
+private:
+    QString at(const QString &name) const { return dir_->filePath(name); }
+    QStringList entries(const QString &name = ".") const
+    {
+        return QDir(at(name)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot |
+                                        QDir::System);
+    }
+    void openWith(LineFile &file, const QByteArray &bytes)
+    {
+        putFile(at("in.txt"), bytes);
+        AssignLineFile(file, at("in.txt"));
+        OpenForReading(file);
+    }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void TestLineFile::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+}
+
+void TestLineFile::cleanup()
+{
+    dir_.reset();
+}
+
+void TestLineFile::writeLine_data()
+{
+    QTest::addColumn<Steps>("steps");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("no items") << Steps([](LineFile &f) { WriteLine(f); }) << QByteArray("\r\n");
+    QTest::newRow("text and integer of width 4") << Steps([](LineFile &f) {
+        WriteLine(f, {"ab", LineItem(-5, 4)});
+    }) << QByteArray("ab  -5\r\n");
+    QTest::newRow("four pieces back to back") << Steps([](LineFile &f) {
+        WriteLine(f, {"   ", LineItem(12), Cp932("番目"), "  3.5"});
+    }) << Cp932("   12番目  3.5\r\n");
+    QTest::newRow("integer wider than its width")
+        << Steps([](LineFile &f) { WriteLine(f, {LineItem(-123456, 3)}); })
+        << QByteArray("-123456\r\n");
+    QTest::newRow("bytes unchanged")
+        << Steps([](LineFile &f) { WriteLine(f, {QByteArray("\t\x81\x5C\0\xFF ", 6)}); })
+        << QByteArray("\t\x81\x5C\0\xFF \r\n", 8);
+    QTest::newRow("several lines") << Steps([](LineFile &f) {
+        WriteLine(f, {"a"});
+        WriteLine(f);
+        WriteLine(f, {"b"});
+    }) << QByteArray("a\r\n\r\nb\r\n");
+    QTest::newRow("nothing written") << Steps([](LineFile &) {}) << QByteArray();
+    QTest::newRow("line longer than any buffer") << Steps([](LineFile &f) {
+        WriteLine(f, {"<", QByteArray(200000, 'x'), ">"});
+    }) << "<" + QByteArray(200000, 'x') + ">\r\n";
+    QByteArray manyLines;
+    for (int i = 0; i < 30000; ++i)
+        manyLines += "v" + QByteArray::number(i) + "\r\n";
+    QTest::newRow("many short lines") << Steps([](LineFile &f) {
+        for (int i = 0; i < 30000; ++i)
+            WriteLine(f, {"v", LineItem(i)});
+    }) << manyLines;
+}
+
+void TestLineFile::writeLine()
+{
+    QFETCH(Steps, steps);
+    QFETCH(QByteArray, bytes);
+    // Once as a new file, once over a longer one that must be emptied.
+    for (const QByteArray &before : {QByteArray(), QByteArray(300000, 'o')}) {
+        if (!before.isEmpty())
+            putFile(at("out.txt"), before);
+        LineFile f;
+        AssignLineFile(f, at("out.txt"));
+        OpenForWriting(f);
+        QCOMPARE(f.mode(), LineFile::Mode::Writing);
+        steps(f);
+        CloseLineFile(f);
+        QCOMPARE(f.mode(), LineFile::Mode::Closed);
+        QCOMPARE(contents(at("out.txt")), bytes);
+        QCOMPARE(entries(), QStringList{"out.txt"});
+    }
+}
+
+void TestLineFile::readTextLine_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArrayList>("lines");
+    QTest::newRow("no final line end") << QByteArray("A\r\nB") << QByteArrayList{"A", "B"};
+    QTest::newRow("LF alone") << QByteArray("A\nB\n") << QByteArrayList{"A", "B"};
+    QTest::newRow("lone CR dropped") << QByteArray("A\rB\r\nC") << QByteArrayList{"AB", "C"};
+    QTest::newRow("CR before CR LF") << QByteArray("A\r\r\nB") << QByteArrayList{"A", "B"};
+    QTest::newRow("CR at the end") << QByteArray("A\r") << QByteArrayList{"A"};
+    QTest::newRow("empty lines") << QByteArray("\r\n\n\r\nD\r\n")
+                                 << QByteArrayList{"", "", "", "D"};
+    QTest::newRow("blanks and tabs kept")
+        << QByteArray(" \ta b\t \r\n") << QByteArrayList{" \ta b\t "};
+    QTest::newRow("empty file") << QByteArray() << QByteArrayList{};
+    QTest::newRow("Ctrl-Z as last byte") << QByteArray("A\r\n\x1A") << QByteArrayList{"A", ""};
+    QTest::newRow("Ctrl-Z alone") << QByteArray("\x1A") << QByteArrayList{""};
+    // Taken by the line, which then passes its line end.
+    QTest::newRow("Ctrl-Z inside a line") << QByteArray("A\x1A"
+                                                        "B\r\nC\r\n")
+                                          << QByteArrayList{"A", "C"};
+    QTest::newRow("1000-byte line")
+        << QByteArray(1000, 'a') + "\r\nz" << QByteArrayList{QByteArray(1000, 'a'), "z"};
+    QTest::newRow("1 MB line") << QByteArray(1 << 20, 'b') + "\r\nz"
+                               << QByteArrayList{QByteArray(1 << 20, 'b'), "z"};
+    QTest::newRow("CR LF across a 64 KiB read")
+        << QByteArray(65535, 'c') + "\r\nz" << QByteArrayList{QByteArray(65535, 'c'), "z"};
+    QTest::newRow("lone CR across a 64 KiB read") << QByteArray(65535, 'c') + "\rd\r\n"
+                                                  << QByteArrayList{QByteArray(65535, 'c') + "d"};
+}
+
+void TestLineFile::readTextLine()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArrayList, lines);
+    LineFile f;
+    openWith(f, bytes);
+    QCOMPARE(f.mode(), LineFile::Mode::Reading);
+    for (const QByteArray &line : lines)
+        QCOMPARE(ReadTextLine(f), line);
+    // Past the end: empty texts, no failure.
+    QCOMPARE(ReadTextLine(f), QByteArray());
+    QCOMPARE(ReadTextLine(f), QByteArray());
+    CloseLineFile(f);
+    QCOMPARE(f.mode(), LineFile::Mode::Closed);
+}
+
+void TestLineFile::readIntegerLine_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("nextLine");
+    QTest::newRow("42 between blanks")
+        << QByteArray("  42 \r\nnext") << 42 << 0 << QByteArray("next");
+    QTest::newRow("empty line, then 7")
+        << QByteArray("\r\n7\r\nnext") << 7 << 0 << QByteArray("next");
+    QTest::newRow("tabs and control bytes first")
+        << QByteArray("\t\x01\n \r\n\t-3\tx\r\nnext") << -3 << 0 << QByteArray("next");
+    QTest::newRow("12 blank abc") << QByteArray("12 abc\r\nnext") << 12 << 0 << QByteArray("next");
+    QTest::newRow("end of file") << QByteArray() << 0 << 0 << QByteArray();
+    QTest::newRow("only blank lines") << QByteArray(" \r\n\t\r\n") << 0 << 0 << QByteArray();
+    QTest::newRow("Ctrl-Z first") << QByteArray("\r\n\x1A") << 0 << 0 << QByteArray();
+    QTest::newRow("ended by Ctrl-Z") << QByteArray("12\x1A"
+                                                   "34\r\nz")
+                                     << 12 << 0 << QByteArray();
+    QTest::newRow("$1F") << QByteArray("$1F") << 31 << 0 << QByteArray();
+    QTest::newRow("x1f") << QByteArray("x1f\r\nnext") << 31 << 0 << QByteArray("next");
+    QTest::newRow("0X1F") << QByteArray("0X1F") << 31 << 0 << QByteArray();
+    QTest::newRow("0x7FFFFFFF") << QByteArray("0x7FFFFFFF") << 2147483647 << 0 << QByteArray();
+    QTest::newRow("$FFFFFFFF") << QByteArray("$FFFFFFFF") << -1 << 0 << QByteArray();
+    QTest::newRow("$80000000") << QByteArray("$80000000") << int(-2147483647 - 1) << 0
+                               << QByteArray();
+    QTest::newRow("leading zeros in hex") << QByteArray("$0000000012") << 18 << 0 << QByteArray();
+    QTest::newRow("-$10") << QByteArray("-$10") << -16 << 0 << QByteArray();
+    QTest::newRow("2147483647") << QByteArray("2147483647") << 2147483647 << 0 << QByteArray();
+    QTest::newRow("-2147483648") << QByteArray("-2147483648") << int(-2147483647 - 1) << 0
+                                 << QByteArray();
+    QTest::newRow("+17") << QByteArray("+17") << 17 << 0 << QByteArray();
+    QTest::newRow("0") << QByteArray("0\r\nnext") << 0 << 0 << QByteArray("next");
+    QTest::newRow("-0") << QByteArray("-0") << 0 << 0 << QByteArray();
+    QTest::newRow("32 bytes") << QByteArray(30, '0') + "12\r\nnext" << 12 << 0
+                              << QByteArray("next");
+    QTest::newRow("33 bytes, cut after 32")
+        << QByteArray(31, '0') + "12 rest\r\nnext" << 1 << 0 << QByteArray("next");
+
+    QTest::newRow("4.5") << QByteArray("4.5\r\nnext") << 0 << 106 << QByteArray("next");
+    QTest::newRow("2147483648") << QByteArray("2147483648") << 0 << 106 << QByteArray();
+    QTest::newRow("-2147483649") << QByteArray("-2147483649") << 0 << 106 << QByteArray();
+    QTest::newRow("$100000000") << QByteArray("$100000000") << 0 << 106 << QByteArray();
+    QTest::newRow("12abc") << QByteArray("12abc\r\nnext") << 0 << 106 << QByteArray("next");
+    QTest::newRow("double-byte glued") << "12" + Cp932("個") << 0 << 106 << QByteArray();
+    QTest::newRow("sign alone") << QByteArray("- 5") << 0 << 106 << QByteArray();
+    QTest::newRow("$ alone") << QByteArray("$") << 0 << 106 << QByteArray();
+    QTest::newRow("0x alone") << QByteArray("0x") << 0 << 106 << QByteArray();
+    QTest::newRow("hex digit in decimal") << QByteArray("1F") << 0 << 106 << QByteArray();
+    QTest::newRow("0x$1") << QByteArray("0x$1") << 0 << 106 << QByteArray();
+}
+
+void TestLineFile::readIntegerLine()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, value);
+    QFETCH(int, code);
+    QFETCH(QByteArray, nextLine);
+    LineFile f;
+    openWith(f, bytes);
+    if (code == 0) {
+        QCOMPARE(ReadIntegerLine(f), value);
+    } else {
+        const auto failure = failureOf([&] { ReadIntegerLine(f); });
+        QVERIFY(failure);
+        QCOMPARE(failure->code(), code);
+        QCOMPARE(failure->message(), Cp932("入力値が数値ではありません"));
+    }
+    QCOMPARE(ReadTextLine(f), nextLine);
+}
+
+void TestLineFile::roundTrip()
+{
+    // The data file's sequence: a name, a count, then the texts.
+    const QByteArrayList texts = {Cp932("Ｘ変数"),
+                                  "  12.5  ",
+                                  "",
+                                  " ",
+                                  Cp932("　全角の空白　"),
+                                  "a\tb",
+                                  Cp932("ｱｲｳ～－￢"),
+                                  QByteArray(70000, 'y')};
+    LineFile f;
+    AssignLineFile(f, at(QString::fromUtf8("データ.txt")));
+    OpenForWriting(f);
+    WriteLine(f, {Cp932(" 名前 ")});
+    WriteLine(f, {LineItem(int32_t(texts.size()))});
+    for (const QByteArray &text : texts)
+        WriteLine(f, {text});
+    CloseLineFile(f);
+
+    OpenForReading(f);
+    QCOMPARE(ReadTextLine(f), Cp932(" 名前 "));
+    QCOMPARE(ReadIntegerLine(f), int32_t(texts.size()));
+    for (const QByteArray &text : texts)
+        QCOMPARE(ReadTextLine(f), text);
+    QCOMPARE(ReadTextLine(f), QByteArray());
+    CloseLineFile(f);
+}
+
+void TestLineFile::openFailure_data()
+{
+    QTest::addColumn<QString>("name"); // inside the test directory; empty for no name at all
+    QTest::addColumn<bool>("writing");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("message");
+    const QByteArray missingFile = Cp932("ファイルが見つかりません");
+    const QByteArray wrongPath = Cp932("ファイル名の指定が間違っています");
+    const QByteArray denied = Cp932("ファイルへのアクセスが拒否されました");
+    QTest::newRow("reading a missing file") << "missing.txt" << false << 2 << missingFile;
+    QTest::newRow("reading in a missing directory") << "nodir/x.txt" << false << 3 << wrongPath;
+    QTest::newRow("reading below a file") << "file.txt/x" << false << 3 << wrongPath;
+    QTest::newRow("reading a directory") << "dir" << false << 21 << Cp932("I/O エラー (21)");
+    QTest::newRow("reading an unreadable file") << "secret.txt" << false << 5 << denied;
+    QTest::newRow("reading no name") << "" << false << 2 << missingFile;
+    QTest::newRow("writing into a missing directory") << "nodir/x.txt" << true << 3 << wrongPath;
+    QTest::newRow("writing below a file") << "file.txt/x" << true << 3 << wrongPath;
+    QTest::newRow("writing onto a directory") << "dir" << true << 21 << Cp932("I/O エラー (21)");
+    QTest::newRow("writing onto a read-only file") << "readonly.txt" << true << 5 << denied;
+    QTest::newRow("writing into a read-only directory") << "locked/x.txt" << true << 5 << denied;
+    QTest::newRow("writing no name") << "" << true << 3 << wrongPath;
+}
+
+void TestLineFile::openFailure()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, writing);
+    QFETCH(int, code);
+    QFETCH(QByteArray, message);
+    putFile(at("file.txt"), "file\r\n");
+    putFile(at("readonly.txt"), "kept\r\n");
+    putFile(at("secret.txt"), "secret\r\n");
+    QVERIFY(QDir(at(".")).mkdir("dir"));
+    QVERIFY(QDir(at(".")).mkdir("locked"));
+    QVERIFY(chmod(QFile::encodeName(at("readonly.txt")).constData(), 0444) == 0);
+    QVERIFY(chmod(QFile::encodeName(at("secret.txt")).constData(), 0) == 0);
+    QVERIFY(chmod(QFile::encodeName(at("locked")).constData(), 0555) == 0);
+    const QStringList before = entries();
+
+    std::optional<EInOutError> failure;
+    LineFile f;
+    {
+        const WithoutPermissionOverride asPlainUser;
+        if (code == 5 && !asPlainUser.active())
+            QSKIP("this process cannot give up its permission override");
+        AssignLineFile(f, name.isEmpty() ? QString() : at(name));
+        failure = failureOf([&] { writing ? OpenForWriting(f) : OpenForReading(f); });
+    }
+    QVERIFY(failure);
+    QCOMPARE(failure->code(), code);
+    QCOMPARE(failure->message(), message);
+    QCOMPARE(f.mode(), LineFile::Mode::Closed);
+    QCOMPARE(f.IoErrorCode(), 0); // the check cleared it
+    QVERIFY(!failureOf([&] { CheckIo(f); }));
+    QCOMPARE(entries(), before);
+    QCOMPARE(entries("locked"), QStringList());
+    QCOMPARE(contents(at("readonly.txt")), QByteArray("kept\r\n"));
+}
+
+void TestLineFile::tooManyOpenFiles()
+{
+    putFile(at("file.txt"), "file\r\n");
+    LineFile f;
+    std::optional<EInOutError> reading;
+    std::optional<EInOutError> writing;
+    {
+        const WithNoFreeDescriptor limit;
+        AssignLineFile(f, at("file.txt"));
+        reading = failureOf([&] { OpenForReading(f); });
+        writing = failureOf([&] { OpenForWriting(f); });
+    }
+    for (const auto &failure : {reading, writing}) {
+        QVERIFY(failure);
+        QCOMPARE(failure->code(), 4);
+        QCOMPARE(failure->message(), Cp932("オープンしたファイルが多すぎます"));
+    }
+    QCOMPARE(contents(at("file.txt")), QByteArray("file\r\n"));
+}
+
+void TestLineFile::writeFailure()
+{
+    // A device is written in place; this one is always full.
+    if (!QFile::exists("/dev/full"))
+        QSKIP("no /dev/full");
+    LineFile f;
+    AssignLineFile(f, "/dev/full");
+    const auto failure = failureOf([&] {
+        OpenForWriting(f);
+        WriteLine(f, {"x"});
+        CloseLineFile(f);
+    });
+    QVERIFY(failure);
+    QCOMPARE(failure->code(), 28);
+    QCOMPARE(failure->message(), Cp932("I/O エラー (28)"));
+}
+
+void TestLineFile::notOpenForIt_data()
+{
+    QTest::addColumn<Steps>("steps");
+    QTest::newRow("writing a closed file") << Steps([](LineFile &f) { WriteLine(f, {"x"}); });
+    QTest::newRow("reading a file open for writing") << Steps([](LineFile &f) {
+        OpenForWriting(f);
+        ReadTextLine(f);
+    });
+    QTest::newRow("closing twice") << Steps([](LineFile &f) {
+        OpenForWriting(f);
+        CloseLineFile(f);
+        CloseLineFile(f);
+    });
+}
+
+void TestLineFile::notOpenForIt()
+{
+    QFETCH(Steps, steps);
+    LineFile f;
+    AssignLineFile(f, at("out.txt"));
+    const auto failure = failureOf([&] { steps(f); });
+    QVERIFY(failure);
+    QCOMPARE(failure->code(), EBADF);
+    QCOMPARE(failure->message(), Cp932("I/O エラー (9)"));
+}
+
+void TestLineFile::stoppedWriteKeepsOldFile_data()
+{
+    QTest::addColumn<Steps>("stop");
+    QTest::newRow("file destroyed") << Steps([](LineFile &) {});
+    QTest::newRow("file bound anew") << Steps([](LineFile &f) { AssignLineFile(f, "other"); });
+}
+
+void TestLineFile::stoppedWriteKeepsOldFile()
+{
+    QFETCH(Steps, stop);
+    const QByteArray old = Cp932("前の内容\r\n");
+    putFile(at("data.txt"), old);
+    {
+        LineFile f;
+        AssignLineFile(f, at("data.txt"));
+        OpenForWriting(f);
+        // More than a buffer, so that some of it has reached the disk.
+        for (int i = 0; i < 20000; ++i)
+            WriteLine(f, {"new line ", LineItem(i)});
+        stop(f);
+    }
+    QCOMPARE(contents(at("data.txt")), old);
+    QCOMPARE(entries(), QStringList{"data.txt"});
+}
+
+void TestLineFile::permissions_data()
+{
+    QTest::addColumn<int>("existingMode"); // −1: a new file
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("new file, umask 022") << -1 << 022 << 0644;
+    QTest::newRow("new file, umask 077") << -1 << 077 << 0600;
+    QTest::newRow("replaced 0640 file") << 0640 << 022 << 0640;
+    QTest::newRow("replaced 0606 file") << 0606 << 077 << 0606;
+}
+
+void TestLineFile::permissions()
+{
+    QFETCH(int, existingMode);
+    QFETCH(int, mask);
+    QFETCH(int, mode);
+    const QString target = at("out.txt");
+    if (existingMode >= 0) {
+        putFile(target, "old\r\n");
+        QVERIFY(chmod(QFile::encodeName(target).constData(), mode_t(existingMode)) == 0);
+    }
+    const WithUmask withMask{mode_t(mask)};
+    LineFile f;
+    AssignLineFile(f, target);
+    OpenForWriting(f);
+    WriteLine(f, {"new"});
+    CloseLineFile(f);
+    QCOMPARE(contents(target), QByteArray("new\r\n"));
+    QCOMPARE(int(modeOf(target) & 07777), mode);
+}
+
+void TestLineFile::writeThroughLink_data()
+{
+    QTest::addColumn<bool>("targetExists");
+    QTest::newRow("link to a file") << true;
+    QTest::newRow("dangling link") << false;
+}
+
+void TestLineFile::writeThroughLink()
+{
+    QFETCH(bool, targetExists);
+    if (targetExists)
+        putFile(at("real.txt"), "old\r\n");
+    QVERIFY(QFile::link("real.txt", at("link.txt")));
+    LineFile f;
+    AssignLineFile(f, at("link.txt"));
+    OpenForWriting(f);
+    WriteLine(f, {"new"});
+    CloseLineFile(f);
+    QVERIFY(S_ISLNK(modeOf(at("link.txt"))));
+    QCOMPARE(contents(at("real.txt")), QByteArray("new\r\n"));
+    QCOMPARE(entries(), (QStringList{"link.txt", "real.txt"}));
+}
+
+void TestLineFile::writableFileInLockedDirectory()
+{
+    // No temporary can be made beside the file, but a direct open could rewrite it.
+    QVERIFY(QDir(at(".")).mkdir("locked"));
+    putFile(at("locked/data.txt"), "old\r\n");
+    QVERIFY(chmod(QFile::encodeName(at("locked")).constData(), 0555) == 0);
+    const WithoutPermissionOverride asPlainUser;
+    if (!asPlainUser.active())
+        QSKIP("this process cannot give up its permission override");
+    LineFile f;
+    AssignLineFile(f, at("locked/data.txt"));
+    OpenForWriting(f);
+    WriteLine(f, {"new"});
+    CloseLineFile(f);
+    QCOMPARE(contents(at("locked/data.txt")), QByteArray("new\r\n"));
+    QCOMPARE(entries("locked"), QStringList{"data.txt"});
+}
+
+void TestLineFile::printer()
+{
+    RecordingPrinter printer;
+    LineFile f;
+    AssignPrinterFile(f, printer);
+    OpenForWriting(f);
+    WriteLine(f, {"ab", LineItem(-5, 4)});
+    WriteLine(f);
+    WriteLine(f, {Cp932("Ｘ変数"), LineItem(3), Cp932("番目")});
+    QCOMPARE(f.IoErrorCode(), 0);
+    CloseLineFile(f);
+    QCOMPARE(printer.events, (QByteArrayList{"begin", "line ab  -5", "line ",
+                                             "line " + Cp932("Ｘ変数3番目"), "end"}));
+    QCOMPARE(f.mode(), LineFile::Mode::Closed);
+    QCOMPARE(entries(), QStringList());
+}
+
+QTEST_APPLESS_MAIN(TestLineFile)
+#include "tst_linefile.moc"

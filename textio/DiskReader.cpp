@@ -1,0 +1,108 @@
+#include "textio/DiskReader.h"
+
+#include "textio/IoCodeOfErrno.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qsizetype BufferSize = 64 * 1024;
+
+// Whether the directory that should hold the file is itself missing, which
+// makes a missing file a wrong path (3) rather than a missing file (2).
+bool directoryMissing(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray directory = slash < 0 ? QByteArray(".") : path.left(slash > 0 ? slash : 1);
+    struct stat status;
+    return stat(directory.constData(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+} // namespace
+
+DiskReader::DiskReader() = default;
+
+DiskReader::~DiskReader()
+{
+    close();
+}
+
+int DiskReader::open(const QByteArray &path)
+{
+    close();
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        return error == ENOENT && directoryMissing(path) ? 3 : IoCodeOfErrno(error);
+    }
+    // Linux opens a directory for reading; refuse it here, before the
+    // caller has changed anything, rather than at the first read.
+    struct stat status;
+    const int code = fstat(fd, &status) != 0   ? IoCodeOfErrno(errno)
+                     : S_ISDIR(status.st_mode) ? EISDIR
+                                               : 0;
+    if (code != 0) {
+        ::close(fd);
+        return code;
+    }
+    fd_ = fd;
+    if (!buffer_)
+        buffer_ = std::make_unique<char[]>(BufferSize);
+    begin_ = end_ = 0;
+    error_ = 0;
+    atEnd_ = false;
+    return 0;
+}
+
+int DiskReader::close()
+{
+    if (fd_ < 0)
+        return 0;
+    const int result = ::close(fd_);
+    fd_ = -1;
+    begin_ = end_ = 0;
+    return result == 0 ? 0 : IoCodeOfErrno(errno);
+}
+
+QByteArrayView DiskReader::available()
+{
+    if (begin_ == end_ && !refill())
+        return {};
+    return QByteArrayView(buffer_.get() + begin_, end_ - begin_);
+}
+
+int DiskReader::peek()
+{
+    if (begin_ == end_ && !refill())
+        return -1;
+    return static_cast<unsigned char>(buffer_[static_cast<size_t>(begin_)]);
+}
+
+int DiskReader::takeError()
+{
+    const int code = error_;
+    error_ = 0;
+    return code;
+}
+
+bool DiskReader::refill()
+{
+    if (fd_ < 0 || error_ != 0 || atEnd_)
+        return false;
+    for (;;) {
+        const ssize_t count = ::read(fd_, buffer_.get(), BufferSize);
+        if (count >= 0) {
+            begin_ = 0;
+            end_ = count;
+            atEnd_ = count == 0;
+            return count > 0;
+        }
+        if (errno != EINTR) {
+            error_ = IoCodeOfErrno(errno);
+            return false;
+        }
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <memory>
+
+// The bytes of a disk file open for reading, through a buffer of its own so
+// that reading many short lines costs few system calls. The line rules are
+// the LineFile's; this class only hands out bytes.
+//
+// A failed read ends the file for the rest of the current operation: the
+// bytes run out, and takeError() gives its code; the operation after it
+// reads again.
+class DiskReader
+{
+public:
+    DiskReader();
+    ~DiskReader();
+    DiskReader(const DiskReader &) = delete;
+    DiskReader &operator=(const DiskReader &) = delete;
+
+    // 0, or the I/O code: a missing file → 2, a missing directory on the path
+    // → 3, a directory → 21 (EISDIR).
+    int open(const QByteArray &path);
+    // 0, or the I/O code of a failed close. The reader is closed either way.
+    int close();
+    bool isOpen() const { return fd_ >= 0; }
+
+    // The unread bytes, read from the file when none are left; empty at the
+    // end of the file.
+    QByteArrayView available();
+    // The next byte (0..255) without taking it, or −1 at the end of the file.
+    int peek();
+    void consume(qsizetype count) { begin_ += count; }
+
+    // The code of a read that failed since the last call, 0 when none did.
+    int takeError();
+
+private:
+    bool refill();
+
+    int fd_ = -1;
+    std::unique_ptr<char[]> buffer_;
+    qsizetype begin_ = 0;
+    qsizetype end_ = 0;
+    int error_ = 0;
+    // Once a read has met the end, reading past it asks the system no more.
+    bool atEnd_ = false;
+};
