@@ -4,29 +4,19 @@
 
 namespace checked::detail {
 
-Extended NonFiniteResult(Extended result, Extended a, Extended b)
+void RaiseFor(Extended result)
 {
     if (std::isnan(result))
         throw EInvalidOp();
-    if (std::isfinite(a) && std::isfinite(b))
-        throw EOverflow();
-    return result;
+    throw EOverflow();
 }
 
-Extended NonFiniteQuotient(Extended result, Extended a, Extended b)
+void RaiseForQuotient(Extended result, Extended divisor)
 {
-    if (std::isnan(result)) // 0/0 among others
-        throw EInvalidOp();
-    if (b == 0 && std::isfinite(a))
+    // 0/0 is NaN and stays an invalid operation.
+    if (!std::isnan(result) && divisor == 0)
         throw EZeroDivide();
-    if (std::isfinite(a) && std::isfinite(b))
-        throw EOverflow();
-    return result;
-}
-
-void RaiseInvalidOp()
-{
-    throw EInvalidOp();
+    RaiseFor(result);
 }
 
 } // namespace checked::detail

@@ -24,9 +24,10 @@ Extended NearestPowerOfTen(long long k)
 // in a table built at start-up (well under a millisecond); strtold is slow at
 // the far ends of the range, which only extreme texts reach.
 constexpr int CachedPowerLimit = 512;
+using PowerTable = std::array<Extended, 2 * CachedPowerLimit + 1>; // 10^-512 … 10^512
 
-const std::array<Extended, 2 * CachedPowerLimit + 1> CachedPowers = [] {
-    std::array<Extended, 2 * CachedPowerLimit + 1> powers{};
+const PowerTable CachedPowers = [] {
+    PowerTable powers{};
     for (int k = -CachedPowerLimit; k <= CachedPowerLimit; ++k)
         powers[static_cast<size_t>(k + CachedPowerLimit)] = NearestPowerOfTen(k);
     return powers;

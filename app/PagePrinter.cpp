@@ -1,1 +1,66 @@
-// placeholder: being written
+#include "app/PagePrinter.h"
+
+#include "app/EPrinterError.h"
+#include "textio/Cp932.h"
+
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QPrinter>
+#include <QTextLayout>
+
+#include <algorithm>
+
+PagePrinter::PagePrinter(QPrinter &printer) : printer_(printer) {}
+
+void PagePrinter::beginJob()
+{
+    // Handling events while pages go out may bring a second job here.
+    if (painter_.isActive())
+        throw EPrinterError(Cp932("現在印刷中です"));
+    printer_.setDocName(QString());
+    printer_.setFullPage(false);
+    if (!painter_.begin(&printer_))
+        throw EPrinterError(Cp932("選択したプリンタは有効ではありません"));
+
+    QFont font = painter_.font();
+    font.setFamily(QStringLiteral("ＭＳ 明朝"));
+    font.setPointSize(16);
+    painter_.setFont(font);
+
+    const QRect area = printer_.pageLayout().paintRectPixels(printer_.resolution());
+    pageWidth_ = area.width();
+    pageHeight_ = area.height();
+    lineSpacing_ = QFontMetricsF(font, &printer_).lineSpacing();
+    top_ = 0;
+}
+
+void PagePrinter::printLine(QByteArrayView line)
+{
+    QTextLayout layout(FromCp932(line), painter_.font(), &printer_);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine part = layout.createLine(); part.isValid(); part = layout.createLine())
+        part.setLineWidth(pageWidth_);
+    layout.endLayout();
+
+    // An empty line lays out no part but still takes its line of space.
+    const int parts = std::max(layout.lineCount(), 1);
+    for (int i = 0; i < parts; ++i) {
+        if (top_ > 0 && top_ + lineSpacing_ > pageHeight_) {
+            printer_.newPage();
+            top_ = 0;
+            QCoreApplication::processEvents();
+        }
+        if (i < layout.lineCount())
+            layout.lineAt(i).draw(&painter_, QPointF(0, top_));
+        top_ += lineSpacing_;
+    }
+}
+
+void PagePrinter::endJob()
+{
+    QCoreApplication::processEvents();
+    painter_.end();
+}

@@ -1,1 +1,88 @@
-// placeholder: being written
+#include "app/QtPrinterService.h"
+
+#include "app/PagePrinter.h"
+
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTimer>
+
+namespace {
+
+// What Qt's print dialog changes on the printer before it is confirmed:
+// choosing a printer in its list switches the printer at once, and the new
+// printer brings its own page size, margins, duplex and colour defaults.
+struct Selection
+{
+    QPrinter::OutputFormat format;
+    QString name;
+    QPageLayout layout;
+    QPrinter::DuplexMode duplex;
+    QPrinter::ColorMode color;
+};
+
+Selection selectionOf(const QPrinter &printer)
+{
+    return {printer.outputFormat(), printer.printerName(), printer.pageLayout(), printer.duplex(),
+            printer.colorMode()};
+}
+
+// Sets back only what differs, as a printer that is printing refuses (and
+// warns about) any change.
+void restore(QPrinter &printer, const Selection &selection)
+{
+    if (printer.outputFormat() != selection.format)
+        printer.setOutputFormat(selection.format);
+    if (printer.printerName() != selection.name)
+        printer.setPrinterName(selection.name);
+    if (!printer.pageLayout().isEquivalentTo(selection.layout))
+        printer.setPageLayout(selection.layout);
+    if (printer.duplex() != selection.duplex)
+        printer.setDuplex(selection.duplex);
+    if (printer.colorMode() != selection.color)
+        printer.setColorMode(selection.color);
+}
+
+} // namespace
+
+QtPrinterService::QtPrinterService(QWidget *parent) : parent_(parent) {}
+
+QtPrinterService::~QtPrinterService() = default;
+
+bool QtPrinterService::HasDefaultPrinter()
+{
+    return !QPrinterInfo::defaultPrinter().isNull();
+}
+
+void QtPrinterService::ExecutePrintDialog()
+{
+    QPrinter &current = printer();
+    const Selection before = selectionOf(current);
+    QPrintDialog dialog(&current, parent_);
+    dialog.setOptions(QAbstractPrintDialog::PrintCollateCopies |
+                      QAbstractPrintDialog::PrintShowPageSize);
+    // With CUPS, Qt shows its page range group even when page ranges are not
+    // offered (CUPS would pick the pages); the listing always prints whole.
+    // The group is shown while the dialog opens, so it is hidden just after.
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        if (auto *ranges = dialog.findChild<QWidget *>(QStringLiteral("gbPrintRange")))
+            ranges->hide();
+    });
+    if (dialog.exec() != QDialog::Accepted)
+        restore(current, before);
+}
+
+LinePrinter &QtPrinterService::CurrentPrinter()
+{
+    if (!pages_)
+        pages_ = std::make_unique<PagePrinter>(printer());
+    return *pages_;
+}
+
+QPrinter &QtPrinterService::printer()
+{
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}

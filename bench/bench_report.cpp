@@ -1,8 +1,9 @@
 // A whole calculation's work on two sheets of 10^6 rows each: collecting X
 // and Y, then writing the results report into a file in /tmp through a
 // LineFile (open, write, close). Prints the median, fastest and slowest of a
-// few runs for collection, report and their total, and, to show where the
-// report's time goes, the statistics alone and the number texts alone.
+// few runs for collection, report and their total and, to show where the
+// report's time goes, the statistics alone, the value texts alone, and as
+// many data lines written with one fixed value text.
 
 #include "analysis/MessageBox.h"
 #include "analysis/ResultsReport.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr int Observations = 1'000'000;
 constexpr int Runs = 7;
 const char *const ReportPath = "/tmp/bench_report.txt";
+const char *const LinesPath = "/tmp/bench_report_lines.txt";
 
 using Clock = std::chrono::steady_clock;
 
@@ -39,41 +41,75 @@ public:
 };
 
 // Texts like "51.2345", varied by a small linear congruential generator.
-SampleSheet sheetOf(const char *header, int base)
+SampleSheet sheetOf(const char *header, unsigned base)
 {
     SampleSheet sheet(header);
     sheet.SetRowCount(Observations + 1);
-    unsigned state = static_cast<unsigned>(base);
+    unsigned state = base;
     char text[16];
     for (int r = 1; r <= Observations; ++r) {
         state = state * 1664525u + 1013904223u;
-        std::snprintf(text, sizeof text, "%u.%04u", static_cast<unsigned>(base) + (state >> 28),
-                      (state >> 8) % 10000);
+        std::snprintf(text, sizeof text, "%u.%04u", base + (state >> 28), (state >> 8) % 10000);
         sheet.SetValue(r, text);
     }
     return sheet;
 }
 
-double msSince(Clock::time_point start)
+template <typename Work> double timeMs(Work work)
 {
+    const auto start = Clock::now();
+    work();
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-struct Summary
+void writeReport(const SampleValues &valuesX, const SampleValues &valuesY)
 {
-    double median, fastest, slowest;
-};
-
-Summary summarize(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.front(), ms.back()};
+    LineFile file;
+    AssignLineFile(file, ReportPath);
+    OpenForWriting(file);
+    WriteResultsReport(file, "X", valuesX, "Y", valuesY, '.');
+    CloseLineFile(file);
 }
 
-void print(const char *what, const Summary &s)
+// Every statistic of the report, nothing written; the sum keeps it alive.
+Extended computeStatistics(const SampleValues &valuesX, const SampleValues &valuesY)
 {
-    std::printf("%-12s median %8.1f ms   fastest %8.1f ms   slowest %8.1f ms\n", what, s.median,
-                s.fastest, s.slowest);
+    const int32_t nx = Observations, ny = Observations;
+    const BasicStatistics basic = ComputeBasic(valuesX, nx, valuesY, ny);
+    return Variance(basic.ssX, nx) + UnbiasedVariance(basic.ssX, nx) + UnbiasedSd(basic.ssX, nx) +
+           Variance(basic.ssY, ny) + UnbiasedVariance(basic.ssY, ny) + UnbiasedSd(basic.ssY, ny) +
+           ComputePooled(basic, nx, ny).t;
+}
+
+qsizetype valueTextBytes(const SampleValues &values)
+{
+    qsizetype bytes = 0;
+    for (size_t i = 1; i < values.size(); ++i)
+        bytes += RealToGeneralText(values[i], 9, 1, '.').size();
+    return bytes;
+}
+
+void writeDataLines(int32_t count)
+{
+    LineFile file;
+    AssignLineFile(file, LinesPath);
+    OpenForWriting(file);
+    for (int32_t i = 1; i <= count; ++i)
+        WriteLine(file, {"      x[", LineItem(i), "] = ", "51.2345"});
+    CloseLineFile(file);
+}
+
+struct Series
+{
+    const char *name;
+    std::vector<double> ms;
+};
+
+void print(Series &series)
+{
+    std::sort(series.ms.begin(), series.ms.end());
+    std::printf("%-12s median %8.1f ms   fastest %8.1f ms   slowest %8.1f ms\n", series.name,
+                series.ms[series.ms.size() / 2], series.ms.front(), series.ms.back());
 }
 
 } // namespace
@@ -83,53 +119,34 @@ int main()
     const SampleSheet sheetX = sheetOf("   X  =", 44);
     const SampleSheet sheetY = sheetOf("   Y  =", 45);
     FailingMessageBox messageBox;
-    std::vector<double> collection, report, total, statistics, numberTexts;
+    Series collection{"collection", {}}, report{"report", {}}, total{"total", {}};
+    Series statistics{"statistics", {}}, valueTexts{"value texts", {}}, dataLines{"data lines", {}};
+    Extended keep = 0;
+    qsizetype bytes = 0;
 
     for (int run = 0; run < Runs; ++run) {
         SampleValues valuesX, valuesY;
-        const auto start = Clock::now();
-        CollectSample(sheetX, valuesX, '.', messageBox);
-        CollectSample(sheetY, valuesY, '.', messageBox);
-        const double collected = msSince(start);
+        collection.ms.push_back(timeMs([&] {
+            CollectSample(sheetX, valuesX, '.', messageBox);
+            CollectSample(sheetY, valuesY, '.', messageBox);
+        }));
+        report.ms.push_back(timeMs([&] { writeReport(valuesX, valuesY); }));
+        total.ms.push_back(collection.ms.back() + report.ms.back());
 
-        const auto reportStart = Clock::now();
-        LineFile file;
-        AssignLineFile(file, ReportPath);
-        OpenForWriting(file);
-        WriteResultsReport(file, "X", valuesX, "Y", valuesY, '.');
-        CloseLineFile(file);
-        const double reported = msSince(reportStart);
-
-        collection.push_back(collected);
-        report.push_back(reported);
-        total.push_back(collected + reported);
-
-        const auto statisticsStart = Clock::now();
-        const int32_t nx = Observations, ny = Observations;
-        const BasicStatistics basic = ComputeBasic(valuesX, nx, valuesY, ny);
-        Extended checksum = Variance(basic.ssX, nx) + UnbiasedVariance(basic.ssX, nx) +
-                            UnbiasedSd(basic.ssX, nx) + Variance(basic.ssY, ny) +
-                            UnbiasedVariance(basic.ssY, ny) + UnbiasedSd(basic.ssY, ny);
-        checksum += ComputePooled(basic, nx, ny).t;
-        statistics.push_back(msSince(statisticsStart));
-
-        const auto textsStart = Clock::now();
-        qsizetype bytes = 0;
-        for (const SampleValues *values : {&valuesX, &valuesY})
-            for (size_t i = 1; i < values->size(); ++i)
-                bytes += RealToGeneralText((*values)[i], 9, 1, '.').size();
-        numberTexts.push_back(msSince(textsStart));
-        if (bytes == 0 || checksum != checksum)
-            return 1; // keeps both loops from being optimized away
+        statistics.ms.push_back(timeMs([&] { keep += computeStatistics(valuesX, valuesY); }));
+        valueTexts.ms.push_back(
+            timeMs([&] { bytes += valueTextBytes(valuesX) + valueTextBytes(valuesY); }));
+        dataLines.ms.push_back(timeMs([&] { writeDataLines(2 * Observations); }));
     }
 
-    std::printf("%d runs, %d + %d observations, report in %s\n", Runs, Observations,
-                Observations, ReportPath);
-    print("collection", summarize(collection));
-    print("report", summarize(report));
-    print("total", summarize(total));
+    std::printf("%d runs, %d + %d observations, report in %s (%lld value text bytes, %Lg)\n", Runs,
+                Observations, Observations, ReportPath, static_cast<long long>(bytes), keep);
+    print(collection);
+    print(report);
+    print(total);
     std::printf("within the report:\n");
-    print("statistics", summarize(statistics));
-    print("value texts", summarize(numberTexts));
+    print(statistics);
+    print(valueTexts);
+    print(dataLines);
     return 0;
 }

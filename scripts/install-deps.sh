@@ -9,6 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     fonts-ipafont-gothic fonts-ipafont-mincho
     xvfb xauth imagemagick poppler-utils
+    dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -12,47 +11,129 @@
 namespace {
 
 constexpr int SignificantDigits = 18;
-constexpr Extended TenTo17 = 100000000000000000.0L;
-constexpr Extended TenTo18 = 1000000000000000000.0L;
-constexpr uint64_t TenTo18Integer = 1000000000000000000;
+constexpr uint64_t TenTo17 = 100000000000000000;
+constexpr uint64_t TenTo18 = 1000000000000000000;
+
+// The two fields of an Extended: sign and biased exponent, and the 64-bit
+// significand with its explicit integer bit.
+struct ExtendedBits
+{
+    uint64_t significand = 0;
+    uint16_t signExponent = 0;
+};
+
+ExtendedBits bitsOf(Extended value)
+{
+    ExtendedBits bits;
+    std::memcpy(&bits.significand, &value, sizeof bits.significand);
+    std::memcpy(&bits.signExponent,
+                reinterpret_cast<const char *>(&value) + sizeof bits.significand,
+                sizeof bits.signExponent);
+    return bits;
+}
+
+constexpr int ExponentBias = 16383;
+constexpr int SignificandBits = 64;
+
+// significand × 2^exponent with a 64-bit significand, as an Extended holds it
+// but without its exponent limits. Scaling works on these in integers: the
+// same rounding as the FPU's multiplication, without a round trip of each
+// value through the FPU's registers, which costs more than the arithmetic.
+struct Binary
+{
+    uint64_t significand = 0;
+    int exponent = 0;
+};
+
+Binary binaryOf(Extended positiveNormal)
+{
+    const ExtendedBits bits = bitsOf(positiveNormal);
+    return {bits.significand, (bits.signExponent & 0x7FFF) - ExponentBias - (SignificandBits - 1)};
+}
+
+// The same for the compile-time table: halving and doubling are exact.
+constexpr Binary exactBinaryOf(Extended positiveNormal)
+{
+    Binary binary;
+    while (positiveNormal >= 0x1p64L) {
+        positiveNormal /= 2;
+        ++binary.exponent;
+    }
+    while (positiveNormal < 0x1p63L) {
+        positiveNormal *= 2;
+        --binary.exponent;
+    }
+    binary.significand = static_cast<uint64_t>(positiveNormal);
+    return binary;
+}
+
+using Uint128 = unsigned __int128;
+
+// value / 2^shift rounded to nearest, ties to even; 0 < shift < 128.
+constexpr Uint128 shiftRoundingToEven(Uint128 value, int shift)
+{
+    const Uint128 quotient = value >> shift;
+    const Uint128 remainder = value & ((Uint128{1} << shift) - 1);
+    const Uint128 half = Uint128{1} << (shift - 1);
+    return quotient + (remainder > half || (remainder == half && (quotient & 1) != 0) ? 1 : 0);
+}
+
+// a × b rounded once to a 64-bit significand, to nearest, ties to even:
+// exactly the product of the FPU's extended multiplication.
+Binary multiply(Binary a, Binary b)
+{
+    const Uint128 product = Uint128{a.significand} * b.significand;
+    const int shift = (product >> 127) != 0 ? SignificandBits : SignificandBits - 1;
+    const Uint128 rounded = shiftRoundingToEven(product, shift);
+    if ((rounded >> SignificandBits) != 0) // rounded up to 2^64
+        return {uint64_t{1} << (SignificandBits - 1), a.exponent + b.exponent + shift + 1};
+    return {static_cast<uint64_t>(rounded), a.exponent + b.exponent + shift};
+}
 
 // Scaling needs the nearest Extended to 10^k. Up to 10^27 the powers are
 // exact, and 1 / 10^j is then the nearest value to 10^−j, as division rounds
-// correctly; that table serves ordinary magnitudes (1e-10 to 1e45). Beyond it
-// glibc's strtold, which also rounds correctly, reads "1e<k>".
+// correctly; that table serves ordinary magnitudes (1e-10 to 1e45).
 constexpr int TableReach = 27;
-using PowerTable = std::array<Extended, 2 * TableReach + 1>;
+using PowerTable = std::array<Binary, 2 * TableReach + 1>;
 
 constexpr PowerTable NearPowersOfTen = [] {
     PowerTable powers{};
     Extended power = 1;
     for (size_t i = 0; i <= TableReach; ++i, power *= 10) {
-        powers[TableReach + i] = power;
-        powers[TableReach - i] = 1 / power;
+        powers[TableReach + i] = exactBinaryOf(power);
+        powers[TableReach - i] = exactBinaryOf(1 / power);
     }
     return powers;
 }();
 
-// The smallest normal values need up to 10^4950, beyond the Extended range:
-// there the magnitude is first scaled by 2^64, which is exact and cannot
-// overflow for such small values, and multiplied by the nearest Extended to
-// 10^k × 2^−64, written in decimal as 5^64 × 10^(k−64). Rounding commutes with
-// the power of two, so the product is the same as a one-step scaling.
-[[gnu::noinline]] Extended scaleByFarPowerOfTen(Extended magnitude, int k)
+// Beyond the table glibc's strtold, which also rounds correctly, reads
+// "1e<k>". The smallest normal values need up to 10^4950, past the Extended
+// range: those are read as 10^k × 2^−64, in decimal 5^64 × 10^(k−64), and get
+// their 2^64 back in the exponent, which has no limit here. Not inlined, to
+// keep the string work out of the common path.
+[[gnu::noinline]] Binary farPowerOfTen(int k)
 {
     if (k <= std::numeric_limits<Extended>::max_exponent10)
-        return magnitude * std::strtold(("1e" + std::to_string(k)).c_str(), nullptr);
-    const std::string scaledPower =
+        return binaryOf(std::strtold(("1e" + std::to_string(k)).c_str(), nullptr));
+    const std::string scaled =
         "542101086242752217003726400434970855712890625e" + std::to_string(k - 64);
-    return (magnitude * 0x1p64L) * std::strtold(scaledPower.c_str(), nullptr);
+    Binary power = binaryOf(std::strtold(scaled.c_str(), nullptr));
+    power.exponent += 64;
+    return power;
 }
 
-// magnitude × 10^k rounded once, as if the nearest Extended to 10^k existed.
-inline Extended scaleByPowerOfTen(Extended magnitude, int k)
+Binary powerOfTen(int k)
 {
     if (k >= -TableReach && k <= TableReach)
-        return magnitude * NearPowersOfTen[static_cast<size_t>(k + TableReach)];
-    return scaleByFarPowerOfTen(magnitude, k);
+        return NearPowersOfTen[static_cast<size_t>(k + TableReach)];
+    return farPowerOfTen(k);
+}
+
+// The integer part of a scaled magnitude, which lies between 10^16 and 2^64:
+// its exponent is between −63 and 0.
+uint64_t integerPart(Binary scaled)
+{
+    return scaled.significand >> -scaled.exponent;
 }
 
 // DecimalDigits without the heap: the text forms run through this one.
@@ -68,6 +149,17 @@ struct Digits
     bool isSpecial() const { return isInfinity() || isNaN(); }
 };
 
+// 10^0 to 10^18.
+constexpr std::array<uint64_t, SignificantDigits + 1> IntegerPowersOfTen = [] {
+    std::array<uint64_t, SignificantDigits + 1> powers{};
+    uint64_t power = 1;
+    for (uint64_t &entry : powers) {
+        entry = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
 // "00" to "99", so that each division yields two digits.
 constexpr std::array<char, 200> DigitPairs = [] {
     std::array<char, 200> pairs{};
@@ -78,70 +170,48 @@ constexpr std::array<char, 200> DigitPairs = [] {
     return pairs;
 }();
 
-void writeNineDigits(uint32_t value, char *to)
+// The last count decimal digits of value.
+void writeDigits(uint64_t value, int count, char *to)
 {
-    for (int i = 7; i > 0; i -= 2, value /= 100)
-        std::memcpy(to + i, &DigitPairs[2 * (value % 100)], 2);
-    to[0] = static_cast<char>('0' + value);
+    for (; count >= 2; count -= 2, value /= 100)
+        std::memcpy(to + count - 2, &DigitPairs[2 * (value % 100)], 2);
+    if (count == 1)
+        to[0] = static_cast<char>('0' + value);
 }
 
-// The 18 digits of a normal magnitude and its exponent E (0.d1…d18 × 10^E).
-void toEighteenDigits(Extended magnitude, int binaryExponent, Digits &out)
+// The 18-digit form of a normal magnitude: the integer d1…d18 and the
+// exponent E with magnitude ≈ 0.d1…d18 × 10^E.
+struct EighteenDigits
+{
+    uint64_t integer = 0;
+    int exponent = 0;
+};
+
+EighteenDigits toEighteenDigits(Binary magnitude)
 {
     // floor(e2 × log10 2) with log10 2 × 2^32 rounded up: exact for every e2
     // of the format, as no e2 × log10 2 there lies within 2e-5 of an integer.
     // The magnitude then has E = estimate or estimate + 1 digits before the point.
-    const int estimate =
-        static_cast<int>((static_cast<int64_t>(binaryExponent) * 1292913987) >> 32) + 1;
+    const int64_t binaryExponent = magnitude.exponent + (SignificandBits - 1);
+    const int estimate = static_cast<int>((binaryExponent * 1292913987) >> 32) + 1;
     int k = SignificantDigits - estimate;
-    Extended scaled = scaleByPowerOfTen(magnitude, k);
-    if (scaled >= TenTo18)
-        scaled = scaleByPowerOfTen(magnitude, --k);
-    else if (scaled < TenTo17) // a power of ten just below the magnitude, by rounding
-        scaled = scaleByPowerOfTen(magnitude, ++k);
-    // Below 2^63, so llrint rounds it exactly (to nearest, ties to even).
-    auto integer = static_cast<uint64_t>(std::llrint(scaled));
-    if (integer >= TenTo18Integer) { // only the rounding carry: 10^18 exactly
+    Binary scaled = multiply(magnitude, powerOfTen(k));
+    // The bounds are integers, so comparing the integer part is exact.
+    if (integerPart(scaled) >= TenTo18)
+        scaled = multiply(magnitude, powerOfTen(--k));
+    else if (integerPart(scaled) < TenTo17) // a power of ten just below the magnitude, by rounding
+        scaled = multiply(magnitude, powerOfTen(++k));
+    auto integer = static_cast<uint64_t>(shiftRoundingToEven(scaled.significand, -scaled.exponent));
+    if (integer >= TenTo18) { // only the rounding carry: 10^18 exactly
         integer /= 10;
         --k;
     }
-    // Two halves of nine digits: two short chains of divisions instead of one long.
-    writeNineDigits(static_cast<uint32_t>(integer / 1000000000), out.d.data());
-    writeNineDigits(static_cast<uint32_t>(integer % 1000000000), out.d.data() + 9);
-    out.count = SignificantDigits;
-    out.exponent = SignificantDigits - k;
-}
-
-// Keeps k digits, rounding half away from zero on the digit string.
-void roundToDigits(Digits &out, int64_t k)
-{
-    if (k >= SignificantDigits)
-        return;
-    const auto cut = static_cast<size_t>(k);
-    if (out.d[cut] < '5') {
-        out.count = static_cast<int>(k);
-        return;
-    }
-    size_t kept = cut;
-    while (kept > 0 && out.d[kept - 1] == '9')
-        --kept;
-    if (kept == 0) {
-        out.d[0] = '1';
-        out.count = 1;
-        ++out.exponent;
-        return;
-    }
-    ++out.d[kept - 1];
-    out.count = static_cast<int>(kept);
+    return {integer, SignificantDigits - k};
 }
 
 Digits convert(Extended value, int precision, int decimals)
 {
-    uint64_t significand = 0;
-    uint16_t signExponent = 0;
-    std::memcpy(&significand, &value, sizeof significand);
-    std::memcpy(&signExponent, reinterpret_cast<const char *>(&value) + sizeof significand,
-                sizeof signExponent);
+    const auto [significand, signExponent] = bitsOf(value);
     const bool signBit = (signExponent & 0x8000U) != 0;
     const int biasedExponent = signExponent & 0x7FFF;
     constexpr uint64_t IntegerBit = uint64_t{1} << 63;
@@ -161,16 +231,33 @@ Digits convert(Extended value, int precision, int decimals)
         return out;
     }
 
-    toEighteenDigits(std::fabs(value), biasedExponent - 16383, out);
-    const int64_t k = std::min<int64_t>(int64_t{out.exponent} + decimals, precision);
-    if (k < 0) {
-        out = Digits{};
+    auto [integer, exponent] =
+        toEighteenDigits({significand, biasedExponent - ExponentBias - (SignificandBits - 1)});
+    const int64_t k = std::min<int64_t>(int64_t{exponent} + decimals, precision);
+    if (k < 0)
         return out;
+    int count = SignificantDigits;
+    if (k < SignificantDigits) {
+        // Rounding half away from zero on the digits: up when d(k+1) is 5 or more,
+        // that is when the digits after dk are at least half a unit of dk.
+        count = static_cast<int>(k);
+        const uint64_t unit = IntegerPowersOfTen[static_cast<size_t>(SignificantDigits - count)];
+        const bool up = integer % unit >= unit / 2;
+        integer = integer / unit + (up ? 1 : 0);
+        if (integer == IntegerPowersOfTen[static_cast<size_t>(count)]) { // carried out of d1
+            integer = 1;
+            count = 1;
+            ++exponent;
+        }
     }
-    roundToDigits(out, k);
-    while (out.count > 0 && out.d[static_cast<size_t>(out.count - 1)] == '0')
-        --out.count;
-    out.negative = signBit && out.count > 0;
+    while (count > 0 && integer % 10 == 0) {
+        integer /= 10;
+        --count;
+    }
+    writeDigits(integer, count, out.d.data());
+    out.count = count;
+    out.exponent = exponent;
+    out.negative = signBit && count > 0;
     return out;
 }
 

@@ -11,8 +11,7 @@
 #include <limits>
 
 // Extended values in failure messages: the exact bits in hex and the decimal.
-template <>
-inline char *QTest::toString(const Extended &value)
+template <> inline char *QTest::toString(const Extended &value)
 {
     char text[80];
     std::snprintf(text, sizeof text, "%La (%.21Lg)", value, value);
@@ -20,8 +19,7 @@ inline char *QTest::toString(const Extended &value)
 }
 
 // The name of the failure a call raises, "none" when it returns.
-template <typename Call>
-QByteArray FailureOf(Call call)
+template <typename Call> QByteArray FailureOf(Call call)
 {
     try {
         call();

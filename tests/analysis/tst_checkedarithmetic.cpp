@@ -51,8 +51,8 @@ void TestCheckedArithmetic::failures_data()
     QTest::newRow("0 / 0") << '/' << Extended(0) << Extended(0) << QByteArray("EInvalidOp");
     QTest::newRow("1 / 0") << '/' << Extended(1) << Extended(0) << QByteArray("EZeroDivide");
     QTest::newRow("-1 / -0") << '/' << Extended(-1) << Extended(-0.0) << QByteArray("EZeroDivide");
-    QTest::newRow("denormal / 0")
-        << '/' << Limits::denorm_min() << Extended(0) << QByteArray("EZeroDivide");
+    QTest::newRow("denormal / 0") << '/' << Limits::denorm_min() << Extended(0)
+                                  << QByteArray("EZeroDivide");
     QTest::newRow("max + max") << '+' << max << max << QByteArray("EOverflow");
     QTest::newRow("-max - max") << '-' << -max << max << QByteArray("EOverflow");
     QTest::newRow("max * 2") << '*' << max << Extended(2) << QByteArray("EOverflow");
@@ -82,8 +82,8 @@ void TestCheckedArithmetic::results_data()
     QTest::newRow("quotient rounds once") << '/' << Extended(2) << Extended(3) << 2.0L / 3.0L;
     QTest::newRow("underflow to denormal") << '/' << min << Extended(4) << min / 4;
     QTest::newRow("underflow to zero") << '*' << min << min << Extended(0);
-    QTest::newRow("denormal operand") << '+' << Limits::denorm_min() << Limits::denorm_min()
-                                      << 2 * Limits::denorm_min();
+    QTest::newRow("denormal operand")
+        << '+' << Limits::denorm_min() << Limits::denorm_min() << 2 * Limits::denorm_min();
     QTest::newRow("sqrt correctly rounded")
         << 's' << Extended(2) << Extended(0) << 1.41421356237309504880168872420969808L;
     QTest::newRow("sqrt of -0") << 's' << Extended(-0.0) << Extended(0) << Extended(-0.0);

@@ -1,7 +1,7 @@
 #include "analysis/ResultsReport.h"
 
-#include "AnalysisTesting.h"
 #include "analysis/TextToReal.h"
+#include "AnalysisTesting.h"
 #include "textio/Cp932.h"
 #include "textio/LineFile.h"
 #include "textio/LinePrinter.h"
@@ -93,8 +93,8 @@ t = -1.549    自由度 = 4
     LineFile file;
     AssignLineFile(file, path);
     OpenForWriting(file);
-    WriteResultsReport(file, Cp932("Ｘ変数"), Sample({1, 2, 3}), Cp932("Ｙ変数"),
-                       Sample({2, 4, 6}), '.');
+    WriteResultsReport(file, Cp932("Ｘ変数"), Sample({1, 2, 3}), Cp932("Ｙ変数"), Sample({2, 4, 6}),
+                       '.');
     CloseLineFile(file);
 
     QFile written(path);
@@ -155,21 +155,21 @@ void TestResultsReport::lines_data()
     QTest::addColumn<SampleValues>("x");
     QTest::addColumn<QByteArray>("nameX");
     QTest::addColumn<char>("mark");
-    QTest::addColumn<int>("lineNumber"); // counted from 1
+    QTest::addColumn<int>("lineNumber");  // counted from 1
     QTest::addColumn<QByteArray>("line"); // UTF-8
 
     const SampleValues example = Sample({1, 2, 3});
     QTest::newRow("empty name keeps the blank")
         << example << QByteArray() << '.' << 2 << QByteArray("第１変数 ==> ");
-    QTest::newRow("name unchanged") << example << Cp932(" 身長 (cm) ") << '.' << 2
-                                    << QByteArray("第１変数 ==>  身長 (cm) ");
+    QTest::newRow("name unchanged")
+        << example << Cp932(" 身長 (cm) ") << '.' << 2 << QByteArray("第１変数 ==>  身長 (cm) ");
     QTest::newRow("tenth value widens its row number")
         << Sample({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) << QByteArray("X") << '.' << 14
         << QByteArray("      x[10] = 10");
     // Data lines show the converted value, not the typed text.
-    const SampleValues typed = Sample({TextToReal("1.50", '.'), TextToReal("1e3", '.'),
-                                       TextToReal("1234567890", '.'),
-                                       TextToReal("0.00001234", '.')});
+    const SampleValues typed =
+        Sample({TextToReal("1.50", '.'), TextToReal("1e3", '.'), TextToReal("1234567890", '.'),
+                TextToReal("0.00001234", '.')});
     QTest::newRow("typed 1.50") << typed << QByteArray("X") << '.' << 5
                                 << QByteArray("      x[1] = 1.5");
     QTest::newRow("typed 1e3") << typed << QByteArray("X") << '.' << 6
@@ -180,8 +180,8 @@ void TestResultsReport::lines_data()
         << typed << QByteArray("X") << '.' << 8 << QByteArray("      x[4] = 1.234E-5");
     QTest::newRow("comma mark, statistic")
         << example << QByteArray("X") << ',' << 17 << QByteArray("Xの分散     = 0,666666667");
-    QTest::newRow("comma mark, t") << example << QByteArray("X") << ',' << 28
-                                   << QByteArray("t = -1,549    自由度 = 4");
+    QTest::newRow("comma mark, t")
+        << example << QByteArray("X") << ',' << 28 << QByteArray("t = -1,549    自由度 = 4");
 }
 
 void TestResultsReport::lines()

@@ -1,7 +1,7 @@
 #include "analysis/SampleCollection.h"
 
-#include "AnalysisTesting.h"
 #include "analysis/MessageBox.h"
+#include "AnalysisTesting.h"
 #include "sheets/SampleSheet.h"
 #include "textio/Cp932.h"
 
@@ -49,8 +49,7 @@ void TestSampleCollection::valid_data()
 
     QTest::newRow("values") << QByteArrayList{"1", " 2.5 ", "-3", "1e3"} << '.'
                             << QList<Extended>{1, 2.5, -3, 1000};
-    QTest::newRow("comma mark") << QByteArrayList{"1,5", "2"} << ','
-                                << QList<Extended>{1.5, 2};
+    QTest::newRow("comma mark") << QByteArrayList{"1,5", "2"} << ',' << QList<Extended>{1.5, 2};
     QTest::newRow("header row only") << QByteArrayList{} << '.' << QList<Extended>{};
 }
 
@@ -78,12 +77,12 @@ void TestSampleCollection::invalid_data()
                                  << QByteArray("Error ===>  Cells[1,2] = ");
     QTest::newRow("single blank") << QByteArrayList{"1", " "}
                                   << QByteArray("Error ===>  Cells[1,2] =  ");
-    QTest::newRow("first invalid row only") << QByteArrayList{"1", "abc", "x"}
-                                            << QByteArray("Error ===>  Cells[1,2] = abc");
+    QTest::newRow("first invalid row only")
+        << QByteArrayList{"1", "abc", "x"} << QByteArray("Error ===>  Cells[1,2] = abc");
     QByteArrayList tenRows(9, "1");
     tenRows.append(Cp932("１２ 番"));
-    QTest::newRow("row 10, double-byte text") << tenRows
-                                              << "Error ===>  Cells[1,10] = " + Cp932("１２ 番");
+    QTest::newRow("row 10, double-byte text")
+        << tenRows << "Error ===>  Cells[1,10] = " + Cp932("１２ 番");
 }
 
 void TestSampleCollection::invalid()

@@ -116,17 +116,16 @@ void TestStatistics::failures_data()
                              << QByteArray("EInvalidOp");
     QTest::newRow("single X") << Sample({7}) << Sample({1, 2}) << QByteArray("uvar_x")
                               << QByteArray("EInvalidOp");
-    QTest::newRow("single X, single Y") << Sample({7}) << Sample({1}) << QByteArray("uvar_x")
-                                        << QByteArray("EInvalidOp");
+    QTest::newRow("single X, single Y")
+        << Sample({7}) << Sample({1}) << QByteArray("uvar_x") << QByteArray("EInvalidOp");
     QTest::newRow("single Y") << Sample({1, 2}) << Sample({7}) << QByteArray("uvar_y")
                               << QByteArray("EInvalidOp");
     QTest::newRow("no spread, different means")
         << Sample({1, 1}) << Sample({2, 2}) << QByteArray("C") << QByteArray("EZeroDivide");
     QTest::newRow("no spread, equal means")
         << Sample({5, 5}) << Sample({5, 5}) << QByteArray("C") << QByteArray("EInvalidOp");
-    QTest::newRow("squared deviation overflows")
-        << Sample({1e3000L, 2e3000L}) << Sample({1, 2}) << QByteArray("A")
-        << QByteArray("EOverflow");
+    QTest::newRow("squared deviation overflows") << Sample({1e3000L, 2e3000L}) << Sample({1, 2})
+                                                 << QByteArray("A") << QByteArray("EOverflow");
     QTest::newRow("sum overflows") << Sample({1, 2}) << Sample({1e4932L, 1e4932L})
                                    << QByteArray("A") << QByteArray("EOverflow");
     // Each ss ≈ 9.8e4931 fits; their sum in group C does not.
@@ -135,8 +134,7 @@ void TestStatistics::failures_data()
         << QByteArray("EOverflow");
     // 0.9 + 0.9 + 0.9 rounds, so the mean misses 0.9 by a bit: ss_x > 0.
     QTest::newRow("equal values, mean off by rounding")
-        << Sample({0.9L, 0.9L, 0.9L}) << Sample({2, 2}) << QByteArray("none")
-        << QByteArray("none");
+        << Sample({0.9L, 0.9L, 0.9L}) << Sample({2, 2}) << QByteArray("none") << QByteArray("none");
 }
 
 void TestStatistics::failures()

@@ -29,6 +29,7 @@ private slots:
     void invalid();
     void minusZeroKeepsItsSign();
     void tooSmallBecomesDenormal();
+    void longMantissaRoundsAtEveryDigit_data();
     void longMantissaRoundsAtEveryDigit();
 };
 
@@ -49,8 +50,9 @@ void TestTextToReal::accepted_data()
     QTest::newRow("negative exponent") << QByteArray("1E-2") << '.' << 1e-2L;
     QTest::newRow("exponent letter alone") << QByteArray("2.5e") << '.' << Extended(2.5);
     QTest::newRow("exponent sign alone") << QByteArray("1e+") << '.' << Extended(1);
-    QTest::newRow("beyond double range") << QByteArray("1E600") << '.' << 1e600L;
-    QTest::newRow("exponent with leading zeros") << QByteArray("1E0000600") << '.' << 1e600L;
+    QTest::newRow("beyond double range") << QByteArray("1E600") << '.' << nearestPower("600");
+    QTest::newRow("exponent with leading zeros")
+        << QByteArray("1E0000600") << '.' << nearestPower("600");
     QTest::newRow("fourth exponent digit read below 500")
         << QByteArray("1E-4999") << '.' << Extended(0);
     QTest::newRow("one tenth") << QByteArray("0.1") << '.' << nearestPower("-1");
@@ -93,6 +95,8 @@ void TestTextToReal::invalid_data()
     QTest::newRow("full-width digits") << Cp932("１２") << '.';
     QTest::newRow("trailing letter") << QByteArray("12a") << '.';
     QTest::newRow("digit left after exponent 500") << QByteArray("1E6000") << '.';
+    // 10^-5000 would be 0, but the last 0 is never read as an exponent digit.
+    QTest::newRow("digit left after exponent exactly 500") << QByteArray("1E-5000") << '.';
     QTest::newRow("overflow") << QByteArray("1E4933") << '.';
     QTest::newRow("zero times infinite power") << QByteArray("0E4999") << '.';
     QTest::newRow("mantissa overflow")
@@ -125,16 +129,24 @@ void TestTextToReal::tooSmallBecomesDenormal()
     QCOMPARE(value, nearestPower("-4940"));
 }
 
+void TestTextToReal::longMantissaRoundsAtEveryDigit_data()
+{
+    QTest::addColumn<QByteArray>("digits");
+    QTest::newRow("19 digits, beyond 2^63") << QByteArray(19, '9');
+    QTest::newRow("20 digits, beyond 2^64") << QByteArray(20, '9');
+    QTest::newRow("30 digits") << QByteArray("123456789012345678901234567890");
+}
+
 void TestTextToReal::longMantissaRoundsAtEveryDigit()
 {
-    // 30 digits: past the 20th every value × 10 + digit rounds to extended.
-    const QByteArray digits = "123456789012345678901234567890";
+    QFETCH(QByteArray, digits);
+    // The rule itself: value × 10 + digit, rounded to extended at every step.
     Extended expected = 0;
     for (char c : digits)
         expected = expected * 10 + (c - '0');
     QCOMPARE(TextToReal(digits, '.'), expected);
-    QCOMPARE(TextToReal(digits.left(20) + "." + digits.mid(20), '.'),
-             expected * nearestPower("-10"));
+    QCOMPARE(TextToReal(digits.left(10) + "." + digits.mid(10), '.'),
+             expected * nearestPower(QByteArray::number(10 - digits.size()).constData()));
 }
 
 QTEST_APPLESS_MAIN(TestTextToReal)

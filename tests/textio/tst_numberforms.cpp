@@ -16,12 +16,12 @@ constexpr Extended LargestNormal = std::numeric_limits<Extended>::max();
 constexpr Extended SmallestNormal = std::numeric_limits<Extended>::min();
 constexpr Extended Denormal = std::numeric_limits<Extended>::denorm_min();
 
-// A value with the integer bit clear under a normal exponent, which no
-// arithmetic produces but a stray bit pattern can. Read from bytes at run time,
-// as a compiler that folds the constant may turn it into another encoding.
-Extended unnormal()
+// An Extended from its ten bytes, low byte first, as the x87 keeps them: for
+// encodings that no arithmetic produces but a stray bit pattern can. Read at
+// run time, as a compiler that folds the constant may change the encoding.
+Extended fromBytes(const char *hex)
 {
-    const QByteArray bytes = QByteArray::fromHex("0000000000000040ff3f"); // 0x3FFF, 2^62
+    const QByteArray bytes = QByteArray::fromHex(hex);
     Extended value = 0;
     std::memcpy(&value, bytes.constData(), static_cast<size_t>(bytes.size()));
     return value;
@@ -90,8 +90,14 @@ void TestNumberForms::decimalDigits_data()
                           << QByteArray();
     QTest::newRow("NaN") << -NaN << 18 << 9999 << false << int{DecimalDigits::NaNExponent}
                          << QByteArray();
-    QTest::newRow("unnormal") << unnormal() << 18 << 9999 << false
+    // Integer bit clear under a normal exponent: the FPU takes it for NaN.
+    QTest::newRow("unnormal") << fromBytes("0000000000000040ff3f") << 18 << 9999 << false
                               << int{DecimalDigits::NaNExponent} << QByteArray();
+    QTest::newRow("negative pseudo-NaN counts as -inf")
+        << fromBytes("0000000000000040ffff") << 18 << 9999 << true
+        << int{DecimalDigits::InfinityExponent} << QByteArray();
+    QTest::newRow("pseudo-denormal")
+        << fromBytes("00000000000000800000") << 18 << 9999 << false << 0 << QByteArray();
 }
 
 void TestNumberForms::decimalDigits()

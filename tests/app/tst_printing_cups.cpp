@@ -1,0 +1,235 @@
+#include "WindowTestMain.h"
+
+#include "app/QtPlatform.h"
+#include "app/TForm1.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+
+#include <memory>
+
+// The window printing through a real CUPS server: the one that
+// tests/app/cups/start-cups.sh runs, with the raw queues "listing" (the
+// default) and "other" whose backend keeps each job's data in
+// TTEST_CUPS_DIR/jobs as <queue>-<job id>.pdf.
+
+namespace {
+
+// Qt's dialogs for printing; the boxes and file dialogs are recorded instead.
+class PrintingPlatform : public QtPlatform
+{
+public:
+    PrintingPlatform() : QtPlatform(QStringLiteral("ttest")) {}
+
+    std::optional<QString> ExecuteFileDialog(FileDialogKind, const QString &title,
+                                             const QString &) override
+    {
+        errors << QStringLiteral("unexpected file dialog ") + title;
+        return std::nullopt;
+    }
+    void ShowError(const QString &message) override { errors << message; }
+    void ShowMessage(QByteArrayView cp932Text) override { errors << FromCp932(cp932Text); }
+    void ExecutePrintDialog() override
+    {
+        ++printDialogs;
+        QtPlatform::ExecutePrintDialog();
+    }
+
+    QStringList errors;
+    int printDialogs = 0;
+};
+
+// The user at Qt's print dialog: once it is the modal window, picks a queue
+// (when given) and presses Print or Cancel. Anything else that turns modal,
+// or a dialog still open after 30 s, is recorded and closed.
+class PrintDialogUser : public QObject
+{
+public:
+    enum class Button { Print, Cancel };
+
+    PrintDialogUser(QString queue, Button button) : queue_(std::move(queue)), button_(button)
+    {
+        connect(&poll_, &QTimer::timeout, this, &PrintDialogUser::look);
+        poll_.start(20);
+        deadline_.start();
+    }
+
+    QStringList queuesOffered;
+    bool pageRangesOffered = false;
+    QStringList problems;
+
+private:
+    void look()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal == nullptr)
+            return;
+        auto *dialog = qobject_cast<QPrintDialog *>(modal);
+        if (dialog == nullptr || deadline_.elapsed() > 30000) {
+            problems << QStringLiteral("closed %1").arg(modal->windowTitle());
+            modal->close();
+            return;
+        }
+        auto *queues = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+        auto *buttons =
+            dialog->findChild<QDialogButtonBox *>(QString(), Qt::FindDirectChildrenOnly);
+        auto *ranges = dialog->findChild<QWidget *>(QStringLiteral("gbPrintRange"));
+        if (queues == nullptr || buttons == nullptr || ranges == nullptr) {
+            problems << QStringLiteral("the print dialog's widgets are not found");
+            dialog->reject();
+            return;
+        }
+        // Qt hides the page ranges only once the dialog's loop has begun.
+        if (!ranges->isHidden() && deadline_.elapsed() < 1000)
+            return;
+        poll_.stop();
+        for (int i = 0; i < queues->count(); ++i)
+            queuesOffered << queues->itemText(i);
+        pageRangesOffered = !ranges->isHidden();
+        if (!queue_.isEmpty())
+            queues->setCurrentIndex(queues->findText(queue_));
+        buttons->button(button_ == Button::Print ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
+            ->click();
+    }
+
+    QString queue_;
+    Button button_;
+    QTimer poll_;
+    QElapsedTimer deadline_;
+};
+
+QString cupsDir()
+{
+    return QStringLiteral(TTEST_CUPS_DIR);
+}
+
+QStringList jobFiles()
+{
+    return QDir(cupsDir() + QStringLiteral("/jobs")).entryList({QStringLiteral("*.pdf")});
+}
+
+// The text of a job as pdftotext lays it out, without the trailing blanks
+// and page ends it adds (nor the listing's leading empty line: pdftotext
+// starts at the first text).
+QStringList jobText(const QString &job)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-layout"), cupsDir() + QStringLiteral("/jobs/") + job,
+                     QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0)
+        return {QStringLiteral("<pdftotext failed>")};
+    QStringList lines;
+    for (QString line : QString::fromUtf8(pdftotext.readAllStandardOutput())
+                            .remove(QLatin1Char('\f'))
+                            .split(QLatin1Char('\n'))) {
+        while (line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
+        lines << line;
+    }
+    while (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+class TstPrintingCups : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<PrintingPlatform> platform;
+    std::unique_ptr<TForm1> form;
+
+    void typeName(QLineEdit *edit, const QString &name)
+    {
+        edit->selectAll();
+        edit->del();
+        typeText(edit, name);
+    }
+
+    // Presses the print button with the user answering the dialog, and
+    // returns the job that the press sent: "<queue>-<job id>.pdf".
+    QString print(const QString &queue, PrintDialogUser::Button button)
+    {
+        const QStringList before = jobFiles();
+        PrintDialogUser user(queue, button);
+        form->PButton->click();
+        [&] {
+            QVERIFY2(user.problems.isEmpty(), qPrintable(user.problems.join(", ")));
+            QCOMPARE(user.queuesOffered, (QStringList{"listing", "other"}));
+            QVERIFY(!user.pageRangesOffered);
+        }();
+        QTRY_VERIFY_WITH_TIMEOUT(jobFiles().size() > before.size(), 60000);
+        for (const QString &job : jobFiles()) {
+            if (!before.contains(job))
+                return job;
+        }
+        return QString();
+    }
+
+private slots:
+    void init()
+    {
+        platform = std::make_unique<PrintingPlatform>();
+        form = std::make_unique<TForm1>(*platform);
+        platform->setParentWindow(form.get());
+        form->show();
+    }
+
+    void cleanup()
+    {
+        QCOMPARE(platform->errors, QStringList());
+        form.reset();
+        platform.reset();
+    }
+
+    void printsTheSheetsOnTheDefaultQueue()
+    {
+        typeName(form->EditXLabel, QStringLiteral("身長"));
+        typeName(form->EditYLabel, QStringLiteral("体重"));
+        typeSheet(form->StringGridX, form->AddXButton, {"170.5", "abc"});
+        typeSheet(form->StringGridY, form->AddYButton, {"60"});
+
+        const QString job = print(QString(), PrintDialogUser::Button::Print);
+        QVERIFY2(job.startsWith(QLatin1String("listing-")), qPrintable(job));
+        QCOMPARE(platform->printDialogs, 1);
+        QCOMPARE(jobText(job), (QStringList{"第１変数 = 身長", "", "Data =", "    1:   170.5",
+                                            "    2:   abc", "", "第２変数 = 体重", "", "Data =",
+                                            "    1:   60"}));
+    }
+
+    // A cancel still prints, on the queue chosen before; a confirmed choice
+    // stays for the next listing.
+    void cancelKeepsTheQueueChosenBefore()
+    {
+        QVERIFY(print(QStringLiteral("other"), PrintDialogUser::Button::Cancel)
+                    .startsWith(QLatin1String("listing-")));
+        QVERIFY(print(QStringLiteral("other"), PrintDialogUser::Button::Print)
+                    .startsWith(QLatin1String("other-")));
+        QVERIFY(print(QString(), PrintDialogUser::Button::Cancel)
+                    .startsWith(QLatin1String("other-")));
+        QVERIFY(print(QStringLiteral("listing"), PrintDialogUser::Button::Cancel)
+                    .startsWith(QLatin1String("other-")));
+    }
+
+    // Run with no CUPS server to reach.
+    void noDefaultPrinterStopsBeforeTheDialog()
+    {
+        PrintDialogUser user(QString(), PrintDialogUser::Button::Print);
+        form->PButton->click();
+        QCOMPARE(platform->errors, QStringList{"デフォルト プリンタが存在しません."});
+        QCOMPARE(platform->printDialogs, 0);
+        QCOMPARE(user.problems, QStringList());
+        platform->errors.clear();
+    }
+};
+
+WINDOW_TEST_MAIN(TstPrintingCups)
+#include "tst_printing_cups.moc"

@@ -1,0 +1,185 @@
+#include "ScriptedPlatform.h"
+#include "WindowTestMain.h"
+
+#include "app/TFileDialog.h"
+#include "app/TForm1.h"
+#include "sheets/SampleSheet.h"
+#include "textio/Cp932.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// Saving both sheets to a data file and loading them back through the window.
+class TstSaveLoad : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ScriptedPlatform> platform;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<QTemporaryDir> dir;
+
+    QString path(const char *name) const { return dir->filePath(QString::fromUtf8(name)); }
+
+    static QByteArray readFile(const QString &name)
+    {
+        QFile file(name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    static void writeFile(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    static QStringList values(const SampleSheet &sheet)
+    {
+        QStringList texts;
+        for (int r = 1; r < sheet.RowCount(); ++r)
+            texts << FromCp932(sheet.Cells(1, r));
+        return texts;
+    }
+
+    void typeName(QLineEdit *edit, const QString &name)
+    {
+        edit->selectAll();
+        edit->del();
+        typeText(edit, name);
+    }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        platform = std::make_unique<ScriptedPlatform>();
+        form = std::make_unique<TForm1>(*platform);
+        form->show();
+    }
+
+    void cleanup()
+    {
+        QVERIFY2(platform->unexpected.isEmpty(), qPrintable(platform->unexpected.join(", ")));
+        form.reset();
+        platform.reset();
+        dir.reset();
+    }
+
+    void savesTheNamesCountsAndValues()
+    {
+        typeSheet(form->StringGridX, form->AddXButton, {"12.5", "13", "11.8"});
+        typeSheet(form->StringGridY, form->AddYButton, {"9.8", "10.1"});
+        form->SaveDialog1->FileName = path("stale-name.dat");
+        platform->answerFileDialog(path("data.txt"));
+        form->SaveButton->click();
+        QCOMPARE(platform->fileDialogs.value(0).title, QStringLiteral("ファイル名"));
+        QCOMPARE(platform->fileDialogs.value(0).fileName, QString());
+        QCOMPARE(platform->fileDialogs.value(0).kind, Platform::FileDialogKind::Save);
+        QCOMPARE(readFile(path("data.txt")),
+                 Cp932("Ｘ変数") + "\r\n3\r\n12.5\r\n13\r\n11.8\r\n" + Cp932("Ｙ変数") +
+                     "\r\n2\r\n9.8\r\n10.1\r\n");
+    }
+
+    void loadGivesBackWhatWasSaved()
+    {
+        const QStringList x = {"", " ", "  1.5  ", "１２", "abc", "7"};
+        const QStringList y = {"-0", "1e3"};
+        typeSheet(form->StringGridX, form->AddXButton, x);
+        typeSheet(form->StringGridY, form->AddYButton, y);
+        typeName(form->EditXLabel, QStringLiteral(" 身長 (cm) "));
+        typeName(form->EditYLabel, QString());
+        platform->answerFileDialog(path("data.txt"));
+        form->SaveButton->click();
+
+        TForm1 other(*platform);
+        platform->answerFileDialog(path("data.txt"));
+        other.LoadButton->click();
+        QVERIFY(platform->errors.isEmpty());
+        QCOMPARE(values(other.data().sheetX), x);
+        QCOMPARE(values(other.data().sheetY), y);
+        QCOMPARE(other.EditXLabel->text(), QStringLiteral(" 身長 (cm) "));
+        QCOMPARE(other.EditYLabel->text(), QString());
+        QCOMPARE(other.data().sheetX.Cells(0, 6), Cp932("6番目"));
+        QCOMPARE(other.StringGridX->model()->rowCount(), 7);
+        QCOMPARE(platform->fileDialogs.last().title, QStringLiteral("ファイル名"));
+        QCOMPARE(platform->fileDialogs.last().kind, Platform::FileDialogKind::Open);
+    }
+
+    void theLoadDialogKeepsTheNameOfItsLastUse()
+    {
+        writeFile(path("a.dat"), "A\r\n1\r\n5\r\nB\r\n1\r\n6\r\n");
+        platform->answerFileDialog(path("a.dat"));
+        form->LoadButton->click();
+        platform->answerFileDialog(std::nullopt);
+        form->LoadButton->click();
+        QCOMPARE(platform->fileDialogs.value(1).fileName, path("a.dat"));
+        QCOMPARE(form->EditXLabel->text(), QStringLiteral("A"));
+    }
+
+    void aFailingLoadLeavesTheWindowAsItWas_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("letters glued to the X count")
+            << QByteArray("new X\r\n2abc\r\n1\r\n2\r\n") << "入力値が数値ではありません.";
+        QTest::newRow("letters glued to the Y count")
+            << QByteArray("new X\r\n1\r\n9\r\nnew Y\r\n1x\r\n") << "入力値が数値ではありません.";
+        QTest::newRow("a count beyond the largest sheet")
+            << QByteArray("new X\r\n2147483647\r\n")
+            << "行数が多すぎます: 2147483647 行は扱えません (上限 10000000 行)";
+    }
+
+    void aFailingLoadLeavesTheWindowAsItWas()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, error);
+        typeSheet(form->StringGridX, form->AddXButton, {"1", "2", "3"});
+        form->StringGridX->setCurrentIndex(form->StringGridX->model()->index(3, 1));
+        writeFile(path("bad.dat"), file);
+        platform->answerFileDialog(path("bad.dat"));
+        form->LoadButton->click();
+        QCOMPARE(platform->errors, QStringList{error});
+        QCOMPARE(values(form->data().sheetX), (QStringList{"1", "2", "3"}));
+        QCOMPARE(values(form->data().sheetY), QStringList{""});
+        QCOMPARE(form->EditXLabel->text(), QStringLiteral("Ｘ変数"));
+        QCOMPARE(form->data().nameX, Cp932("Ｘ変数"));
+        QCOMPARE(form->StringGridX->currentIndex().row(), 3);
+        QCOMPARE(form->data().sheetX.CurrentCell().row, 3);
+    }
+
+    void aShortFileEmptiesTheSheetsToTheirHeaders()
+    {
+        writeFile(path("empty.dat"), QByteArray());
+        platform->answerFileDialog(path("empty.dat"));
+        form->LoadButton->click();
+        QVERIFY(platform->errors.isEmpty());
+        for (TStringGrid *grid : {form->StringGridX, form->StringGridY}) {
+            QCOMPARE(grid->model()->rowCount(), 1);
+            QCOMPARE(grid->currentIndex(), grid->model()->index(0, 1));
+            QVERIFY(grid->model()->flags(grid->model()->index(0, 1)) & Qt::ItemIsEditable);
+        }
+        QCOMPARE(form->EditXLabel->text(), QString());
+        // Insertion then appends "1番目" with one blank; the header stays editable.
+        form->AddXButton->click();
+        QCOMPARE(values(form->data().sheetX), QStringList{" "});
+        QCOMPARE(form->data().sheetX.FixedRows(), 0);
+    }
+
+    void aFailingSaveLeavesThePreviousFile()
+    {
+        writeFile(path("data.txt"), "previous");
+        // A name the file system cannot take fails at the open.
+        platform->answerFileDialog(path("missing-folder/data.txt"));
+        form->SaveButton->click();
+        QCOMPARE(platform->errors,
+                 QStringList{QStringLiteral("ファイル名の指定が間違っています.")});
+        QCOMPARE(readFile(path("data.txt")), QByteArray("previous"));
+    }
+};
+
+WINDOW_TEST_MAIN(TstSaveLoad)
+#include "tst_saveload.moc"
