@@ -49,8 +49,11 @@ void WriteDataBlock(LineFile &file, QByteArrayView variableLabel, QByteArrayView
     WriteLine(file, {Texts().data});
     const int32_t n = static_cast<int32_t>(values.size()) - 1;
     for (int32_t i = 1; i <= n; ++i) {
-        const QByteArray value = General(values[static_cast<size_t>(i)], decimalMark);
-        WriteLine(file, {valuePrefix, LineItem(i), "] = ", value});
+        // Into a buffer on the stack: a sample may hold millions of values.
+        char value[RealTextCapacity];
+        const int length =
+            RealToGeneralChars(values[static_cast<size_t>(i)], 9, 1, decimalMark, value);
+        WriteLine(file, {valuePrefix, LineItem(i), "] = ", QByteArrayView(value, length)});
     }
 }
 

@@ -4,11 +4,10 @@
 #include "textio/Cp932.h"
 
 #include <QCoreApplication>
+#include <QFont>
 #include <QFontMetricsF>
 #include <QPrinter>
 #include <QTextLayout>
-
-#include <algorithm>
 
 PagePrinter::PagePrinter(QPrinter &printer) : printer_(printer) {}
 
@@ -45,16 +44,14 @@ void PagePrinter::printLine(QByteArrayView line)
         part.setLineWidth(pageWidth_);
     layout.endLayout();
 
-    // An empty line lays out no part but still takes its line of space.
-    const int parts = std::max(layout.lineCount(), 1);
-    for (int i = 0; i < parts; ++i) {
+    // An empty text lays out as one empty part: its line of space.
+    for (int i = 0; i < layout.lineCount(); ++i) {
         if (top_ > 0 && top_ + lineSpacing_ > pageHeight_) {
             printer_.newPage();
             top_ = 0;
             QCoreApplication::processEvents();
         }
-        if (i < layout.lineCount())
-            layout.lineAt(i).draw(&painter_, QPointF(0, top_));
+        layout.lineAt(i).draw(&painter_, QPointF(0, top_));
         top_ += lineSpacing_;
     }
 }

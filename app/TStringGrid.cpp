@@ -66,8 +66,9 @@ void TStringGrid::openTypingBox()
     if (edit(current, AllEditTriggers, nullptr)) {
         if (QLineEdit *editor = delegate_->openEditor()) {
             editor->installEventFilter(this);
-            editor->deselect();
-            editor->end(false);
+            // The whole text is selected, so typing replaces it: the blank of
+            // an inserted row is typed over, not typed after.
+            editor->selectAll();
         }
     }
 }

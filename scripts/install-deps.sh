@@ -10,6 +10,8 @@ packages=(
     fonts-ipafont-gothic fonts-ipafont-mincho
     xvfb xauth imagemagick poppler-utils
     dpkg-dev file desktop-file-utils appstream
+    cups-daemon cups-client
+    clang libclang-rt-14-dev
 )
 
 missing=()

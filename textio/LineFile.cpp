@@ -8,6 +8,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -203,9 +204,18 @@ void WriteLine(LineFile &file, std::initializer_list<LineItem> items)
             line += item.isInteger() ? IntegerToText(item.value(), item.width()) : item.text();
         s.printer->printLine(line);
     } else {
-        for (const LineItem &item : items)
-            s.record(item.isInteger() ? s.writer.write(IntegerToText(item.value(), item.width()))
-                                      : s.writer.write(item.text()));
+        for (const LineItem &item : items) {
+            if (!item.isInteger()) {
+                s.record(s.writer.write(item.text()));
+                continue;
+            }
+            // Digits on the stack: a report writes millions of row numbers.
+            char digits[11];
+            const int length = IntegerDigits(item.value(), digits);
+            for (int blanks = item.width() - length; blanks > 0; blanks -= 16)
+                s.record(s.writer.write(QByteArrayView("                ", std::min(blanks, 16))));
+            s.record(s.writer.write(QByteArrayView(digits, length)));
+        }
         s.record(s.writer.write("\r\n"));
     }
     CheckIo(file);

@@ -265,9 +265,7 @@ Digits convert(Extended value, int precision, int decimals)
 class TextWriter
 {
 public:
-    explicit TextWriter(qsizetype capacity) : text_(capacity, Qt::Uninitialized), end_(text_.data())
-    {
-    }
+    explicit TextWriter(char *out) : begin_(out), end_(out) {}
 
     void put(char c) { *end_++ = c; }
     void put(qsizetype count, char c) { end_ = std::fill_n(end_, count, c); }
@@ -277,33 +275,33 @@ public:
         for (int i = from; i < to; ++i)
             put(i < digits.count ? digits.d[static_cast<size_t>(i)] : '0');
     }
-    void putNumber(int value, int minimumDigits)
+    void put(const char *from, const char *to) { end_ = std::copy(from, to, end_); }
+    // value in decimal, after fill up to width characters.
+    void putNumber(int32_t value, qsizetype width, char fill)
     {
-        char buffer[12];
+        char buffer[11];
         const char *last = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-        put(std::max<qsizetype>(minimumDigits - (last - buffer), 0), '0');
-        end_ = std::copy(static_cast<const char *>(buffer), last, end_);
+        put(std::max<qsizetype>(width - (last - buffer), 0), fill);
+        put(buffer, last);
     }
-    QByteArray take()
-    {
-        text_.truncate(end_ - text_.constData());
-        return std::move(text_);
-    }
+    int length() const { return static_cast<int>(end_ - begin_); }
 
 private:
-    QByteArray text_;
+    char *begin_;
     char *end_;
 };
 
-QByteArray generalText(const Digits &digits, int precision, int exponentDigits, char decimalMark)
+int generalText(const Digits &digits, int precision, int exponentDigits, char decimalMark, char *out)
 {
-    if (digits.isNaN())
-        return QByteArrayLiteral("NAN");
-    if (digits.isInfinity())
-        return digits.negative ? QByteArrayLiteral("-INF") : QByteArrayLiteral("INF");
+    TextWriter text(out);
+    if (digits.isInfinity() && digits.negative)
+        text.put('-');
+    if (digits.isNaN() || digits.isInfinity()) {
+        const char *special = digits.isNaN() ? "NAN" : "INF";
+        text.put(special, special + 3);
+        return text.length();
+    }
 
-    // "-", 18 digits, the mark and "E-" with four exponent digits at most.
-    TextWriter text(SignificantDigits + 8);
     if (digits.negative)
         text.put('-');
     const int e = digits.exponent;
@@ -316,7 +314,7 @@ QByteArray generalText(const Digits &digits, int precision, int exponentDigits, 
         text.put('E');
         if (e - 1 < 0)
             text.put('-');
-        text.putNumber(std::abs(e - 1), exponentDigits);
+        text.putNumber(std::abs(e - 1), exponentDigits, '0');
     } else if (e > 0) {
         text.putDigits(digits, 0, e);
         if (digits.count > e) {
@@ -331,7 +329,7 @@ QByteArray generalText(const Digits &digits, int precision, int exponentDigits, 
             text.putDigits(digits, 0, digits.count);
         }
     }
-    return text.take();
+    return text.length();
 }
 
 } // namespace
@@ -348,10 +346,17 @@ DecimalDigits ToDecimalDigits(Extended value, int precision, int decimals)
 
 QByteArray RealToGeneralText(Extended value, int precision, int exponentDigits, char decimalMark)
 {
+    char text[RealTextCapacity];
+    return QByteArray(text, RealToGeneralChars(value, precision, exponentDigits, decimalMark, text));
+}
+
+int RealToGeneralChars(Extended value, int precision, int exponentDigits, char decimalMark,
+                       char *out)
+{
     precision = std::clamp(precision, 2, SignificantDigits);
     if (exponentDigits < 0 || exponentDigits > 4)
         exponentDigits = 0;
-    return generalText(convert(value, precision, 9999), precision, exponentDigits, decimalMark);
+    return generalText(convert(value, precision, 9999), precision, exponentDigits, decimalMark, out);
 }
 
 // Of the pattern only its characters after the '.' count, as the number of
@@ -364,7 +369,8 @@ QByteArray RealToPatternText(Extended value, QByteArrayView pattern, char decima
     if (digits.isSpecial() || digits.exponent > SignificantDigits)
         return RealToGeneralText(value, 15, 0, decimalMark);
 
-    TextWriter text(SignificantDigits + places + 2);
+    QByteArray result(SignificantDigits + places + 2, Qt::Uninitialized);
+    TextWriter text(result.data());
     if (digits.negative)
         text.put('-');
     const int e = digits.exponent;
@@ -379,10 +385,23 @@ QByteArray RealToPatternText(Extended value, QByteArrayView pattern, char decima
         const int from = std::max(e, 0);
         text.putDigits(digits, from, from + places - leadingZeros);
     }
-    return text.take();
+    result.truncate(text.length());
+    return result;
 }
 
 QByteArray IntegerToText(int32_t value, int width)
 {
-    return QByteArray::number(value).rightJustified(width, ' ');
+    // The sign and ten digits at most, and the blanks in front.
+    QByteArray result(std::max(width, 11), Qt::Uninitialized);
+    TextWriter text(result.data());
+    text.putNumber(value, width, ' ');
+    result.truncate(text.length());
+    return result;
+}
+
+int IntegerDigits(int32_t value, char *out)
+{
+    TextWriter text(out);
+    text.putNumber(value, 0, ' ');
+    return text.length();
 }

@@ -35,6 +35,13 @@ DecimalDigits ToDecimalDigits(Extended value, int precision, int decimals);
 //   (0.00001234, 9, 1) → "1.234E-5"  (+inf) → "INF"   (NaN) → "NAN"
 QByteArray RealToGeneralText(Extended value, int precision, int exponentDigits, char decimalMark);
 
+// The general form written into the caller's buffer of RealTextCapacity
+// bytes, for writers of millions of numbers that want no allocation for
+// each; returns the text's length.
+constexpr int RealTextCapacity = 32;
+int RealToGeneralChars(Extended value, int precision, int exponentDigits, char decimalMark,
+                       char *out);
+
 // Pattern form. The only pattern the calculator uses is "0.000": three
 // decimals rounded half away from zero, never "-0.000".
 //   0.0625 → "0.063"   −0.0004 → "0.000"   1e18 → "1E18"
@@ -43,3 +50,7 @@ QByteArray RealToPatternText(Extended value, QByteArrayView pattern, char decima
 // Decimal integer, blanks in front up to width; never cut.
 //   (−3, 5) → "   -3"   (123456, 5) → "123456"   (0, 0) → "0"
 QByteArray IntegerToText(int32_t value, int width = 0);
+
+// IntegerToText without blanks, into the caller's buffer of at least 11
+// bytes; returns the length.   −2147483648 → "-2147483648", 11
+int IntegerDigits(int32_t value, char *out);

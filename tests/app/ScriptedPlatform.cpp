@@ -9,5 +9,8 @@ std::optional<QString> ScriptedPlatform::ExecuteFileDialog(FileDialogKind kind,
         unexpected.append(title);
         return std::nullopt;
     }
-    return answers_.takeFirst();
+    const Answer answer = answers_.takeFirst();
+    if (answer.whenAnswering)
+        answer.whenAnswering();
+    return answer.path;
 }

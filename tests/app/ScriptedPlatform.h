@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The user's side of every dialog and box, scripted by a test. A file dialog
@@ -22,7 +23,12 @@ public:
     };
 
     // The answer to the next file dialog: a path, or nullopt for cancel.
-    void answerFileDialog(std::optional<QString> answer) { answers_.append(std::move(answer)); }
+    // whenAnswering runs as the dialog closes, just before the window goes on
+    // (a test that changes the disk in that moment).
+    void answerFileDialog(std::optional<QString> answer, std::function<void()> whenAnswering = {})
+    {
+        answers_.append({std::move(answer), std::move(whenAnswering)});
+    }
 
     QList<FileDialogCall> fileDialogs;
     QList<QString> errors;         // default error boxes, as shown
@@ -54,5 +60,10 @@ public:
     } printer;
 
 private:
-    QList<std::optional<QString>> answers_;
+    struct Answer
+    {
+        std::optional<QString> path;
+        std::function<void()> whenAnswering;
+    };
+    QList<Answer> answers_;
 };

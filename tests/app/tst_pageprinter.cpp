@@ -11,8 +11,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QXmlStreamReader>
 #include <QtTest>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cmath>
@@ -87,10 +87,10 @@ QString run(const QString &program, const QStringList &arguments)
 QStringList layoutLines(const QString &pdf)
 {
     QStringList lines;
-    for (QString line : run(QStringLiteral("pdftotext"),
-                            {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-                            .remove(QLatin1Char('\f'))
-                            .split(QLatin1Char('\n'))) {
+    for (QString line :
+         run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+             .remove(QLatin1Char('\f'))
+             .split(QLatin1Char('\n'))) {
         while (line.endsWith(QLatin1Char(' ')))
             line.chop(1);
         lines << line;
@@ -186,17 +186,16 @@ private slots:
             << QStringList{"3"}
             << QStringList{"第１変数 = Ｘ変数", "", "Data =", "    1:   1.5", "    2:   2", "",
                            "第２変数 = Ｙ変数", "", "Data =", "    1:   3"};
-        QTest::newRow("empty X sheet") << QStringLiteral("Ｘ変数") << QStringList{}
-                                       << QStringLiteral("Ｙ変数") << QStringList{"3"}
-                                       << QStringList{"第１変数 = Ｘ変数", "", "Data =", "",
-                                                      "第２変数 = Ｙ変数", "", "Data =",
-                                                      "    1:   3"};
+        QTest::newRow("empty X sheet")
+            << QStringLiteral("Ｘ変数") << QStringList{} << QStringLiteral("Ｙ変数")
+            << QStringList{"3"} << QStringList{"第１変数 = Ｘ変数", "", "Data =", "",
+                                               "第２変数 = Ｙ変数", "", "Data =", "    1:   3"};
         QTest::newRow("values as typed")
             << QString() << QStringList{"abc", "1.50", "", "－５"} << QStringLiteral("Ｙ")
             << QStringList{}
-            << QStringList{"第１変数 =",  "",      "Data =", "    1:   abc", "    2:   1.50",
-                           "    3:",      "    4:   －５", "", "第２変数 = Ｙ", "",
-                           "Data ="};
+            << QStringList{"第１変数 =",    "",       "Data =",        "    1:   abc",
+                           "    2:   1.50", "    3:", "    4:   －５", "",
+                           "第２変数 = Ｙ", "",       "Data ="};
     }
 
     void printsTheListingText()
@@ -211,7 +210,7 @@ private slots:
         QCOMPARE(layoutLines(pdf.path), lines);
     }
 
-    // Listing lines 1 … 11 of Part 3.2's example; 1, 3, 7 and 9 are empty.
+    // The example listing's eleven lines, of which 1, 3, 7 and 9 are empty.
     void layoutStartsAtThePrintableTopLeftInMincho16()
     {
         PdfPrinter pdf;

@@ -2,10 +2,12 @@
 
 #include "app/QtPlatform.h"
 #include "app/TForm1.h"
+#include "textio/Cp932.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QProcess>
@@ -46,8 +48,8 @@ public:
 };
 
 // The user at Qt's print dialog: once it is the modal window, picks a queue
-// (when given) and presses Print or Cancel. Anything else that turns modal,
-// or a dialog still open after 30 s, is recorded and closed.
+// (when given) and presses Print or Cancel. Anything else that turns modal
+// is recorded and closed.
 class PrintDialogUser : public QObject
 {
 public:
@@ -57,7 +59,7 @@ public:
     {
         connect(&poll_, &QTimer::timeout, this, &PrintDialogUser::look);
         poll_.start(20);
-        deadline_.start();
+        waiting_.start();
     }
 
     QStringList queuesOffered;
@@ -71,7 +73,7 @@ private:
         if (modal == nullptr)
             return;
         auto *dialog = qobject_cast<QPrintDialog *>(modal);
-        if (dialog == nullptr || deadline_.elapsed() > 30000) {
+        if (dialog == nullptr) {
             problems << QStringLiteral("closed %1").arg(modal->windowTitle());
             modal->close();
             return;
@@ -85,8 +87,9 @@ private:
             dialog->reject();
             return;
         }
-        // Qt hides the page ranges only once the dialog's loop has begun.
-        if (!ranges->isHidden() && deadline_.elapsed() < 1000)
+        // The page ranges are hidden just after the dialog opens; a second
+        // is more than enough.
+        if (!ranges->isHidden() && waiting_.elapsed() < 1000)
             return;
         poll_.stop();
         for (int i = 0; i < queues->count(); ++i)
@@ -101,7 +104,7 @@ private:
     QString queue_;
     Button button_;
     QTimer poll_;
-    QElapsedTimer deadline_;
+    QElapsedTimer waiting_;
 };
 
 QString cupsDir()
@@ -140,6 +143,18 @@ QStringList jobText(const QString &job)
 
 } // namespace
 
+// One press of the print button: the queue picked in the dialog (none: left
+// as offered), the button pressed, and the queue that gets the job.
+struct Press
+{
+    const char *pick;
+    PrintDialogUser::Button button;
+    const char *printsOn;
+};
+Q_DECLARE_METATYPE(Press)
+constexpr auto Print = PrintDialogUser::Button::Print;
+constexpr auto Cancel = PrintDialogUser::Button::Cancel;
+
 class TstPrintingCups : public QObject
 {
     Q_OBJECT
@@ -154,24 +169,26 @@ class TstPrintingCups : public QObject
         typeText(edit, name);
     }
 
-    // Presses the print button with the user answering the dialog, and
-    // returns the job that the press sent: "<queue>-<job id>.pdf".
+    // Presses the print button with the user answering the dialog. Returns
+    // the job that the press sent, "<queue>-<job id>.pdf", or what went wrong.
     QString print(const QString &queue, PrintDialogUser::Button button)
     {
         const QStringList before = jobFiles();
         PrintDialogUser user(queue, button);
         form->PButton->click();
-        [&] {
-            QVERIFY2(user.problems.isEmpty(), qPrintable(user.problems.join(", ")));
-            QCOMPARE(user.queuesOffered, (QStringList{"listing", "other"}));
-            QVERIFY(!user.pageRangesOffered);
-        }();
-        QTRY_VERIFY_WITH_TIMEOUT(jobFiles().size() > before.size(), 60000);
+        if (!user.problems.isEmpty())
+            return user.problems.join(QStringLiteral(", "));
+        if (user.queuesOffered != QStringList{"listing", "other"})
+            return QStringLiteral("offered ") + user.queuesOffered.join(QStringLiteral(", "));
+        if (user.pageRangesOffered)
+            return QStringLiteral("page ranges offered");
+        if (!QTest::qWaitFor([&] { return jobFiles().size() > before.size(); }, 60000))
+            return QStringLiteral("no job within 60 s");
         for (const QString &job : jobFiles()) {
             if (!before.contains(job))
                 return job;
         }
-        return QString();
+        return QStringLiteral("a job went away");
     }
 
 private slots:
@@ -200,28 +217,40 @@ private slots:
         const QString job = print(QString(), PrintDialogUser::Button::Print);
         QVERIFY2(job.startsWith(QLatin1String("listing-")), qPrintable(job));
         QCOMPARE(platform->printDialogs, 1);
-        QCOMPARE(jobText(job), (QStringList{"第１変数 = 身長", "", "Data =", "    1:   170.5",
-                                            "    2:   abc", "", "第２変数 = 体重", "", "Data =",
-                                            "    1:   60"}));
+        QCOMPARE(jobText(job),
+                 (QStringList{"第１変数 = 身長", "", "Data =", "    1:   170.5", "    2:   abc", "",
+                              "第２変数 = 体重", "", "Data =", "    1:   60"}));
+    }
+
+    // A cancel still prints, on the queue chosen before; a confirmed choice
+    // stays for the next listing.
+    void cancelKeepsTheQueueChosenBefore_data()
+    {
+        QTest::addColumn<QList<Press>>("presses");
+        QTest::newRow("cancel after picking another queue")
+            << QList<Press>{{"other", Cancel, "listing"}};
+        QTest::newRow("confirmed choice stays")
+            << QList<Press>{{"other", Print, "other"}, {"", Cancel, "other"}};
+        QTest::newRow("cancel after picking back")
+            << QList<Press>{{"other", Print, "other"}, {"listing", Cancel, "other"}};
     }
 
     // A cancel still prints, on the queue chosen before; a confirmed choice
     // stays for the next listing.
     void cancelKeepsTheQueueChosenBefore()
     {
-        QVERIFY(print(QStringLiteral("other"), PrintDialogUser::Button::Cancel)
-                    .startsWith(QLatin1String("listing-")));
-        QVERIFY(print(QStringLiteral("other"), PrintDialogUser::Button::Print)
-                    .startsWith(QLatin1String("other-")));
-        QVERIFY(print(QString(), PrintDialogUser::Button::Cancel)
-                    .startsWith(QLatin1String("other-")));
-        QVERIFY(print(QStringLiteral("listing"), PrintDialogUser::Button::Cancel)
-                    .startsWith(QLatin1String("other-")));
+        QFETCH(QList<Press>, presses);
+        for (const Press &press : presses) {
+            const QString job = print(QString::fromUtf8(press.pick), press.button);
+            QVERIFY2(job.startsWith(QString::fromUtf8(press.printsOn) + QLatin1Char('-')),
+                     qPrintable(job));
+        }
     }
 
     // Run with no CUPS server to reach.
     void noDefaultPrinterStopsBeforeTheDialog()
     {
+        // Answers a dialog that must not come, so the test cannot hang on it.
         PrintDialogUser user(QString(), PrintDialogUser::Button::Print);
         form->PButton->click();
         QCOMPARE(platform->errors, QStringList{"デフォルト プリンタが存在しません."});

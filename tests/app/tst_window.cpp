@@ -158,6 +158,19 @@ private slots:
         QCOMPARE(form->data().sheetX.Cells(1, 1), QByteArray("12.5") + Cp932("０"));
     }
 
+    void typingReplacesTheBlankOfAnInsertedRow()
+    {
+        form->AddXButton->click();
+        form->StringGridX->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("165"));
+        QCOMPARE(form->data().sheetX.Cells(1, 2), QByteArray("165"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        QCOMPARE(form->data().sheetX.Cells(1, 1), QByteArray("7"));
+        QCOMPARE(form->data().sheetX.Cells(1, 2), QByteArray("165"));
+    }
+
     void typingInTheNameBoxesReachesTheNames()
     {
         form->EditXLabel->setFocus();

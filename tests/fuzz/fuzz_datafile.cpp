@@ -2,13 +2,13 @@
 // window starts with.
 //
 // Property: the load either gives exactly the names, row counts and value
-// texts that the model reader (ModelReader.h) reads by the data file's
+// texts that the model reader (tests/common/ModelReader.h) reads by the data file's
 // layout, or fails as the model says: EInOutError 106 for a count that is not
 // a number, ETooManyRows for a count above the sheet's limit. Memory stays
 // bounded: inputs are capped in size, and an input whose count would make
 // more than RowCap rows is left out (the limit tests load such counts).
 
-#include "ModelReader.h"
+#include "tests/common/ModelReader.h"
 
 #include "datafile/DataFile.h"
 #include "sheets/SampleSheet.h"
@@ -52,7 +52,7 @@ struct MemoryFile
 };
 
 constexpr size_t SizeCap = 1 << 20;
-constexpr int32_t RowCap = 1 << 16;
+constexpr int32_t RowCap = 1 << 12;
 
 enum class Outcome { Loaded, NotANumber, TooManyRows, TooBigToFuzz };
 

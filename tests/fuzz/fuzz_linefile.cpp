@@ -1,16 +1,17 @@
 // Fuzz target: ReadTextLine and ReadIntegerLine over arbitrary bytes in a
-// file. The input's first byte says which read comes when (bit i mod 8 of
-// it: 1 an integer, 0 a text); the second may put a long line in front, so
-// that the interesting bytes straddle the reader's 64 KiB buffer; the rest is
-// the file.
+// file. The input's first byte says which of the first MixedReads reads are
+// integers (bit i mod 8 of it: 1 an integer, 0 a text), then texts are read
+// to the end; the second byte, from 0xE0 on, puts a line of 64 KiB less its
+// low 5 bits in front, so that the bytes after it straddle the reader's
+// 64 KiB buffer; the rest is the file.
 //
-// Property: every read gives what the model reader (ModelReader.h) gives,
+// Property: every read gives what the model reader (tests/common/ModelReader.h) gives,
 // so no text holds a CR, LF or Ctrl-Z byte and the texts add up to no more
 // bytes than the file has; text reads reach the end within one read per
 // byte, after which texts are empty and integers 0 without failure; the only
 // failure is EInOutError 106, on an integer read the model also refuses.
 
-#include "ModelReader.h"
+#include "tests/common/ModelReader.h"
 
 #include "textio/LineFile.h"
 #include "textio/SystemErrors.h"
@@ -54,6 +55,7 @@ struct MemoryFile
 };
 
 constexpr qsizetype BufferSize = 64 * 1024;
+constexpr size_t MixedReads = 64;
 
 std::optional<int32_t> integerRead(LineFile &file)
 {
@@ -82,8 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const uint8_t pattern = data[0];
     std::string bytes;
-    if ((data[1] & 0x80) != 0)
-        bytes.assign(static_cast<size_t>(BufferSize - (data[1] & 0x7F)), 'p');
+    // Rare, as every byte of the long line costs the instrumented reader time.
+    if ((data[1] & 0xE0) == 0xE0)
+        bytes.assign(static_cast<size_t>(BufferSize - (data[1] & 0x1F)), 'p');
     bytes.append(reinterpret_cast<const char *>(data) + 2, size - 2);
     memory.put(bytes);
 
@@ -92,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     AssignLineFile(file, memory.path);
     OpenForReading(file);
     size_t textBytes = 0;
-    for (size_t i = 0; i < 2 * (size + 1); ++i) {
+    for (size_t i = 0; i < MixedReads; ++i) {
         if ((pattern >> (i % 8) & 1) != 0) {
             require(integerRead(file) == model.readIntegerLine(), "integer differs from the model");
         } else {

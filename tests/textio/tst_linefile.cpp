@@ -1,21 +1,18 @@
 #include "textio/Cp932.h"
 #include "textio/LineFile.h"
 #include "textio/SystemErrors.h"
+#include "tests/common/WithoutPermissionOverride.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <fcntl.h>
-#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -53,38 +50,6 @@ mode_t modeOf(const QString &path)
     struct stat status;
     return lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode : 0;
 }
-
-// Root passes every permission check. For the refusals to happen the test
-// drops the capabilities that override file permissions from its effective
-// set, and raises them again afterwards; for other users this changes nothing.
-class WithoutPermissionOverride
-{
-public:
-    WithoutPermissionOverride()
-    {
-        if (syscall(SYS_capget, &header_, saved_) != 0)
-            return;
-        __user_cap_data_struct reduced[_LINUX_CAPABILITY_U32S_3];
-        std::copy(std::begin(saved_), std::end(saved_), std::begin(reduced));
-        reduced[0].effective &=
-            ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
-        active_ = syscall(SYS_capset, &header_, reduced) == 0;
-    }
-    ~WithoutPermissionOverride()
-    {
-        if (active_)
-            syscall(SYS_capset, &header_, saved_);
-    }
-    WithoutPermissionOverride(const WithoutPermissionOverride &) = delete;
-    WithoutPermissionOverride &operator=(const WithoutPermissionOverride &) = delete;
-
-    bool active() const { return active_; }
-
-private:
-    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct saved_[_LINUX_CAPABILITY_U32S_3]{};
-    bool active_ = false;
-};
 
 class WithUmask
 {

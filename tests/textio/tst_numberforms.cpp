@@ -3,8 +3,11 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <random>
+#include <string>
 
 Q_DECLARE_METATYPE(Extended)
 
@@ -27,6 +30,32 @@ Extended fromBytes(const char *hex)
     return value;
 }
 
+// The 18-digit form by the rule itself, on the FPU: the magnitude times the
+// nearest Extended to 10^k (strtold rounds correctly), rounded to an integer.
+DecimalDigits ruleDigits(Extended magnitude)
+{
+    const auto power = [](int k) {
+        return std::strtold(("1e" + std::to_string(k)).c_str(), nullptr);
+    };
+    int k = 17 - static_cast<int>(std::floor(std::log10(magnitude)));
+    Extended scaled = magnitude * power(k);
+    while (scaled >= 1e18L)
+        scaled = magnitude * power(--k);
+    while (scaled < 1e17L)
+        scaled = magnitude * power(++k);
+    Extended integer = std::nearbyint(scaled);
+    if (integer >= 1e18L) {
+        integer /= 10;
+        --k;
+    }
+    DecimalDigits result;
+    result.exponent = static_cast<int16_t>(18 - k);
+    result.digits = QByteArray::number(static_cast<qulonglong>(integer));
+    while (result.digits.endsWith('0'))
+        result.digits.chop(1);
+    return result;
+}
+
 // The t of the worked report: X = 1, 2, 3 and Y = 2, 4, 6.
 Extended reportT()
 {
@@ -42,6 +71,8 @@ class TestNumberForms : public QObject
 private slots:
     void decimalDigits_data();
     void decimalDigits();
+    void eighteenDigitsOfTheExtendedProduct_data();
+    void eighteenDigitsOfTheExtendedProduct();
     void generalForm_data();
     void generalForm();
     void patternForm_data();
@@ -113,6 +144,36 @@ void TestNumberForms::decimalDigits()
     QCOMPARE(result.negative, negative);
     QCOMPARE(int{result.exponent}, exponent);
     QCOMPARE(result.digits, digits);
+}
+
+void TestNumberForms::eighteenDigitsOfTheExtendedProduct_data()
+{
+    QTest::addColumn<int>("lowestBinaryExponent");
+    QTest::addColumn<int>("highestBinaryExponent");
+
+    QTest::newRow("1e-10 to 1e45") << -34 << 150;
+    QTest::newRow("1e-900 to 1e900") << -3000 << 3000;
+    QTest::newRow("largest magnitudes") << 16000 << 16383;
+    QTest::newRow("below 1e-4800") << -16300 << -15950;
+}
+
+// Random significands, as no table of hand-picked values reaches the
+// roundings of the product.
+void TestNumberForms::eighteenDigitsOfTheExtendedProduct()
+{
+    QFETCH(int, lowestBinaryExponent);
+    QFETCH(int, highestBinaryExponent);
+
+    std::mt19937_64 random;
+    std::uniform_int_distribution<int> binaryExponent(lowestBinaryExponent, highestBinaryExponent);
+    for (int i = 0; i < 2000; ++i) {
+        const auto significand = static_cast<Extended>(random() | uint64_t{1} << 63);
+        const Extended magnitude = std::ldexp(significand, binaryExponent(random) - 63);
+        const DecimalDigits expected = ruleDigits(magnitude);
+        const DecimalDigits result = ToDecimalDigits(magnitude, 18, 9999);
+        QCOMPARE(result.digits, expected.digits);
+        QCOMPARE(result.exponent, expected.exponent);
+    }
 }
 
 void TestNumberForms::generalForm_data()

@@ -21,9 +21,8 @@ chmod 0755 "$dir" "$dir"/{etc,bin,bin/backend,data,data/banners,run,cache,log}
 ln -s /usr/share/cups/mime "$dir/data/mime"
 # cupsd runs a backend as root only when no one else may run or change it.
 install -m 0700 "$here/ttest-copy" "$dir/bin/backend/ttest-copy"
-for helper in daemon filter notifier cgi-bin; do
-    ln -s "/usr/lib/cups/$helper" "$dir/bin/$helper"
-done
+# Jobs run through the server's own cups-exec.
+ln -s /usr/lib/cups/daemon "$dir/bin/daemon"
 
 cat >"$dir/etc/cups-files.conf" <<CONF
 ServerRoot $dir/etc
@@ -76,9 +75,13 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 
+# Raw queues: lpadmin warns that they are deprecated, and says no more
+# unless it fails.
 for queue in listing other; do
-    lpadmin -h "$dir/cups.sock" -p "$queue" -E -v "ttest-copy:$dir/jobs" 2>&1 |
-        grep -v 'deprecated' >&2 || true
+    if ! out=$(lpadmin -h "$dir/cups.sock" -p "$queue" -E -v "ttest-copy:$dir/jobs" 2>&1); then
+        echo "$out" >&2
+        exit 1
+    fi
 done
 lpadmin -h "$dir/cups.sock" -d listing
 lpstat -h "$dir/cups.sock" -d -v

@@ -1,0 +1,327 @@
+#include "tests/app/ScriptedPlatform.h"
+#include "tests/app/WindowTestMain.h"
+#include "tests/common/WithoutPermissionOverride.h"
+
+#include "app/TForm1.h"
+#include "sheets/SampleSheet.h"
+#include "textio/Cp932.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <optional>
+
+// A file step that fails under the window's save, load and calculate
+// buttons, each through the real window with the dialogs scripted. Whatever
+// the failure, the error box shows the text file layer's message, and the
+// window's names and sheets, the files on the disk (the one the action aimed
+// at included) and the folder's entries (no temporary left) are as they were.
+
+enum class Action { Save, Load, Report };
+Q_DECLARE_METATYPE(Action)
+
+// Lays out the case's files under root; returns the name the dialog answers,
+// or an empty name when this machine cannot give the case.
+using Prepare = QString (*)(const QString &root);
+// What happens to the disk between the dialog and the open.
+using Change = void (*)(const QString &root);
+Q_DECLARE_METATYPE(Prepare)
+Q_DECLARE_METATYPE(Change)
+
+namespace {
+
+void putFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+void setMode(const QString &path, mode_t mode)
+{
+    if (chmod(QFile::encodeName(path).constData(), mode) != 0)
+        qFatal("cannot chmod %s", qPrintable(path));
+}
+
+const QByteArray OldData = "old\r\n1\r\n5\r\nold\r\n0\r\n";
+
+// A file system of 64 KiB at root/full holding data.txt, then filled up to
+// the last block; empty when this process may not mount.
+QString fullFileSystem(const QString &root)
+{
+    const QString mountPoint = root + "/full";
+    QDir().mkpath(mountPoint);
+    if (mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=64k") != 0)
+        return {};
+    putFile(mountPoint + "/data.txt", OldData);
+    const int fd = open(QFile::encodeName(mountPoint + "/filler").constData(),
+                        O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    const QByteArray block(4096, 'f');
+    while (write(fd, block.constData(), static_cast<size_t>(block.size())) > 0) {
+    }
+    close(fd);
+    return mountPoint + "/data.txt";
+}
+
+QString inMissingDirectory(const QString &root)
+{
+    return root + "/missing/data.txt";
+}
+
+QString inDirectory(const QString &root)
+{
+    QDir(root).mkdir("sub");
+    return root + "/sub/data.txt";
+}
+
+void removeDirectory(const QString &root)
+{
+    QDir(root + "/sub").removeRecursively();
+}
+
+QString inReadOnlyDirectory(const QString &root)
+{
+    QDir(root).mkdir("locked");
+    setMode(root + "/locked", 0555);
+    return root + "/locked/data.txt";
+}
+
+QString readOnlyFile(const QString &root)
+{
+    putFile(root + "/data.txt", OldData);
+    setMode(root + "/data.txt", 0444);
+    return root + "/data.txt";
+}
+
+QString unreadableFile(const QString &root)
+{
+    putFile(root + "/data.txt", OldData);
+    setMode(root + "/data.txt", 0);
+    return root + "/data.txt";
+}
+
+QString existingFile(const QString &root)
+{
+    putFile(root + "/data.txt", OldData);
+    return root + "/data.txt";
+}
+
+void removeFile(const QString &root)
+{
+    QFile::remove(root + "/data.txt");
+}
+
+QString directoryAsTarget(const QString &root)
+{
+    QDir(root).mkdir("data.txt");
+    return root + "/data.txt";
+}
+
+QString deviceThatIsFull(const QString &)
+{
+    return QFile::exists("/dev/full") ? QStringLiteral("/dev/full") : QString();
+}
+
+// Every entry under root, hidden ones too, with the bytes of each file.
+QMap<QString, QByteArray> treeOf(const QString &root)
+{
+    QMap<QString, QByteArray> tree;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        tree[QDir(root).relativeFilePath(path)] =
+            it.fileInfo().isDir()                    ? QByteArray("<directory>")
+            : file.open(QIODevice::ReadOnly) ? file.readAll()
+                                                     : QByteArray("<unreadable>");
+    }
+    return tree;
+}
+
+QByteArrayList sheetOf(const SampleSheet &sheet)
+{
+    QByteArrayList texts{"rows " + QByteArray::number(sheet.RowCount())};
+    for (int row = 1; row < sheet.RowCount(); ++row)
+        texts << sheet.Value(row).toByteArray();
+    return texts;
+}
+
+} // namespace
+
+class TstFileFaults : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<ScriptedPlatform> platform;
+    std::unique_ptr<TForm1> form;
+
+    QString root() const { return dir->path(); }
+
+    // The names and sheets, as the window holds and shows them.
+    QByteArrayList windowState() const
+    {
+        QByteArrayList state{form->data().nameX, form->data().nameY,
+                             form->EditXLabel->text().toUtf8(), form->EditYLabel->text().toUtf8()};
+        return state + sheetOf(form->data().sheetX) + sheetOf(form->data().sheetY);
+    }
+
+    QPushButton *buttonFor(Action action) const
+    {
+        switch (action) {
+        case Action::Save:
+            return form->SaveButton;
+        case Action::Load:
+            return form->LoadButton;
+        case Action::Report:
+            break;
+        }
+        return form->CalcButton;
+    }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        platform = std::make_unique<ScriptedPlatform>();
+        form = std::make_unique<TForm1>(*platform);
+        form->show();
+        form->EditXLabel->selectAll();
+        form->EditXLabel->del();
+        typeText(form->EditXLabel, QStringLiteral("身長"));
+        typeSheet(form->StringGridX, form->AddXButton, {"1", "2", "3"});
+        typeSheet(form->StringGridY, form->AddYButton, {"2", "4", "6"});
+    }
+
+    void cleanup()
+    {
+        QVERIFY2(platform->unexpected.isEmpty(), qPrintable(platform->unexpected.join(", ")));
+        form.reset();
+        platform.reset();
+        umount2(QFile::encodeName(root() + "/full").constData(), MNT_DETACH);
+        dir.reset();
+    }
+
+    void failureChangesNothing_data()
+    {
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<Prepare>("prepare");
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<bool>("asPlainUser");
+        QTest::addColumn<QString>("message");
+        const QString wrongPath = QStringLiteral("ファイル名の指定が間違っています.");
+        const QString denied = QStringLiteral("ファイルへのアクセスが拒否されました.");
+        const QString notFound = QStringLiteral("ファイルが見つかりません.");
+        const QString isDirectory = QStringLiteral("I/O エラー (21)");
+        const QString noSpace = QStringLiteral("I/O エラー (28)");
+        const Change none = nullptr;
+
+        QTest::newRow("save: missing directory")
+            << Action::Save << Prepare(inMissingDirectory) << none << false << wrongPath;
+        QTest::newRow("save: directory vanishes after the dialog")
+            << Action::Save << Prepare(inDirectory) << Change(removeDirectory) << false
+            << wrongPath;
+        QTest::newRow("save: read-only directory")
+            << Action::Save << Prepare(inReadOnlyDirectory) << none << true << denied;
+        QTest::newRow("save: read-only file")
+            << Action::Save << Prepare(readOnlyFile) << none << true << denied;
+        QTest::newRow("save: target is a directory")
+            << Action::Save << Prepare(directoryAsTarget) << none << false << isDirectory;
+        QTest::newRow("save: full file system")
+            << Action::Save << Prepare(fullFileSystem) << none << false << noSpace;
+        QTest::newRow("save: /dev/full")
+            << Action::Save << Prepare(deviceThatIsFull) << none << false << noSpace;
+
+        QTest::newRow("load: missing directory")
+            << Action::Load << Prepare(inMissingDirectory) << none << false << wrongPath;
+        QTest::newRow("load: file vanishes after the dialog")
+            << Action::Load << Prepare(existingFile) << Change(removeFile) << false << notFound;
+        QTest::newRow("load: permission denied")
+            << Action::Load << Prepare(unreadableFile) << none << true << denied;
+        QTest::newRow("load: target is a directory")
+            << Action::Load << Prepare(directoryAsTarget) << none << false << isDirectory;
+
+        QTest::newRow("report: missing directory")
+            << Action::Report << Prepare(inMissingDirectory) << none << false << wrongPath;
+        QTest::newRow("report: directory vanishes after the dialog")
+            << Action::Report << Prepare(inDirectory) << Change(removeDirectory) << false
+            << wrongPath;
+        QTest::newRow("report: read-only directory")
+            << Action::Report << Prepare(inReadOnlyDirectory) << none << true << denied;
+        QTest::newRow("report: target is a directory")
+            << Action::Report << Prepare(directoryAsTarget) << none << false << isDirectory;
+        QTest::newRow("report: full file system")
+            << Action::Report << Prepare(fullFileSystem) << none << false << noSpace;
+    }
+
+    void failureChangesNothing()
+    {
+        QFETCH(Action, action);
+        QFETCH(Prepare, prepare);
+        QFETCH(Change, change);
+        QFETCH(bool, asPlainUser);
+        QFETCH(QString, message);
+        const QString target = prepare(root());
+        if (target.isEmpty())
+            QSKIP("this machine cannot give the case (no mount, or no /dev/full)");
+        const QByteArrayList before = windowState();
+        QMap<QString, QByteArray> disk = treeOf(root());
+        platform->answerFileDialog(target, [&] {
+            if (change) {
+                change(root());
+                disk = treeOf(root());
+            }
+        });
+        {
+            std::optional<WithoutPermissionOverride> plainUser;
+            if (asPlainUser && !plainUser.emplace().active())
+                QSKIP("this process cannot give up its permission override");
+            buttonFor(action)->click();
+        }
+
+        QCOMPARE(platform->errors, QStringList{message});
+        QCOMPARE(windowState(), before);
+        QCOMPARE(treeOf(root()), disk);
+        QCOMPARE(form->MsgLabel->text(),
+                 action == Action::Report ? QStringLiteral("計算を始めます") : QString());
+    }
+
+    void reportNameServesAgainAfterAFailure()
+    {
+        const QString target = fullFileSystem(root());
+        if (target.isEmpty())
+            QSKIP("this process may not mount a file system");
+        platform->answerFileDialog(target);
+        form->CalcButton->click();
+        QCOMPARE(platform->errors, QStringList{QStringLiteral("I/O エラー (28)")});
+
+        QVERIFY(QFile::remove(root() + "/full/filler"));
+        platform->answerFileDialog(target);
+        form->CalcButton->click();
+        QCOMPARE(platform->errors.size(), 1);
+        QCOMPARE(form->MsgLabel->text(), QStringLiteral("計算を終了しました"));
+        QFile report(target);
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        QVERIFY(report.readAll().endsWith(Cp932("    自由度 = 4\r\n")));
+        QCOMPARE(QDir(root() + "/full").entryList(QDir::AllEntries | QDir::Hidden |
+                                                  QDir::NoDotAndDotDot),
+                 QStringList{"data.txt"});
+    }
+};
+
+WINDOW_TEST_MAIN(TstFileFaults)
+#include "tst_filefaults.moc"
