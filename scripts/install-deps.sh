@@ -8,7 +8,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     fonts-ipafont-gothic fonts-ipafont-mincho
-    xvfb xauth imagemagick poppler-utils
+    xvfb xauth imagemagick poppler-utils locales
     dpkg-dev file desktop-file-utils appstream
     cups-daemon cups-client
     clang libclang-rt-14-dev

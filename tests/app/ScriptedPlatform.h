@@ -31,9 +31,9 @@ public:
     }
 
     QList<FileDialogCall> fileDialogs;
-    QList<QString> errors;         // default error boxes, as shown
-    QList<QByteArray> messages;    // message boxes, CP932
-    QList<QString> unexpected;     // dialogs nobody scripted
+    QList<QString> errors;      // default error boxes, as shown
+    QList<QByteArray> messages; // message boxes, CP932
+    QList<QString> unexpected;  // dialogs nobody scripted
     bool hasPrinter = false;
     int printDialogs = 0;
 

@@ -6,6 +6,8 @@
 #include "textio/Cp932.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -194,6 +196,39 @@ t = -1.549    自由度 = 4
         QCOMPARE(platform->errors,
                  QStringList{QStringLiteral("ファイル名の指定が間違っています.")});
         QCOMPARE(form->MsgLabel->text(), QStringLiteral("計算を始めます"));
+    }
+
+    void theDecimalMarkChangesOnlyBetweenActions()
+    {
+        QTemporaryDir locales;
+        QProcess::execute(QStringLiteral("localedef"),
+                          {"-i", "de_DE", "-f", "UTF-8", locales.filePath("de_DE.UTF-8")});
+        if (!QFileInfo::exists(locales.filePath("de_DE.UTF-8/LC_NUMERIC")))
+            QSKIP("localedef could not build de_DE.UTF-8");
+        qputenv("LOCPATH", QFile::encodeName(locales.path()));
+        qputenv("LC_ALL", "de_DE.UTF-8");
+        const auto announce = [this] {
+            QEvent change(QEvent::LocaleChange);
+            QApplication::sendEvent(form.get(), &change);
+        };
+
+        // Announced while the run's dialog is open: the run keeps its ".".
+        typeSamples({"1.5", "2.5"}, {"1", "2"});
+        platform->answerFileDialog(path("first.txt"), announce);
+        form->CalcButton->click();
+        QVERIFY(readFile(path("first.txt")).contains("x[1] = 1.5\r\n"));
+        QCOMPARE(form->decimalMark(), ',');
+
+        typeSamples({"1,5", "2,5"}, {"1", "2"});
+        platform->answerFileDialog(path("second.txt"));
+        form->CalcButton->click();
+        QVERIFY(readFile(path("second.txt")).contains("x[1] = 1,5\r\n"));
+        QVERIFY(readFile(path("second.txt")).contains("t = 0,707 "));
+
+        qputenv("LC_ALL", "C.UTF-8");
+        qunsetenv("LOCPATH");
+        announce();
+        QCOMPARE(form->decimalMark(), '.');
     }
 
     void theStatisticsFailuresReachTheErrorBox_data()

@@ -5,6 +5,7 @@
 #include "sheets/SampleSheet.h"
 #include "textio/Cp932.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -227,6 +228,25 @@ private slots:
         form->AddXButton->click();
         QCOMPARE(form->data().sheetX.RowCount(), 3);
         QCOMPARE(form->EditXLabel->text(), QStringLiteral("Ｘ変数"));
+    }
+
+    void assistiveClientsCanReadControlsAndCells()
+    {
+        typeSheet(form->StringGridX, form->AddXButton, {"12.5", "abc"});
+        QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(form->StringGridX);
+        QVERIFY(grid && grid->tableInterface());
+        QCOMPARE(grid->tableInterface()->rowCount(), 3);
+        QCOMPARE(grid->tableInterface()->cellAt(2, 0)->text(QAccessible::Name),
+                 QStringLiteral("2番目"));
+        QCOMPARE(grid->tableInterface()->cellAt(2, 1)->text(QAccessible::Name),
+                 QStringLiteral("abc"));
+        QAccessibleInterface *button = QAccessible::queryAccessibleInterface(form->CalcButton);
+        QCOMPARE(button->role(), QAccessible::Button);
+        QCOMPARE(button->text(QAccessible::Name), QStringLiteral("計  算"));
+        QAccessibleInterface *name = QAccessible::queryAccessibleInterface(form->EditXLabel);
+        QCOMPARE(name->role(), QAccessible::EditableText);
+        QCOMPARE(name->text(QAccessible::Value), QStringLiteral("Ｘ変数"));
+        QCOMPARE(name->text(QAccessible::Name), QStringLiteral("Ｘのラベル"));
     }
 
     void exitAndTheCloseBoxBothEndTheWindow()

@@ -142,11 +142,12 @@ QMap<QString, QByteArray> treeOf(const QString &root)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
+        QByteArray &entry = tree[QDir(root).relativeFilePath(path)];
         QFile file(path);
-        tree[QDir(root).relativeFilePath(path)] =
-            it.fileInfo().isDir()                    ? QByteArray("<directory>")
-            : file.open(QIODevice::ReadOnly) ? file.readAll()
-                                                     : QByteArray("<unreadable>");
+        if (it.fileInfo().isDir())
+            entry = "<directory>";
+        else
+            entry = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
     }
     return tree;
 }
@@ -317,8 +318,8 @@ private slots:
         QFile report(target);
         QVERIFY(report.open(QIODevice::ReadOnly));
         QVERIFY(report.readAll().endsWith(Cp932("    自由度 = 4\r\n")));
-        QCOMPARE(QDir(root() + "/full").entryList(QDir::AllEntries | QDir::Hidden |
-                                                  QDir::NoDotAndDotDot),
+        QCOMPARE(QDir(root() + "/full")
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"data.txt"});
     }
 };

@@ -1,8 +1,8 @@
 #include "datafile/DataFile.h"
 #include "sheets/SampleSheet.h"
+#include "tests/common/ModelReader.h"
 #include "textio/Cp932.h"
 #include "textio/SystemErrors.h"
-#include "tests/common/ModelReader.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -134,8 +134,7 @@ QByteArray modelSummary(const QByteArray &bytes)
         if (!count)
             return "EInOutError 106: " + Cp932("入力値が数値ではありません");
         if (*count > SampleSheet::MaxObservations)
-            return "ETooManyRows: " +
-                   ETooManyRows(*count, SampleSheet::MaxObservations).message();
+            return "ETooManyRows: " + ETooManyRows(*count, SampleSheet::MaxObservations).message();
         size_t longest = 0;
         for (int32_t row = 1; row <= *count; ++row)
             longest = std::max(longest, reader.readTextLine().size());

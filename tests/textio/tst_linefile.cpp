@@ -1,7 +1,7 @@
+#include "tests/common/WithoutPermissionOverride.h"
 #include "textio/Cp932.h"
 #include "textio/LineFile.h"
 #include "textio/SystemErrors.h"
-#include "tests/common/WithoutPermissionOverride.h"
 
 #include <QDir>
 #include <QFile>
