@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr qsizetype BufferSize = 64 * 1024;
 constexpr int SuffixLength = 6;
+constexpr off_t WritebackChunk = 4 * 1024 * 1024;
 
 // When a file is being created, a missing entry on its path is a wrong path.
 int openFailure(int errnoValue)
@@ -115,13 +115,14 @@ int DiskWriter::openInPlace(const QByteArray &target)
 void DiskWriter::start(int fd)
 {
     fd_ = fd;
+    written_ = synced_ = 0;
     if (!buffer_)
-        buffer_ = std::make_unique<char[]>(BufferSize);
+        buffer_ = std::make_unique<char[]>(static_cast<size_t>(BufferSize));
     used_ = 0;
     error_ = 0;
 }
 
-int DiskWriter::write(QByteArrayView bytes)
+int DiskWriter::writeLong(QByteArrayView bytes)
 {
     if (error_ != 0 || bytes.isEmpty())
         return error_;
@@ -172,7 +173,15 @@ void DiskWriter::abandon()
 int DiskWriter::flush()
 {
     const int code = writeOut(buffer_.get(), used_);
+    written_ += used_;
     used_ = 0;
+    // Start the disk on what is written so far, so that the sync at commit
+    // waits for the last part only; the writeback overlaps the work of
+    // producing the rest of the file.
+    if (code == 0 && !temporary_.isEmpty() && written_ - synced_ >= WritebackChunk) {
+        sync_file_range(fd_, synced_, written_ - synced_, SYNC_FILE_RANGE_WRITE);
+        synced_ = written_;
+    }
     return code;
 }
 
