@@ -3,7 +3,9 @@
 // LineFile (open, write, close). Prints the median, fastest and slowest of a
 // few runs for collection, report and their total and, to show where the
 // report's time goes, the statistics alone, the value texts alone, and as
-// many data lines written with one fixed value text.
+// many data lines written with one fixed value text. Each run writes a new
+// file, as a user's report usually is: replacing a 50 MB file adds the file
+// system's time to free the old one.
 
 #include "analysis/MessageBox.h"
 #include "analysis/ResultsReport.h"
@@ -130,12 +132,14 @@ int main()
             CollectSample(sheetX, valuesX, '.', messageBox);
             CollectSample(sheetY, valuesY, '.', messageBox);
         }));
+        std::remove(ReportPath);
         report.ms.push_back(timeMs([&] { writeReport(valuesX, valuesY); }));
         total.ms.push_back(collection.ms.back() + report.ms.back());
 
         statistics.ms.push_back(timeMs([&] { keep += computeStatistics(valuesX, valuesY); }));
         valueTexts.ms.push_back(
             timeMs([&] { bytes += valueTextBytes(valuesX) + valueTextBytes(valuesY); }));
+        std::remove(LinesPath);
         dataLines.ms.push_back(timeMs([&] { writeDataLines(2 * Observations); }));
     }
 

@@ -18,7 +18,7 @@ expect_field() {
 expect_field Package ttest
 expect_field Version "$version"
 expect_field Architecture "$(dpkg --print-architecture)"
-expect_field Recommends qt6-qpa-plugins
+expect_field Recommends "qt6-qpa-plugins, qt6-translations-l10n"
 
 # Names only: the versions come from dpkg-shlibdeps and follow the system.
 depends=$(dpkg-deb -f "$deb" Depends)
