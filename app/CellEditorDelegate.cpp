@@ -12,9 +12,8 @@ QWidget *CellEditorDelegate::createEditor(QWidget *parent, const QStyleOptionVie
     auto *editor = new QLineEdit(parent);
     editor->setFrame(false);
     editor->setValidator(new Cp932Validator(editor));
-    connect(editor, &QLineEdit::textEdited, this, [this, editor] {
-        emit const_cast<CellEditorDelegate *>(this)->commitData(editor);
-    });
+    connect(editor, &QLineEdit::textEdited, this,
+            [this, editor] { emit const_cast<CellEditorDelegate *>(this)->commitData(editor); });
     editor_ = editor;
     return editor;
 }

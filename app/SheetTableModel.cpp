@@ -1,7 +1,7 @@
 #include "app/SheetTableModel.h"
 
-#include "sheets/SampleSheet.h"
 #include "app/TypedText.h"
+#include "sheets/SampleSheet.h"
 #include "textio/Cp932.h"
 #include "textio/SystemErrors.h"
 
@@ -88,8 +88,7 @@ void SheetTableModel::DeleteRow()
     sheet_.DeleteRow();
     endRemoveRows();
     changingRows_ = false;
-    emit dataChanged(index(0, 1), index(sheet_.RowCount() - 1, 1),
-                     {Qt::DisplayRole, Qt::EditRole});
+    emit dataChanged(index(0, 1), index(sheet_.RowCount() - 1, 1), {Qt::DisplayRole, Qt::EditRole});
 }
 
 void SheetTableModel::ReplaceSheet(const std::function<void()> &replace)

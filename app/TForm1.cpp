@@ -113,8 +113,8 @@ void TForm1::CreateComponents()
     StringGridX->setAccessibleName(QStringLiteral("X"));
     StringGridY->setAccessibleName(QStringLiteral("Y"));
 
-    QWidget *const tabOrder[] = {StringGridX, AddXButton, ExitButton,  DelXButton, CalcButton,
-                                 SaveButton,  LoadButton, PButton,     EditXLabel, EditYLabel,
+    QWidget *const tabOrder[] = {StringGridX, AddXButton, ExitButton, DelXButton, CalcButton,
+                                 SaveButton,  LoadButton, PButton,    EditXLabel, EditYLabel,
                                  StringGridY, AddYButton, DelYButton};
     for (size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);

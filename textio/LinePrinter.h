@@ -9,7 +9,7 @@ class LinePrinter
 {
 public:
     virtual ~LinePrinter() = default;
-    virtual void beginJob() = 0;                    // OpenForWriting
+    virtual void beginJob() = 0;                     // OpenForWriting
     virtual void printLine(QByteArrayView line) = 0; // one WriteLine, CP932
-    virtual void endJob() = 0;                      // CloseLineFile
+    virtual void endJob() = 0;                       // CloseLineFile
 };

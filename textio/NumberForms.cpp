@@ -291,7 +291,8 @@ private:
     char *end_;
 };
 
-int generalText(const Digits &digits, int precision, int exponentDigits, char decimalMark, char *out)
+int generalText(const Digits &digits, int precision, int exponentDigits, char decimalMark,
+                char *out)
 {
     TextWriter text(out);
     if (digits.isInfinity() && digits.negative)
@@ -347,7 +348,8 @@ DecimalDigits ToDecimalDigits(Extended value, int precision, int decimals)
 QByteArray RealToGeneralText(Extended value, int precision, int exponentDigits, char decimalMark)
 {
     char text[RealTextCapacity];
-    return QByteArray(text, RealToGeneralChars(value, precision, exponentDigits, decimalMark, text));
+    return QByteArray(text,
+                      RealToGeneralChars(value, precision, exponentDigits, decimalMark, text));
 }
 
 int RealToGeneralChars(Extended value, int precision, int exponentDigits, char decimalMark,
@@ -356,7 +358,8 @@ int RealToGeneralChars(Extended value, int precision, int exponentDigits, char d
     precision = std::clamp(precision, 2, SignificantDigits);
     if (exponentDigits < 0 || exponentDigits > 4)
         exponentDigits = 0;
-    return generalText(convert(value, precision, 9999), precision, exponentDigits, decimalMark, out);
+    return generalText(convert(value, precision, 9999), precision, exponentDigits, decimalMark,
+                       out);
 }
 
 // Of the pattern only its characters after the '.' count, as the number of

@@ -1,4 +1,5 @@
 #include "analysis/ResultsReport.h"
+#include "tests/common/ExampleReport.h"
 
 #include "analysis/TextToReal.h"
 #include "AnalysisTesting.h"
@@ -58,35 +59,6 @@ private slots:
 
 void TestResultsReport::completeExampleFile()
 {
-    const char *expected = R"(
-第１変数 ==> Ｘ変数
-
-データ =
-      x[1] = 1
-      x[2] = 2
-      x[3] = 3
-
-第２変数 ==> Ｙ変数
-
-データ =
-      y[1] = 2
-      y[2] = 4
-      y[3] = 6
-
-Xの平均     = 2
-Xの分散     = 0.666666667
-Xの標準偏差 = 0.816496581
-Xの不偏分散 = 1
-Xの不偏分散の平方根 = 1
-
-Yの平均     = 4
-Yの分散     = 2.66666667
-Yの標準偏差 = 1.63299316
-Yの不偏分散 = 4
-Yの不偏分散の平方根 = 2
-
-t = -1.549    自由度 = 4
-)";
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("report.txt");
@@ -99,7 +71,7 @@ t = -1.549    自由度 = 4
 
     QFile written(path);
     QVERIFY(written.open(QIODevice::ReadOnly));
-    QCOMPARE(written.readAll(), Cp932(expected).replace("\n", "\r\n"));
+    QCOMPARE(written.readAll(), ExampleReportBytes());
 }
 
 void TestResultsReport::stopsAtFirstFailure_data()

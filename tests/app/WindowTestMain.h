@@ -7,15 +7,15 @@
 
 // main() for a window test: Qt's offscreen platform whatever the machine
 // has, the program's font substitutes, the C locale's decimal mark.
-#define WINDOW_TEST_MAIN(TestClass)                                                            \
-    int main(int argc, char *argv[])                                                           \
-    {                                                                                          \
-        qputenv("QT_QPA_PLATFORM", "offscreen");                                               \
-        qputenv("LC_ALL", "C.UTF-8");                                                          \
-        QApplication application(argc, argv);                                                  \
-        InstallFontSubstitutes();                                                              \
-        TestClass test;                                                                        \
-        return QTest::qExec(&test, argc, argv);                                                \
+#define WINDOW_TEST_MAIN(TestClass)                                                                \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        qputenv("QT_QPA_PLATFORM", "offscreen");                                                   \
+        qputenv("LC_ALL", "C.UTF-8");                                                              \
+        QApplication application(argc, argv);                                                      \
+        InstallFontSubstitutes();                                                                  \
+        TestClass test;                                                                            \
+        return QTest::qExec(&test, argc, argv);                                                    \
     }
 
 #include "app/TStringGrid.h"

@@ -3,12 +3,14 @@
 
 #include "app/TFileDialog.h"
 #include "app/TForm1.h"
+#include "tests/common/ExampleReport.h"
+#include "tests/common/FileBytes.h"
 #include "textio/Cp932.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -25,27 +27,6 @@ class TstCalculation : public QObject
     std::unique_ptr<QTemporaryDir> dir;
 
     QString path(const char *name) const { return dir->filePath(QString::fromUtf8(name)); }
-
-    static QByteArray readFile(const QString &name)
-    {
-        QFile file(name);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
-
-    static void writeFile(const QString &name, const QByteArray &bytes)
-    {
-        QFile file(name);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
-    // A text as the report holds it: CP932, every line ended by CR LF.
-    static QByteArray reportBytes(const char *utf8Lines)
-    {
-        QByteArray bytes = Cp932(utf8Lines);
-        bytes.replace("\n", "\r\n");
-        return bytes;
-    }
 
     void typeSamples(const QStringList &x, const QStringList &y)
     {
@@ -83,35 +64,8 @@ private slots:
         QCOMPARE(platform->fileDialogs.size(), 1);
         QCOMPARE(platform->fileDialogs[0].title, QStringLiteral("計算結果の出力用ファイル"));
         QCOMPARE(platform->fileDialogs[0].fileName, QString());
-        QCOMPARE(readFile(path("report.txt")), reportBytes(R"(
-第１変数 ==> Ｘ変数
+        QCOMPARE(ReadFileBytes(path("report.txt")), ExampleReportBytes());
 
-データ =
-      x[1] = 1
-      x[2] = 2
-      x[3] = 3
-
-第２変数 ==> Ｙ変数
-
-データ =
-      y[1] = 2
-      y[2] = 4
-      y[3] = 6
-
-Xの平均     = 2
-Xの分散     = 0.666666667
-Xの標準偏差 = 0.816496581
-Xの不偏分散 = 1
-Xの不偏分散の平方根 = 1
-
-Yの平均     = 4
-Yの分散     = 2.66666667
-Yの標準偏差 = 1.63299316
-Yの不偏分散 = 4
-Yの不偏分散の平方根 = 2
-
-t = -1.549    自由度 = 4
-)"));
         QCOMPARE(form->MsgLabel->text(), QStringLiteral("計算を終了しました"));
         QCOMPARE(QApplication::focusWidget(), form->ExitButton);
         QVERIFY(form->valuesX().empty());
@@ -121,11 +75,11 @@ t = -1.549    自由度 = 4
 
     void replacesAnExistingFileWhole()
     {
-        writeFile(path("report.txt"), QByteArray(100000, 'z'));
+        QVERIFY(WriteFileBytes(path("report.txt"), QByteArray(100000, 'z')));
         typeSamples({"1", "2"}, {"3", "5"});
         platform->answerFileDialog(path("report.txt"));
         form->CalcButton->click();
-        const QByteArray report = readFile(path("report.txt"));
+        const QByteArray report = ReadFileBytes(path("report.txt"));
         QVERIFY(report.startsWith("\r\n"));
         QVERIFY(report.endsWith(Cp932("    自由度 = 2\r\n")));
         QVERIFY(!report.contains('z'));
@@ -136,13 +90,13 @@ t = -1.549    自由度 = 4
         QTest::addColumn<QStringList>("x");
         QTest::addColumn<QStringList>("y");
         QTest::addColumn<QByteArray>("message");
-        QTest::newRow("empty row 2 of X")
-            << QStringList{"1", "", "zz"} << QStringList{"oops"} << QByteArray("Error ===>  Cells[1,2] = ");
+        QTest::newRow("empty row 2 of X") << QStringList{"1", "", "zz"} << QStringList{"oops"}
+                                          << QByteArray("Error ===>  Cells[1,2] = ");
         QTest::newRow("row 3 of Y, no hint of the sheet")
             << QStringList{"1", "2"} << QStringList{"1", "2", "abc"}
             << QByteArray("Error ===>  Cells[1,3] = abc");
-        QTest::newRow("inserted blank")
-            << QStringList{"1", " "} << QStringList{"1", "2"} << QByteArray("Error ===>  Cells[1,2] =  ");
+        QTest::newRow("inserted blank") << QStringList{"1", " "} << QStringList{"1", "2"}
+                                        << QByteArray("Error ===>  Cells[1,2] =  ");
     }
 
     void anInvalidValueStopsBeforeTheDialog()
@@ -170,13 +124,13 @@ t = -1.549    自由度 = 4
 
     void aFailingCalculationKeepsThePreviousFileAndTheWindowUsable()
     {
-        writeFile(path("report.txt"), "previous");
+        QVERIFY(WriteFileBytes(path("report.txt"), "previous"));
         typeSamples({"7"}, {"1", "2"});
         platform->answerFileDialog(path("report.txt"));
         form->CalcButton->click();
         QCOMPARE(platform->errors, QStringList{QStringLiteral("不正な浮動小数点数演算命令.")});
         QCOMPARE(form->MsgLabel->text(), QStringLiteral("計算を始めます"));
-        QCOMPARE(readFile(path("report.txt")), QByteArray("previous"));
+        QCOMPARE(ReadFileBytes(path("report.txt")), QByteArray("previous"));
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
         QCOMPARE(form->valuesX().size(), size_t(2));
 
@@ -185,7 +139,7 @@ t = -1.549    自由度 = 4
         platform->answerFileDialog(path("report.txt"));
         form->CalcButton->click();
         QCOMPARE(platform->errors.size(), 1);
-        QVERIFY(readFile(path("report.txt")).endsWith(Cp932("t = 8.485    自由度 = 2\r\n")));
+        QVERIFY(ReadFileBytes(path("report.txt")).endsWith(Cp932("t = 8.485    自由度 = 2\r\n")));
     }
 
     void aReportThatCannotBeCreatedShowsTheFileError()
@@ -216,14 +170,14 @@ t = -1.549    自由度 = 4
         typeSamples({"1.5", "2.5"}, {"1", "2"});
         platform->answerFileDialog(path("first.txt"), announce);
         form->CalcButton->click();
-        QVERIFY(readFile(path("first.txt")).contains("x[1] = 1.5\r\n"));
+        QVERIFY(ReadFileBytes(path("first.txt")).contains("x[1] = 1.5\r\n"));
         QCOMPARE(form->decimalMark(), ',');
 
         typeSamples({"1,5", "2,5"}, {"1", "2"});
         platform->answerFileDialog(path("second.txt"));
         form->CalcButton->click();
-        QVERIFY(readFile(path("second.txt")).contains("x[1] = 1,5\r\n"));
-        QVERIFY(readFile(path("second.txt")).contains("t = 0,707 "));
+        QVERIFY(ReadFileBytes(path("second.txt")).contains("x[1] = 1,5\r\n"));
+        QVERIFY(ReadFileBytes(path("second.txt")).contains("t = 0,707 "));
 
         qputenv("LC_ALL", "C.UTF-8");
         qunsetenv("LOCPATH");
@@ -238,8 +192,8 @@ t = -1.549    自由度 = 4
         QTest::addColumn<QString>("error");
         QTest::newRow("equal samples, different means")
             << QStringList{"1", "1"} << QStringList{"2", "2"} << "0 による浮動小数点数除算.";
-        QTest::newRow("all equal") << QStringList{"5", "5"} << QStringList{"5", "5"}
-                                   << "不正な浮動小数点数演算命令.";
+        QTest::newRow("all equal")
+            << QStringList{"5", "5"} << QStringList{"5", "5"} << "不正な浮動小数点数演算命令.";
         QTest::newRow("overflow") << QStringList{"1e3000", "2e3000"} << QStringList{"1", "2"}
                                   << "浮動小数点数のオーバーフロー.";
     }

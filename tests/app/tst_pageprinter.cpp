@@ -2,6 +2,7 @@
 #include "app/FontSubstitutes.h"
 #include "app/PagePrinter.h"
 #include "datafile/PrintedListing.h"
+#include "tests/common/PdfLayoutLines.h"
 #include "textio/Cp932.h"
 #include "textio/LineFile.h"
 
@@ -81,23 +82,11 @@ QString run(const QString &program, const QStringList &arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// The text of the pages as pdftotext lays it out, without the trailing blanks
-// and page ends it adds. The leading empty line of a listing is not there:
-// pdftotext starts at the first text.
+// The text of the pages as pdftotext lays it out.
 QStringList layoutLines(const QString &pdf)
 {
-    QStringList lines;
-    for (QString line :
-         run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-             .remove(QLatin1Char('\f'))
-             .split(QLatin1Char('\n'))) {
-        while (line.endsWith(QLatin1Char(' ')))
-            line.chop(1);
-        lines << line;
-    }
-    while (!lines.isEmpty() && lines.constLast().isEmpty())
-        lines.removeLast();
-    return lines;
+    return PdfLayoutLines(
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
 }
 
 // One printed line as found on a page: the words at one height, joined by

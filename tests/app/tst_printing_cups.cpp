@@ -2,6 +2,7 @@
 
 #include "app/QtPlatform.h"
 #include "app/TForm1.h"
+#include "tests/common/PdfLayoutLines.h"
 #include "textio/Cp932.h"
 
 #include <QComboBox>
@@ -117,9 +118,7 @@ QStringList jobFiles()
     return QDir(cupsDir() + QStringLiteral("/jobs")).entryList({QStringLiteral("*.pdf")});
 }
 
-// The text of a job as pdftotext lays it out, without the trailing blanks
-// and page ends it adds (nor the listing's leading empty line: pdftotext
-// starts at the first text).
+// The text of a job as pdftotext lays it out.
 QStringList jobText(const QString &job)
 {
     QProcess pdftotext;
@@ -128,17 +127,7 @@ QStringList jobText(const QString &job)
                      QStringLiteral("-")});
     if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0)
         return {QStringLiteral("<pdftotext failed>")};
-    QStringList lines;
-    for (QString line : QString::fromUtf8(pdftotext.readAllStandardOutput())
-                            .remove(QLatin1Char('\f'))
-                            .split(QLatin1Char('\n'))) {
-        while (line.endsWith(QLatin1Char(' ')))
-            line.chop(1);
-        lines << line;
-    }
-    while (!lines.isEmpty() && lines.constLast().isEmpty())
-        lines.removeLast();
-    return lines;
+    return PdfLayoutLines(QString::fromUtf8(pdftotext.readAllStandardOutput()));
 }
 
 } // namespace

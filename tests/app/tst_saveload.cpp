@@ -4,6 +4,7 @@
 #include "app/TFileDialog.h"
 #include "app/TForm1.h"
 #include "sheets/SampleSheet.h"
+#include "tests/common/FileBytes.h"
 #include "textio/Cp932.h"
 
 #include <QFile>
@@ -23,19 +24,6 @@ class TstSaveLoad : public QObject
     std::unique_ptr<QTemporaryDir> dir;
 
     QString path(const char *name) const { return dir->filePath(QString::fromUtf8(name)); }
-
-    static QByteArray readFile(const QString &name)
-    {
-        QFile file(name);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
-
-    static void writeFile(const QString &name, const QByteArray &bytes)
-    {
-        QFile file(name);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
 
     static QStringList values(const SampleSheet &sheet)
     {
@@ -79,9 +67,9 @@ private slots:
         QCOMPARE(platform->fileDialogs.value(0).title, QStringLiteral("ファイル名"));
         QCOMPARE(platform->fileDialogs.value(0).fileName, QString());
         QCOMPARE(platform->fileDialogs.value(0).kind, Platform::FileDialogKind::Save);
-        QCOMPARE(readFile(path("data.txt")),
-                 Cp932("Ｘ変数") + "\r\n3\r\n12.5\r\n13\r\n11.8\r\n" + Cp932("Ｙ変数") +
-                     "\r\n2\r\n9.8\r\n10.1\r\n");
+        QCOMPARE(ReadFileBytes(path("data.txt")), Cp932("Ｘ変数") +
+                                                      "\r\n3\r\n12.5\r\n13\r\n11.8\r\n" +
+                                                      Cp932("Ｙ変数") + "\r\n2\r\n9.8\r\n10.1\r\n");
     }
 
     void loadGivesBackWhatWasSaved()
@@ -111,7 +99,7 @@ private slots:
 
     void theLoadDialogKeepsTheNameOfItsLastUse()
     {
-        writeFile(path("a.dat"), "A\r\n1\r\n5\r\nB\r\n1\r\n6\r\n");
+        QVERIFY(WriteFileBytes(path("a.dat"), "A\r\n1\r\n5\r\nB\r\n1\r\n6\r\n"));
         platform->answerFileDialog(path("a.dat"));
         form->LoadButton->click();
         platform->answerFileDialog(std::nullopt);
@@ -139,7 +127,7 @@ private slots:
         QFETCH(QString, error);
         typeSheet(form->StringGridX, form->AddXButton, {"1", "2", "3"});
         form->StringGridX->setCurrentIndex(form->StringGridX->model()->index(3, 1));
-        writeFile(path("bad.dat"), file);
+        QVERIFY(WriteFileBytes(path("bad.dat"), file));
         platform->answerFileDialog(path("bad.dat"));
         form->LoadButton->click();
         QCOMPARE(platform->errors, QStringList{error});
@@ -153,7 +141,7 @@ private slots:
 
     void aShortFileEmptiesTheSheetsToTheirHeaders()
     {
-        writeFile(path("empty.dat"), QByteArray());
+        QVERIFY(WriteFileBytes(path("empty.dat"), QByteArray()));
         platform->answerFileDialog(path("empty.dat"));
         form->LoadButton->click();
         QVERIFY(platform->errors.isEmpty());
@@ -171,13 +159,13 @@ private slots:
 
     void aFailingSaveLeavesThePreviousFile()
     {
-        writeFile(path("data.txt"), "previous");
+        QVERIFY(WriteFileBytes(path("data.txt"), "previous"));
         // A name the file system cannot take fails at the open.
         platform->answerFileDialog(path("missing-folder/data.txt"));
         form->SaveButton->click();
         QCOMPARE(platform->errors,
                  QStringList{QStringLiteral("ファイル名の指定が間違っています.")});
-        QCOMPARE(readFile(path("data.txt")), QByteArray("previous"));
+        QCOMPARE(ReadFileBytes(path("data.txt")), QByteArray("previous"));
     }
 };
 

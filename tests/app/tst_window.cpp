@@ -187,8 +187,10 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<int>("currentAfter");
         const QStringList abcd = {"a", "b", "c", "d"};
-        QTest::newRow("insert after row 2") << 2 << true << QStringList{"a", "b", " ", "c", "d"} << 2;
-        QTest::newRow("insert after last") << 4 << true << QStringList{"a", "b", "c", "d", " "} << 4;
+        QTest::newRow("insert after row 2")
+            << 2 << true << QStringList{"a", "b", " ", "c", "d"} << 2;
+        QTest::newRow("insert after last")
+            << 4 << true << QStringList{"a", "b", "c", "d", " "} << 4;
         QTest::newRow("delete row 2") << 2 << false << QStringList{"a", "c", "d"} << 2;
         QTest::newRow("delete last row") << 4 << false << QStringList{"a", "b", "c"} << 3;
     }

@@ -8,6 +8,7 @@
 // bounded: inputs are capped in size, and an input whose count would make
 // more than RowCap rows is left out (the limit tests load such counts).
 
+#include "tests/common/FuzzSupport.h"
 #include "tests/common/ModelReader.h"
 
 #include "datafile/DataFile.h"
@@ -25,31 +26,6 @@
 #include <vector>
 
 namespace {
-
-void require(bool holds, const char *what)
-{
-    if (holds)
-        return;
-    std::fprintf(stderr, "property broken: %s\n", what);
-    std::abort();
-}
-
-struct MemoryFile
-{
-    MemoryFile() : fd(memfd_create("fuzz_datafile", MFD_CLOEXEC))
-    {
-        require(fd >= 0, "memfd_create");
-        path = "/proc/self/fd/" + QString::number(fd);
-    }
-    void put(std::string_view bytes) const
-    {
-        require(ftruncate(fd, 0) == 0, "ftruncate");
-        require(pwrite(fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()),
-                "pwrite");
-    }
-    int fd;
-    QString path;
-};
 
 constexpr size_t SizeCap = 1 << 20;
 constexpr int32_t RowCap = 1 << 12;
@@ -94,7 +70,7 @@ void requireSheet(const SampleSheet &sheet, const QByteArray &name, const ModelS
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const MemoryFile memory;
+    static const MemoryFile memory("fuzz_datafile");
     if (size > SizeCap)
         return 0;
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);

@@ -11,6 +11,7 @@
 // byte, after which texts are empty and integers 0 without failure; the only
 // failure is EInOutError 106, on an integer read the model also refuses.
 
+#include "tests/common/FuzzSupport.h"
 #include "tests/common/ModelReader.h"
 
 #include "textio/LineFile.h"
@@ -26,33 +27,6 @@
 #include <unistd.h>
 
 namespace {
-
-void require(bool holds, const char *what)
-{
-    if (holds)
-        return;
-    std::fprintf(stderr, "property broken: %s\n", what);
-    std::abort();
-}
-
-// One memory file for the whole run, rewritten for every input and opened
-// by name as any file is.
-struct MemoryFile
-{
-    MemoryFile() : fd(memfd_create("fuzz_linefile", MFD_CLOEXEC))
-    {
-        require(fd >= 0, "memfd_create");
-        path = "/proc/self/fd/" + QString::number(fd);
-    }
-    void put(std::string_view bytes) const
-    {
-        require(ftruncate(fd, 0) == 0, "ftruncate");
-        require(pwrite(fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()),
-                "pwrite");
-    }
-    int fd;
-    QString path;
-};
 
 constexpr qsizetype BufferSize = 64 * 1024;
 constexpr size_t MixedReads = 64;
@@ -79,7 +53,7 @@ std::string textRead(LineFile &file)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const MemoryFile memory;
+    static const MemoryFile memory("fuzz_linefile");
     if (size < 2)
         return 0;
     const uint8_t pattern = data[0];
