@@ -157,6 +157,33 @@ private slots:
         QCOMPARE(form->data().sheetX.FixedRows(), 0);
     }
 
+    void aMillionRowsLoadScrollAndCalculate()
+    {
+        constexpr int rows = 1'000'000;
+        QByteArray file = "big X\r\n" + QByteArray::number(rows) + "\r\n";
+        for (int i = 0; i < rows; ++i)
+            file += QByteArray::number(i % 2) + "\r\n";
+        file += "big Y\r\n" + QByteArray::number(rows) + "\r\n";
+        for (int i = 0; i < rows; ++i)
+            file += QByteArray::number(i % 2 + 1) + "\r\n";
+        QVERIFY(WriteFileBytes(path("big.dat"), file));
+
+        platform->answerFileDialog(path("big.dat"));
+        form->LoadButton->click();
+        QCOMPARE(form->StringGridX->model()->rowCount(), rows + 1);
+        form->StringGridY->scrollToBottom();
+        QCOMPARE(form->StringGridY->model()->index(rows, 0).data().toString(),
+                 QStringLiteral("1000000番目"));
+
+        // Means 0.5 and 1.5, both variances 0.25: se = √((2 · 0.25 · 10^6) · (2 / 10^6) / (2 · 10^6
+        // − 2)), so t = −√1999998.
+        platform->answerFileDialog(path("report.txt"));
+        form->CalcButton->click();
+        QVERIFY(platform->errors.isEmpty());
+        QVERIFY(ReadFileBytes(path("report.txt"))
+                    .endsWith(Cp932("t = -1414.213    自由度 = 1999998\r\n")));
+    }
+
     void aFailingSaveLeavesThePreviousFile()
     {
         QVERIFY(WriteFileBytes(path("data.txt"), "previous"));
