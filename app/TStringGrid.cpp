@@ -20,8 +20,9 @@ TStringGrid::TStringGrid(SheetTableModel &model, QWidget *parent)
     verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setDefaultSectionSize(24);
     horizontalHeader()->setMinimumSectionSize(1);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setSelectionBehavior(QAbstractItemView::SelectItems);
+    // The sheet's selection is its current cell alone, shown by the typing
+    // box and the focus frame rather than a filled cell.
+    setSelectionMode(QAbstractItemView::NoSelection);
     setTabKeyNavigation(false);
     setWordWrap(false);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed |
