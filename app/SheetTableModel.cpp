@@ -3,7 +3,6 @@
 #include "app/TypedText.h"
 #include "sheets/SampleSheet.h"
 #include "textio/Cp932.h"
-#include "textio/SystemErrors.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -65,8 +64,7 @@ void SheetTableModel::InsertRow()
 {
     const int before = sheet_.RowCount();
     // Refuse before telling the view that a row is coming.
-    if (before >= SampleSheet::MaxRowCount)
-        throw ETooManyRows(before, SampleSheet::MaxObservations);
+    sheet_.RequireRoomForRow();
     changingRows_ = true;
     beginInsertRows({}, before, before);
     sheet_.InsertRow();
@@ -77,12 +75,9 @@ void SheetTableModel::InsertRow()
 
 void SheetTableModel::DeleteRow()
 {
-    const int before = sheet_.RowCount();
-    const int selected = sheet_.SelectedRow();
-    if (selected < 1 || before < 3) {
-        sheet_.DeleteRow();
+    if (!sheet_.DeleteDropsRow())
         return;
-    }
+    const int before = sheet_.RowCount();
     changingRows_ = true;
     beginRemoveRows({}, before - 1, before - 1);
     sheet_.DeleteRow();
@@ -91,11 +86,11 @@ void SheetTableModel::DeleteRow()
     emit dataChanged(index(0, 1), index(sheet_.RowCount() - 1, 1), {Qt::DisplayRole, Qt::EditRole});
 }
 
-void SheetTableModel::ReplaceSheet(const std::function<void()> &replace)
+void SheetTableModel::ReplaceSheet(SampleSheet contents)
 {
     changingRows_ = true;
     beginResetModel();
-    replace();
+    sheet_ = std::move(contents);
     endResetModel();
     changingRows_ = false;
 }

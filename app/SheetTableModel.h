@@ -1,10 +1,8 @@
 #pragma once
 
+#include "sheets/SampleSheet.h"
+
 #include <QAbstractTableModel>
-
-#include <functional>
-
-class SampleSheet;
 
 // A sample sheet as a Qt table: row 0 is the header row, column 0 the labels.
 // Fixed cells (the label column, and the header row while it is fixed) carry
@@ -31,7 +29,7 @@ public:
     void InsertRow();
     void DeleteRow();
     // Replaces the sheet's contents as a whole (a load) inside a model reset.
-    void ReplaceSheet(const std::function<void()> &replace);
+    void ReplaceSheet(SampleSheet contents);
 
 private:
     SampleSheet &sheet_;

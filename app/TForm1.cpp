@@ -216,26 +216,22 @@ void TForm1::ExitButtonClick(QObject *)
 
 void TForm1::AddXButtonClick(QObject *)
 {
-    modelX_->InsertRow();
-    StringGridX->SyncFromSheet();
+    StringGridX->InsertRow();
 }
 
 void TForm1::AddYButtonClick(QObject *)
 {
-    modelY_->InsertRow();
-    StringGridY->SyncFromSheet();
+    StringGridY->InsertRow();
 }
 
 void TForm1::DelXButtonClick(QObject *)
 {
-    modelX_->DeleteRow();
-    StringGridX->SyncFromSheet();
+    StringGridX->DeleteRow();
 }
 
 void TForm1::DelYButtonClick(QObject *)
 {
-    modelY_->DeleteRow();
-    StringGridY->SyncFromSheet();
+    StringGridY->DeleteRow();
 }
 
 void TForm1::CalcButtonClick(QObject *)
@@ -292,13 +288,11 @@ void TForm1::LoadButtonClick(QObject *)
 
 void TForm1::ReplaceData(SampleData loaded)
 {
-    modelX_->ReplaceSheet([&] { data_.sheetX = std::move(loaded.sheetX); });
-    modelY_->ReplaceSheet([&] { data_.sheetY = std::move(loaded.sheetY); });
+    StringGridX->ReplaceSheet(std::move(loaded.sheetX));
+    StringGridY->ReplaceSheet(std::move(loaded.sheetY));
     data_.nameX = std::move(loaded.nameX);
     data_.nameY = std::move(loaded.nameY);
     ShowNames();
-    StringGridX->SyncFromSheet();
-    StringGridY->SyncFromSheet();
 }
 
 void TForm1::PButtonClick(QObject *)

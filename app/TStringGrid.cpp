@@ -30,6 +30,24 @@ TStringGrid::TStringGrid(SheetTableModel &model, QWidget *parent)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 }
 
+void TStringGrid::InsertRow()
+{
+    model_.InsertRow();
+    SyncFromSheet();
+}
+
+void TStringGrid::DeleteRow()
+{
+    model_.DeleteRow();
+    SyncFromSheet();
+}
+
+void TStringGrid::ReplaceSheet(SampleSheet contents)
+{
+    model_.ReplaceSheet(std::move(contents));
+    SyncFromSheet();
+}
+
 void TStringGrid::SyncFromSheet()
 {
     const SampleSheet::Cell cell = model_.sheet().CurrentCell();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sheets/SampleSheet.h"
+
 #include <QTableView>
 
 class CellEditorDelegate;
@@ -13,7 +15,11 @@ class TStringGrid : public QTableView
 public:
     TStringGrid(SheetTableModel &model, QWidget *parent);
 
-    SheetTableModel &sheetModel() { return model_; }
+    // The row buttons and a load, each followed by putting the view's
+    // current cell where the sheet has it.
+    void InsertRow();
+    void DeleteRow();
+    void ReplaceSheet(SampleSheet contents);
 
     // Puts the view's current cell where the sheet has it, after an operation
     // that moved it or changed the rows under an open typing box.

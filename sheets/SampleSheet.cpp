@@ -82,11 +82,16 @@ bool SampleSheet::SetCurrentCell(int col, int row)
     return true;
 }
 
+void SampleSheet::RequireRoomForRow() const
+{
+    if (rowCount_ == MaxRowCount)
+        throw ETooManyRows(static_cast<long long>(MaxObservations) + 1, MaxObservations);
+}
+
 void SampleSheet::InsertRow()
 {
     const int t = current_.row;
-    if (rowCount_ == MaxRowCount)
-        throw ETooManyRows(static_cast<long long>(MaxObservations) + 1, MaxObservations);
+    RequireRoomForRow();
     // The blank goes right after row t. From the header row, or from the last
     // row, that is the new bottom row, and nothing shifts.
     const int lastRow = rowCount_ - 1;
@@ -97,12 +102,11 @@ void SampleSheet::InsertRow()
 
 void SampleSheet::DeleteRow()
 {
-    const int t = current_.row;
     // Never below the header row and one observation row; the header row
     // itself is never deleted.
-    if (t < 1 || rowCount_ < 3)
+    if (!DeleteDropsRow())
         return;
-    values_.erase(static_cast<size_t>(t - 1));
+    values_.erase(static_cast<size_t>(current_.row - 1));
     --rowCount_;
     if (current_.row >= rowCount_)
         current_.row = rowCount_ - 1;

@@ -70,6 +70,11 @@ public:
     // Insertion at MaxRowCount throws ETooManyRows, changing nothing.
     void InsertRow();
     void DeleteRow();
+    // What those would do, for a view told of rows before they change:
+    // throws ETooManyRows when no row can be added; whether a deletion now
+    // drops the last row (otherwise it changes nothing).
+    void RequireRoomForRow() const;
+    bool DeleteDropsRow() const { return current_.row >= 1 && rowCount_ >= 3; }
 
 private:
     size_t valueIndex(int row) const;

@@ -108,6 +108,24 @@ QByteArray takeWord(DiskReader &reader)
     return word;
 }
 
+// The bytes of a line's items in order, as pieces: texts as they are, an
+// integer as its blanks and digits. The digits stay on the stack, as a report
+// writes millions of row numbers.
+template <typename Sink> void forEachPiece(std::initializer_list<LineItem> items, Sink &&sink)
+{
+    for (const LineItem &item : items) {
+        if (!item.isInteger()) {
+            sink(item.text());
+            continue;
+        }
+        char digits[11];
+        const int length = IntegerDigits(item.value(), digits);
+        for (int blanks = item.width() - length; blanks > 0; blanks -= 16)
+            sink(QByteArrayView("                ", std::min(blanks, 16)));
+        sink(QByteArrayView(digits, length));
+    }
+}
+
 } // namespace
 
 struct LineFile::State
@@ -200,22 +218,10 @@ void WriteLine(LineFile &file, std::initializer_list<LineItem> items)
         s.record(NotOpenForIt);
     } else if (s.printer != nullptr) {
         QByteArray line;
-        for (const LineItem &item : items)
-            line += item.isInteger() ? IntegerToText(item.value(), item.width()) : item.text();
+        forEachPiece(items, [&](QByteArrayView piece) { line += piece; });
         s.printer->printLine(line);
     } else {
-        for (const LineItem &item : items) {
-            if (!item.isInteger()) {
-                s.record(s.writer.write(item.text()));
-                continue;
-            }
-            // Digits on the stack: a report writes millions of row numbers.
-            char digits[11];
-            const int length = IntegerDigits(item.value(), digits);
-            for (int blanks = item.width() - length; blanks > 0; blanks -= 16)
-                s.record(s.writer.write(QByteArrayView("                ", std::min(blanks, 16))));
-            s.record(s.writer.write(QByteArrayView(digits, length)));
-        }
+        forEachPiece(items, [&](QByteArrayView piece) { s.record(s.writer.write(piece)); });
         s.record(s.writer.write("\r\n"));
     }
     CheckIo(file);
