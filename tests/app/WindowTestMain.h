@@ -46,3 +46,41 @@ inline void typeText(QWidget *widget, const QString &text)
         QApplication::sendEvent(widget, &release);
     }
 }
+
+#include "app/TForm1.h"
+#include "ScriptedPlatform.h"
+#include "tests/common/SheetValues.h"
+#include "textio/Cp932.h"
+
+#include <memory>
+
+// A fresh window on the scripted platform, shown.
+inline std::unique_ptr<TForm1> shownWindow(ScriptedPlatform &platform)
+{
+    auto form = std::make_unique<TForm1>(platform);
+    form->show();
+    return form;
+}
+
+// Makes the window the active one, for a test that types or moves the focus.
+inline bool activated(QWidget &window)
+{
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
+// How every window test ends: no dialog it did not script, none left open.
+inline void verifyNoStrayDialogs(const ScriptedPlatform &platform)
+{
+    QVERIFY2(platform.unexpected.isEmpty(), qPrintable(platform.unexpected.join(", ")));
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+// A sheet's value texts as its grid shows them.
+inline QStringList shownValues(const SampleSheet &sheet)
+{
+    QStringList texts;
+    for (const QByteArray &value : SheetValues(sheet))
+        texts << FromCp932(value);
+    return texts;
+}

@@ -39,16 +39,13 @@ private slots:
     {
         dir = std::make_unique<QTemporaryDir>();
         platform = std::make_unique<ScriptedPlatform>();
-        form = std::make_unique<TForm1>(*platform);
-        form->show();
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form = shownWindow(*platform);
+        QVERIFY(activated(*form));
     }
 
     void cleanup()
     {
-        QVERIFY2(platform->unexpected.isEmpty(), qPrintable(platform->unexpected.join(", ")));
-        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        verifyNoStrayDialogs(*platform);
         form.reset();
         platform.reset();
         dir.reset();

@@ -25,14 +25,6 @@ class TstSaveLoad : public QObject
 
     QString path(const char *name) const { return dir->filePath(QString::fromUtf8(name)); }
 
-    static QStringList values(const SampleSheet &sheet)
-    {
-        QStringList texts;
-        for (int r = 1; r < sheet.RowCount(); ++r)
-            texts << FromCp932(sheet.Cells(1, r));
-        return texts;
-    }
-
     void typeName(QLineEdit *edit, const QString &name)
     {
         edit->selectAll();
@@ -45,13 +37,12 @@ private slots:
     {
         dir = std::make_unique<QTemporaryDir>();
         platform = std::make_unique<ScriptedPlatform>();
-        form = std::make_unique<TForm1>(*platform);
-        form->show();
+        form = shownWindow(*platform);
     }
 
     void cleanup()
     {
-        QVERIFY2(platform->unexpected.isEmpty(), qPrintable(platform->unexpected.join(", ")));
+        verifyNoStrayDialogs(*platform);
         form.reset();
         platform.reset();
         dir.reset();
@@ -87,8 +78,8 @@ private slots:
         platform->answerFileDialog(path("data.txt"));
         other.LoadButton->click();
         QVERIFY(platform->errors.isEmpty());
-        QCOMPARE(values(other.data().sheetX), x);
-        QCOMPARE(values(other.data().sheetY), y);
+        QCOMPARE(shownValues(other.data().sheetX), x);
+        QCOMPARE(shownValues(other.data().sheetY), y);
         QCOMPARE(other.EditXLabel->text(), QStringLiteral(" 身長 (cm) "));
         QCOMPARE(other.EditYLabel->text(), QString());
         QCOMPARE(other.data().sheetX.Cells(0, 6), Cp932("6番目"));
@@ -131,8 +122,8 @@ private slots:
         platform->answerFileDialog(path("bad.dat"));
         form->LoadButton->click();
         QCOMPARE(platform->errors, QStringList{error});
-        QCOMPARE(values(form->data().sheetX), (QStringList{"1", "2", "3"}));
-        QCOMPARE(values(form->data().sheetY), QStringList{""});
+        QCOMPARE(shownValues(form->data().sheetX), (QStringList{"1", "2", "3"}));
+        QCOMPARE(shownValues(form->data().sheetY), QStringList{""});
         QCOMPARE(form->EditXLabel->text(), QStringLiteral("Ｘ変数"));
         QCOMPARE(form->data().nameX, Cp932("Ｘ変数"));
         QCOMPARE(form->StringGridX->currentIndex().row(), 3);
@@ -153,7 +144,7 @@ private slots:
         QCOMPARE(form->EditXLabel->text(), QString());
         // Insertion then appends "1番目" with one blank; the header stays editable.
         form->AddXButton->click();
-        QCOMPARE(values(form->data().sheetX), QStringList{" "});
+        QCOMPARE(shownValues(form->data().sheetX), QStringList{" "});
         QCOMPARE(form->data().sheetX.FixedRows(), 0);
     }
 

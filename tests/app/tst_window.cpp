@@ -23,28 +23,17 @@ class TstWindow : public QObject
     std::unique_ptr<ScriptedPlatform> platform;
     std::unique_ptr<TForm1> form;
 
-    QStringList values(const SampleSheet &sheet)
-    {
-        QStringList texts;
-        for (int r = 1; r < sheet.RowCount(); ++r)
-            texts << FromCp932(sheet.Cells(1, r));
-        return texts;
-    }
-
 private slots:
     void init()
     {
         platform = std::make_unique<ScriptedPlatform>();
-        form = std::make_unique<TForm1>(*platform);
-        form->show();
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form = shownWindow(*platform);
+        QVERIFY(activated(*form));
     }
 
     void cleanup()
     {
-        QVERIFY2(platform->unexpected.isEmpty(), qPrintable(platform->unexpected.join(", ")));
-        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        verifyNoStrayDialogs(*platform);
         form.reset();
         platform.reset();
     }
@@ -204,17 +193,17 @@ private slots:
         typeSheet(form->StringGridY, form->AddYButton, {"a", "b", "c", "d"});
         form->StringGridY->setCurrentIndex(form->StringGridY->model()->index(selected, 1));
         (insert ? form->AddYButton : form->DelYButton)->click();
-        QCOMPARE(values(form->data().sheetY), expected);
+        QCOMPARE(shownValues(form->data().sheetY), expected);
         QCOMPARE(form->data().sheetY.CurrentCell().row, currentAfter);
         QCOMPARE(form->StringGridY->currentIndex().row(), currentAfter);
-        QCOMPARE(values(form->data().sheetX), QStringList{""});
+        QCOMPARE(shownValues(form->data().sheetX), QStringList{""});
     }
 
     void deletingTheOnlyRowKeepsIt()
     {
         typeSheet(form->StringGridX, form->AddXButton, {"a"});
         form->DelXButton->click();
-        QCOMPARE(values(form->data().sheetX), QStringList{"a"});
+        QCOMPARE(shownValues(form->data().sheetX), QStringList{"a"});
     }
 
     void aFailedActionShowsTheErrorBoxAndLeavesTheWindowUsable()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sheets/SampleData.h"
+#include "tests/common/SheetValues.h"
 
 #include <QByteArrayList>
 
@@ -21,13 +22,4 @@ inline SampleData MakeData(const QByteArray &nameX, const QByteArrayList &xs,
     fill(data.sheetX, xs);
     fill(data.sheetY, ys);
     return data;
-}
-
-// The value texts of rows 1 … RowCount − 1, top to bottom.
-inline QByteArrayList ValuesOf(const SampleSheet &sheet)
-{
-    QByteArrayList values;
-    for (int row = 1; row < sheet.RowCount(); ++row)
-        values << sheet.Cells(1, row);
-    return values;
 }

@@ -13,9 +13,9 @@
 static QByteArrayList contentsOf(const SampleData &data)
 {
     return QByteArrayList{data.nameX, QByteArray::number(data.sheetX.RowCount())} +
-           ValuesOf(data.sheetX) +
+           SheetValues(data.sheetX) +
            QByteArrayList{data.nameY, QByteArray::number(data.sheetY.RowCount())} +
-           ValuesOf(data.sheetY);
+           SheetValues(data.sheetY);
 }
 
 class TestDataFile : public QObject
@@ -122,9 +122,9 @@ private slots:
         const SampleData loaded = load(current);
 
         QCOMPARE(loaded.nameX, nameX);
-        QCOMPARE(ValuesOf(loaded.sheetX), xs);
+        QCOMPARE(SheetValues(loaded.sheetX), xs);
         QCOMPARE(loaded.nameY, nameY);
-        QCOMPARE(ValuesOf(loaded.sheetY), ys);
+        QCOMPARE(SheetValues(loaded.sheetY), ys);
         if (!xs.isEmpty())
             QCOMPARE(loaded.sheetX.Cells(0, static_cast<int>(xs.size())),
                      QByteArray::number(xs.size()) + Cp932("番目"));
@@ -198,10 +198,10 @@ private slots:
         const SampleData loaded = load(SampleData());
 
         QCOMPARE(loaded.nameX, nameX);
-        QCOMPARE(ValuesOf(loaded.sheetX), xs);
+        QCOMPARE(SheetValues(loaded.sheetX), xs);
         QCOMPARE(loaded.sheetX.HeaderFixed(), xHeaderFixed);
         QCOMPARE(loaded.nameY, nameY);
-        QCOMPARE(ValuesOf(loaded.sheetY), ys);
+        QCOMPARE(SheetValues(loaded.sheetY), ys);
         QCOMPARE(loaded.sheetY.HeaderFixed(), yHeaderFixed);
         QCOMPARE(loaded.sheetX.Cells(1, 0), QByteArray("   X  ="));
         QCOMPARE(loaded.sheetY.Cells(1, 0), QByteArray("   Y  ="));
@@ -254,7 +254,7 @@ private slots:
         QCOMPARE(loaded.sheetX.FixedRows(), 0);
         QCOMPARE(loaded.sheetX.Cells(1, 0), QByteArray("typed over"));
         QCOMPARE(loaded.sheetX.CurrentCell(), (SampleSheet::Cell{1, 0}));
-        QCOMPARE(ValuesOf(loaded.sheetX), (QByteArrayList{"u", "v"}));
+        QCOMPARE(SheetValues(loaded.sheetX), (QByteArrayList{"u", "v"}));
         QCOMPARE(loaded.sheetX.Cells(0, 2), Cp932("2番目"));
     }
 

@@ -199,8 +199,7 @@ private slots:
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
         platform = std::make_unique<ScriptedPlatform>();
-        form = std::make_unique<TForm1>(*platform);
-        form->show();
+        form = shownWindow(*platform);
         form->EditXLabel->selectAll();
         form->EditXLabel->del();
         typeText(form->EditXLabel, QStringLiteral("身長"));
@@ -210,7 +209,7 @@ private slots:
 
     void cleanup()
     {
-        QVERIFY2(platform->unexpected.isEmpty(), qPrintable(platform->unexpected.join(", ")));
+        verifyNoStrayDialogs(*platform);
         form.reset();
         platform.reset();
         umount2(QFile::encodeName(root() + "/full").constData(), MNT_DETACH);

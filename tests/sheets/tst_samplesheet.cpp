@@ -1,4 +1,5 @@
 #include "sheets/SampleSheet.h"
+#include "tests/common/SheetValues.h"
 
 #include "textio/Cp932.h"
 #include "textio/SystemErrors.h"
@@ -29,14 +30,6 @@ SampleSheet sheetOf(const QByteArrayList &values, int selected)
     if (selected != 0)
         sheet.SetCurrentCell(1, selected);
     return sheet;
-}
-
-QByteArrayList valuesOf(const SampleSheet &sheet)
-{
-    QByteArrayList values;
-    for (int r = 1; r < sheet.RowCount(); ++r)
-        values.append(sheet.Cells(1, r));
-    return values;
 }
 
 QByteArrayList labelsOf(const SampleSheet &sheet)
@@ -160,7 +153,7 @@ void TestSampleSheet::setRowCount()
     SampleSheet sheet = sheetOf({"a", " b ", LongText, ""}, selected);
     sheet.SetRowCount(count);
     QCOMPARE(sheet.RowCount(), rowCount);
-    QCOMPARE(valuesOf(sheet), values);
+    QCOMPARE(SheetValues(sheet), values);
     QCOMPARE(sheet.FixedRows(), fixedRows);
     QCOMPARE(sheet.CurrentCell(), (SampleSheet::Cell{1, currentRow}));
     QCOMPARE(sheet.Cells(1, 0), HeaderX);
@@ -197,7 +190,7 @@ void TestSampleSheet::rowsOutsideTheSheet()
     QCOMPARE(sheet.Cells(1, row), QByteArray());
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, sheet.Value(row));
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, sheet.SetValue(row, "x"));
-    QCOMPARE(valuesOf(sheet), QByteArrayList({"a", "b"}));
+    QCOMPARE(SheetValues(sheet), QByteArrayList({"a", "b"}));
 }
 
 void TestSampleSheet::currentCellRefused_data()
@@ -260,7 +253,7 @@ void TestSampleSheet::insertRow()
     const int fixedRows = sheet.FixedRows();
     sheet.InsertRow();
     QCOMPARE(sheet.RowCount(), int(values.size()) + 2);
-    QCOMPARE(valuesOf(sheet), expected);
+    QCOMPARE(SheetValues(sheet), expected);
     QCOMPARE(sheet.CurrentCell(), (SampleSheet::Cell{1, selected}));
     QCOMPARE(sheet.FixedRows(), fixedRows);
     QCOMPARE(sheet.Cells(1, 0), HeaderX);
@@ -295,7 +288,7 @@ void TestSampleSheet::deleteRow()
     SampleSheet sheet = sheetOf(values, selected);
     sheet.DeleteRow();
     QCOMPARE(sheet.RowCount(), int(expected.size()) + 1);
-    QCOMPARE(valuesOf(sheet), expected);
+    QCOMPARE(SheetValues(sheet), expected);
     QCOMPARE(sheet.CurrentCell(), (SampleSheet::Cell{1, currentRow}));
     QCOMPARE(sheet.Cells(1, 0), HeaderX);
     QCOMPARE(labelsOf(sheet), expectedLabels(sheet.RowCount()));
@@ -318,7 +311,7 @@ void TestSampleSheet::repeatedDeletionFromBottom()
     SampleSheet sheet = sheetOf({"a", "b", "c", "d"}, 4);
     for (int i = 0; i < times; ++i)
         sheet.DeleteRow();
-    QCOMPARE(valuesOf(sheet), expected);
+    QCOMPARE(SheetValues(sheet), expected);
     QCOMPARE(sheet.CurrentCell(), (SampleSheet::Cell{1, int(expected.size())}));
 }
 
@@ -340,7 +333,7 @@ void TestSampleSheet::tooManyRowsChangesNothing()
         QCOMPARE(e.message(), ETooManyRows(count - 1, SampleSheet::MaxObservations).message());
     }
     QCOMPARE(sheet.RowCount(), 3);
-    QCOMPARE(valuesOf(sheet), QByteArrayList({"a", LongText}));
+    QCOMPARE(SheetValues(sheet), QByteArrayList({"a", LongText}));
     QCOMPARE(sheet.CurrentCell(), (SampleSheet::Cell{1, 2}));
 }
 
