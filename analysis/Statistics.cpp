@@ -47,9 +47,9 @@ BasicStatistics ComputeBasic(const std::vector<Extended> &valuesX, int32_t nx,
     s.sumY = Sum(valuesY, ny);
     s.meanY = Div(s.sumY, Real(ny));
     s.ssX = SumOfSquaredDeviations(valuesX, nx, s.meanX);
-    s.sdX = Sqrt(Div(s.ssX, Real(nx)));
+    s.sdX = Sqrt(Variance(s.ssX, nx));
     s.ssY = SumOfSquaredDeviations(valuesY, ny, s.meanY);
-    s.sdY = Sqrt(Div(s.ssY, Real(ny)));
+    s.sdY = Sqrt(Variance(s.ssY, ny));
     return s;
 }
 
@@ -65,7 +65,7 @@ Extended UnbiasedVariance(Extended ss, int32_t n)
 
 Extended UnbiasedSd(Extended ss, int32_t n)
 {
-    return Sqrt(Div(ss, Real(n - 1)));
+    return Sqrt(UnbiasedVariance(ss, n));
 }
 
 PooledStatistics ComputePooled(const BasicStatistics &basic, int32_t nx, int32_t ny)
