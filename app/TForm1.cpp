@@ -280,8 +280,13 @@ void TForm1::LoadButtonClick(QObject *)
     OpenDialog1->Title = QStringLiteral("ファイル名");
     if (!OpenDialog1->Execute())
         return;
+    LoadFromFile(OpenDialog1->FileName);
+}
+
+void TForm1::LoadFromFile(const QString &fileName)
+{
     LineFile file;
-    AssignLineFile(file, OpenDialog1->FileName);
+    AssignLineFile(file, fileName);
     // The window changes only once the whole file has been read.
     ReplaceData(LoadDataFile(file, data_));
 }

@@ -75,6 +75,8 @@ private:
     void ShowDefaultError(const QByteArray &cp932Message);
     void SetStatus(const QString &text);
     void ShowNames();
+    // The load of a chosen data file, all or nothing; throws as the load does.
+    void LoadFromFile(const QString &fileName);
     void ReplaceData(SampleData loaded);
 
     Platform &platform_;
