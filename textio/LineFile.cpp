@@ -1,5 +1,6 @@
 #include "textio/LineFile.h"
 
+#include "textio/DescriptorWriter.h"
 #include "textio/DiskReader.h"
 #include "textio/DiskWriter.h"
 #include "textio/IntegerWord.h"
@@ -132,10 +133,12 @@ struct LineFile::State
 {
     QByteArray name; // the disk file's name as the file system spells it
     LinePrinter *printer = nullptr;
+    int descriptor = -1; // an output descriptor of the program's, when not -1
     Mode mode = Mode::Closed;
     int ioCode = 0;
     DiskReader reader;
     DiskWriter writer;
+    DescriptorWriter descriptorWriter;
 
     // Keeps the first failure of an operation: it is the one the user is told about.
     void record(int code)
@@ -149,6 +152,7 @@ struct LineFile::State
     {
         reader.close();
         writer.abandon();
+        descriptorWriter.abandon();
         mode = Mode::Closed;
     }
 };
@@ -173,6 +177,7 @@ void AssignLineFile(LineFile &file, const QString &name)
     s.release();
     s.name = QFile::encodeName(name);
     s.printer = nullptr;
+    s.descriptor = -1;
 }
 
 void AssignPrinterFile(LineFile &file, LinePrinter &printer)
@@ -181,6 +186,16 @@ void AssignPrinterFile(LineFile &file, LinePrinter &printer)
     s.release();
     s.name.clear();
     s.printer = &printer;
+    s.descriptor = -1;
+}
+
+void AssignOutputDescriptor(LineFile &file, int descriptor)
+{
+    LineFile::State &s = *file.state_;
+    s.release();
+    s.name.clear();
+    s.printer = nullptr;
+    s.descriptor = descriptor;
 }
 
 void OpenForWriting(LineFile &file)
@@ -190,6 +205,11 @@ void OpenForWriting(LineFile &file)
     if (s.printer != nullptr) {
         s.printer->beginJob();
         s.mode = LineFile::Mode::Writing;
+    } else if (s.descriptor >= 0) {
+        if (const int code = s.descriptorWriter.open(s.descriptor); code != 0)
+            s.record(code);
+        else
+            s.mode = LineFile::Mode::Writing;
     } else if (const int code = s.writer.open(s.name); code != 0) {
         s.record(code);
     } else {
@@ -202,7 +222,7 @@ void OpenForReading(LineFile &file)
 {
     LineFile::State &s = *file.state_;
     s.release();
-    if (s.printer != nullptr)
+    if (s.printer != nullptr || s.descriptor >= 0)
         s.record(NotOpenForIt);
     else if (const int code = s.reader.open(s.name); code != 0)
         s.record(code);
@@ -220,6 +240,10 @@ void WriteLine(LineFile &file, std::initializer_list<LineItem> items)
         QByteArray line;
         forEachPiece(items, [&](QByteArrayView piece) { line += piece; });
         s.printer->printLine(line);
+    } else if (s.descriptor >= 0) {
+        forEachPiece(items,
+                     [&](QByteArrayView piece) { s.record(s.descriptorWriter.write(piece)); });
+        s.record(s.descriptorWriter.write("\r\n"));
     } else {
         forEachPiece(items, [&](QByteArrayView piece) { s.record(s.writer.write(piece)); });
         s.record(s.writer.write("\r\n"));
@@ -275,6 +299,8 @@ void CloseLineFile(LineFile &file)
         s.printer->endJob();
     else if (mode == LineFile::Mode::Reading)
         s.record(s.reader.close());
+    else if (s.descriptor >= 0)
+        s.record(s.descriptorWriter.commit());
     else
         s.record(s.writer.commit());
     CheckIo(file);

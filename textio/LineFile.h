@@ -47,6 +47,12 @@ private:
 // Binding: never fails.
 void AssignLineFile(LineFile &file, const QString &name);
 void AssignPrinterFile(LineFile &file, LinePrinter &printer);
+// An output descriptor the program already has, such as standard output, for
+// writing only. Lines go out in order as a buffer of 64 KiB fills, so a run
+// stopped by a failure may have written its first lines there (a pipe takes
+// nothing back); CloseLineFile writes the rest. The descriptor stays open. One
+// not open for writing fails to open with EBADF (9).
+void AssignOutputDescriptor(LineFile &file, int descriptor);
 
 void OpenForWriting(LineFile &file);
 void OpenForReading(LineFile &file);
@@ -81,6 +87,7 @@ private:
 
     friend void AssignLineFile(LineFile &, const QString &);
     friend void AssignPrinterFile(LineFile &, LinePrinter &);
+    friend void AssignOutputDescriptor(LineFile &, int);
     friend void OpenForWriting(LineFile &);
     friend void OpenForReading(LineFile &);
     friend void WriteLine(LineFile &, std::initializer_list<LineItem>);

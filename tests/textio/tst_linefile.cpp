@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -129,6 +130,10 @@ private slots:
     void writableFileInLockedDirectory();
 
     void printer();
+    void outputDescriptor();
+    void outputDescriptorStreams();
+    void outputDescriptorRefused_data();
+    void outputDescriptorRefused();
 
 private:
     QString at(const QString &name) const { return dir_->filePath(name); }
@@ -593,6 +598,71 @@ void TestLineFile::printer()
                                              "line " + Cp932("Ｘ変数3番目"), "end"}));
     QCOMPARE(f.mode(), LineFile::Mode::Closed);
     QCOMPARE(entries(), QStringList());
+}
+
+void TestLineFile::outputDescriptor()
+{
+    // A descriptor opened for appending: the lines follow what it held, and
+    // the descriptor stays the caller's.
+    putFile(at("out.txt"), "kept\r\n");
+    const int fd = ::open(QFile::encodeName(at("out.txt")).constData(), O_WRONLY | O_APPEND);
+    QVERIFY(fd >= 0);
+    LineFile f;
+    AssignOutputDescriptor(f, fd);
+    OpenForWriting(f);
+    WriteLine(f, {"ab", LineItem(-5, 4)});
+    WriteLine(f);
+    CloseLineFile(f);
+    QCOMPARE(f.mode(), LineFile::Mode::Closed);
+    QCOMPARE(contents(at("out.txt")), QByteArray("kept\r\nab  -5\r\n\r\n"));
+    QVERIFY(fcntl(fd, F_GETFD) >= 0);
+    ::close(fd);
+    QCOMPARE(entries(), QStringList{"out.txt"});
+}
+
+void TestLineFile::outputDescriptorStreams()
+{
+    // 7000 lines of 10 bytes: the first 64 KiB go out while the file is still
+    // being written; a run stopped then (the LineFile destroyed unclosed)
+    // leaves exactly those, and drops the rest.
+    const int fd =
+        ::open(QFile::encodeName(at("out.txt")).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(fd >= 0);
+    {
+        LineFile f;
+        AssignOutputDescriptor(f, fd);
+        OpenForWriting(f);
+        for (int i = 0; i < 7000; ++i)
+            WriteLine(f, {"12345678"});
+        QCOMPARE(QFileInfo(at("out.txt")).size(), 6553 * 10);
+    }
+    ::close(fd);
+    QCOMPARE(contents(at("out.txt")), QByteArray("12345678\r\n").repeated(6553));
+}
+
+void TestLineFile::outputDescriptorRefused_data()
+{
+    QTest::addColumn<Steps>("steps");
+    QTest::newRow("opening for writing") << Steps([](LineFile &f) { OpenForWriting(f); });
+    QTest::newRow("opening for reading") << Steps([](LineFile &f) { OpenForReading(f); });
+}
+
+void TestLineFile::outputDescriptorRefused()
+{
+    // A descriptor open for reading only is not an output, and no
+    // descriptor target is ever read.
+    QFETCH(Steps, steps);
+    putFile(at("in.txt"), "x\r\n");
+    const int fd = ::open(QFile::encodeName(at("in.txt")).constData(), O_RDONLY);
+    QVERIFY(fd >= 0);
+    LineFile f;
+    AssignOutputDescriptor(f, fd);
+    const auto failure = failureOf([&] { steps(f); });
+    ::close(fd);
+    QVERIFY(failure);
+    QCOMPARE(failure->code(), EBADF);
+    QCOMPARE(f.mode(), LineFile::Mode::Closed);
+    QCOMPARE(contents(at("in.txt")), QByteArray("x\r\n"));
 }
 
 QTEST_APPLESS_MAIN(TestLineFile)
