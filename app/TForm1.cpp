@@ -1,8 +1,9 @@
 #include "app/TForm1.h"
 
-#include "analysis/ResultsReport.h"
+#include "analysis/CalculationRun.h"
 #include "app/Cp932Validator.h"
 #include "app/EPrinterError.h"
+#include "app/ErrorBoxText.h"
 #include "app/Platform.h"
 #include "app/SheetTableModel.h"
 #include "app/TFileDialog.h"
@@ -159,13 +160,16 @@ void TForm1::FormCreate(QObject *)
 
 void TForm1::Dispatch(Handler handler, QObject *sender)
 {
+    Dispatch([&] { (this->*handler)(sender); });
+}
+
+void TForm1::Dispatch(const std::function<void()> &action)
+{
     ++runningHandlers_;
     try {
-        (this->*handler)(sender);
-    } catch (const ESystemError &failure) {
-        ShowDefaultError(failure.message());
+        action();
     } catch (const std::exception &failure) {
-        ShowDefaultError(QByteArray(failure.what()));
+        platform_.ShowError(FromCp932(ErrorBoxText(failure)));
     }
     --runningHandlers_;
     // A locale change announced while an action ran takes effect only now,
@@ -174,16 +178,6 @@ void TForm1::Dispatch(Handler handler, QObject *sender)
         localeChanged_ = false;
         DecimalMark_ = ReadDecimalMark();
     }
-}
-
-void TForm1::ShowDefaultError(const QByteArray &cp932Message)
-{
-    QByteArray message = cp932Message;
-    // Every byte of a double-byte character sorts after ".", so the last byte
-    // decides as the last character would.
-    if (!message.isEmpty() && static_cast<unsigned char>(message.back()) > '.')
-        message.append('.');
-    platform_.ShowError(FromCp932(message));
 }
 
 void TForm1::changeEvent(QEvent *event)
@@ -239,9 +233,7 @@ void TForm1::CalcButtonClick(QObject *)
     const QString starting = QStringLiteral("計算を始めます");
     SetStatus(starting);
     repaint();
-    if (!CollectSample(data_.sheetX, ValuesX, DecimalMark_, platform_))
-        return;
-    if (!CollectSample(data_.sheetY, ValuesY, DecimalMark_, platform_))
+    if (!CollectSamples(data_, ValuesX, ValuesY, DecimalMark_, platform_))
         return;
 
     OpenDialog1->Title = QStringLiteral("計算結果の出力用ファイル");
@@ -252,11 +244,10 @@ void TForm1::CalcButtonClick(QObject *)
     // A run that fails from here on leaves a file of that name as it was.
     LineFile report;
     AssignLineFile(report, OpenDialog1->FileName);
-    OpenForWriting(report);
-    SetStatus(starting);
-    repaint();
-    WriteResultsReport(report, data_.nameX, ValuesX, data_.nameY, ValuesY, DecimalMark_);
-    CloseLineFile(report);
+    WriteReportFile(report, data_, ValuesX, ValuesY, DecimalMark_, [&] {
+        SetStatus(starting);
+        repaint();
+    });
 
     SampleValues().swap(ValuesX);
     SampleValues().swap(ValuesY);
@@ -281,6 +272,11 @@ void TForm1::LoadButtonClick(QObject *)
     if (!OpenDialog1->Execute())
         return;
     LoadFromFile(OpenDialog1->FileName);
+}
+
+void TForm1::OpenDataFile(const QString &fileName)
+{
+    Dispatch([&] { LoadFromFile(fileName); });
 }
 
 void TForm1::LoadFromFile(const QString &fileName)

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class Platform;
@@ -57,6 +58,12 @@ public:
     void LoadButtonClick(QObject *Sender);
     void PButtonClick(QObject *Sender);
 
+    // Loads a data file as 読出 does once its dialog has chosen the name, a
+    // failure shown in the default error box (the start-up file, a drop).
+    void OpenDataFile(const QString &fileName);
+    // True while an action runs (printing takes events inside it).
+    bool IsRunningAction() const { return runningHandlers_ > 0; }
+
     // What the window shows, for the status of a calculation and for tests.
     const SampleData &data() const { return data_; }
     const SampleValues &valuesX() const { return ValuesX; }
@@ -72,7 +79,7 @@ private:
     void ConnectHandlers();
     void SetUpSheet(TStringGrid &grid);
     void Dispatch(Handler handler, QObject *sender);
-    void ShowDefaultError(const QByteArray &cp932Message);
+    void Dispatch(const std::function<void()> &action);
     void SetStatus(const QString &text);
     void ShowNames();
     // The load of a chosen data file, all or nothing; throws as the load does.
