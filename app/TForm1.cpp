@@ -4,6 +4,7 @@
 #include "app/Cp932Validator.h"
 #include "app/EPrinterError.h"
 #include "app/ErrorBoxText.h"
+#include "app/FileDropFilter.h"
 #include "app/Platform.h"
 #include "app/SheetTableModel.h"
 #include "app/TFileDialog.h"
@@ -48,6 +49,7 @@ TForm1::TForm1(Platform &platform, QWidget *parent)
     setFont(faceFont(ProportionalGothic, 12));
     CreateComponents();
     ConnectHandlers();
+    new FileDropFilter(*this, platform_);
     FormCreate(this);
 }
 

@@ -1,27 +1,92 @@
 #include "app/ApplicationTitle.h"
+#include "app/BatchReport.h"
+#include "app/CommandLine.h"
 #include "app/FontSubstitutes.h"
+#include "app/NoDisplayGuard.h"
+#include "app/OpenAtStartUp.h"
 #include "app/QtPlatform.h"
+#include "app/TerminalText.h"
 #include "app/TForm1.h"
+#include "textio/Cp932.h"
+#include "textio/DecimalMark.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
 
-int main(int argc, char *argv[])
+#include <optional>
+#include <unistd.h>
+
+namespace {
+
+enum ExitStatus { Success = 0, Failure = 1, UsageError = 2 };
+
+void printLine(int descriptor, const QByteArray &utf8)
 {
-    QApplication application(argc, argv);
-    application.setWindowIcon(QIcon(QStringLiteral(":/icons/ttest.png")));
+    WriteTerminalLine(descriptor, Cp932(utf8.constData()));
+}
+
+// ttest --report: no window and no display, the core only.
+int runReport(const CommandLine &command, int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    BatchReport report(command.dataFile(), command.reportFile(), ReadDecimalMark());
+    if (report.Run())
+        return Success;
+    WriteTerminalLine(STDERR_FILENO, report.failureText());
+    return Failure;
+}
+
+int runWindow(const CommandLine &command, int argc, char *argv[])
+{
+    std::optional<QApplication> application;
+    {
+        NoDisplayGuard guard;
+        application.emplace(argc, argv);
+    }
+    application->setWindowIcon(QIcon(QStringLiteral(":/icons/ttest.png")));
     InstallFontSubstitutes();
     // Qt's own dialogs speak Japanese too, where Qt's translations are installed.
     QTranslator qtTexts;
     if (qtTexts.load(QStringLiteral("qtbase_ja"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        application.installTranslator(&qtTexts);
+        application->installTranslator(&qtTexts);
 
     QtPlatform platform(ApplicationTitle(QString::fromLocal8Bit(argv[0])));
     TForm1 form(platform);
     platform.setParentWindow(&form);
     form.show();
-    return application.exec();
+    if (!command.dataFile().isEmpty())
+        OpenAtStartUp(form, command.dataFile());
+    return application->exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine command = CommandLine::Parse(arguments);
+
+    // Qt takes none of the arguments: they are all the program's own.
+    int qtArgc = 1;
+    switch (command.action()) {
+    case CommandLine::Action::Help:
+        printLine(STDOUT_FILENO, CommandLine::HelpText(JapaneseMessages()).chopped(1));
+        return Success;
+    case CommandLine::Action::Version:
+        printLine(STDOUT_FILENO, CommandLine::VersionLine());
+        return Success;
+    case CommandLine::Action::UsageError:
+        printLine(STDERR_FILENO, CommandLine::UsageLine(JapaneseMessages()));
+        return UsageError;
+    case CommandLine::Action::Report:
+        return runReport(command, qtArgc, argv);
+    case CommandLine::Action::Window:
+        break;
+    }
+    return runWindow(command, qtArgc, argv);
 }

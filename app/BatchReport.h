@@ -1,0 +1,39 @@
+#pragma once
+
+#include "analysis/MessageBox.h"
+
+#include <QByteArray>
+#include <QString>
+
+// ttest --report DATAFILE REPORTFILE: the results report of a data file,
+// without a window. It loads the file as 読出 does into sheets in their
+// start-up state, collects both samples as 計算 does, and writes the report
+// through the same core run, so its bytes are the window's. "-" as the
+// report's name is standard output, streamed.
+//
+// A failure ends the run where it happens, as in the window: a report file
+// is then left as it was (a new name gets no file), while standard output
+// may already hold the first lines of the report (a pipe takes nothing back).
+//   data file "Ｘ変数" "3" "1" "2" "3" "Ｙ変数" "3" "2" "4" "6" → true, the example report
+//   row 3 of X holding abc → false, "Error ===>  Cells[1,3] = abc"
+//   a missing data file    → false, "ファイルが見つかりません."
+class BatchReport : private MessageBox
+{
+public:
+    BatchReport(QString dataFile, QString reportFile, char decimalMark);
+
+    // True when the report is complete and closed.
+    bool Run();
+    // After a failed run, the CP932 text the window would show for it: the
+    // invalid-value message as collection gives it, any other failure as the
+    // default error box words it.
+    const QByteArray &failureText() const { return failureText_; }
+
+private:
+    void ShowMessage(QByteArrayView cp932Text) override;
+
+    QString dataFile_;
+    QString reportFile_;
+    char decimalMark_;
+    QByteArray failureText_;
+};

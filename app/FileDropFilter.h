@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+
+class MessageBox;
+class TForm1;
+
+// Lets the window take a data file dropped on it: one local file is loaded
+// as 読出 loads it once its dialog has chosen the name (TForm1::OpenDataFile),
+// so a failure shows in the default error box. More than one file, or one
+// that is not on this computer, is refused in a message box. The load or
+// the refusal runs once the drop has ended, so the program that the file
+// came from is not kept waiting behind a box; nothing is taken while an
+// action runs (printing takes events inside it).
+//   file:///tmp/a.dat             → OpenDataFile("/tmp/a.dat")
+//   file:///tmp/a, file:///tmp/b  → "ファイルは一度に一つずつ読み出してください"
+//   https://example.org/a.dat     → "読み出せるのはこのコンピュータ上のファイルだけです"
+class FileDropFilter : public QObject
+{
+public:
+    // Installs itself on the window, which it belongs to.
+    FileDropFilter(TForm1 &window, MessageBox &messageBox);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void takeDrop(const QList<QUrl> &urls);
+
+    TForm1 &window_;
+    MessageBox &messageBox_;
+};

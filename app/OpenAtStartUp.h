@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+class TForm1;
+
+// ttest FILE: loads the data file into the shown window as soon as its event
+// loop runs, as 読出 loads it once its dialog has chosen the name. A failure
+// shows the default error box over the window, which keeps its start-up state.
+//   "/tmp/a.dat" holding "A" "1" "5" "B" "0" → X "A" {"5"}, Y "B" header row alone
+//   "/tmp/missing.dat"                       → error box "ファイルが見つかりません."
+void OpenAtStartUp(TForm1 &window, const QString &fileName);
