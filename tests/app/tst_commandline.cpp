@@ -1,0 +1,229 @@
+#include "tests/common/ExampleReport.h"
+#include "tests/common/FileBytes.h"
+#include "textio/Cp932.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// The program as a script or a shell runs it: its arguments, its exit
+// status, standard output and standard error, with no display at all (no
+// DISPLAY, no WAYLAND_DISPLAY, no QT_QPA_PLATFORM).
+class TstCommandLine : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+
+    struct Outcome
+    {
+        int status = -1;
+        QByteArray out;
+        QByteArray err;
+    };
+
+    // Runs the program in the scratch folder. environment: "NAME=value" sets,
+    // "-NAME" removes, on top of a C.UTF-8 locale and no display.
+    Outcome run(const QStringList &arguments, const QStringList &environment = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name :
+             {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "LANG",
+              "LC_MESSAGES", "LC_NUMERIC", "LC_CTYPE"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        for (const QString &change : environment) {
+            if (change.startsWith('-'))
+                env.remove(change.mid(1));
+            else
+                env.insert(change.section('=', 0, 0), change.section('=', 1));
+        }
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(dir->path());
+        process.start(QStringLiteral(TTEST_PROGRAM), arguments);
+        Outcome outcome;
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+            return outcome;
+        outcome.status = process.exitCode();
+        outcome.out = process.readAllStandardOutput();
+        outcome.err = process.readAllStandardError();
+        return outcome;
+    }
+
+    QString path(const QString &name) const { return dir->filePath(name); }
+
+    // A data file as 保存 writes it: name, count, values, for X then Y.
+    static QByteArray dataFile(const char *x, const char *y)
+    {
+        auto part = [](const char *name, const QByteArray &values) {
+            const QByteArrayList lines = values.isEmpty() ? QByteArrayList() : values.split(' ');
+            QByteArray bytes = Cp932(name) + "\r\n" + QByteArray::number(lines.size()) + "\r\n";
+            for (const QByteArray &line : lines)
+                bytes += line + "\r\n";
+            return bytes;
+        };
+        return part("Ｘ変数", x) + part("Ｙ変数", y);
+    }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+    }
+
+    void cleanup() { dir.reset(); }
+
+    void batchReport_data()
+    {
+        // data: the data file's bytes, "<missing>" for none. report: the
+        // report argument; a file named so holds "old\r\n" before the run
+        // when oldReport is set. Messages are UTF-8, the C.UTF-8 terminal's.
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<bool>("oldReport");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<QByteArray>("err");
+        QTest::addColumn<QByteArray>("reportAfter");
+
+        const QByteArray example = dataFile("1 2 3", "2 4 6");
+        const QByteArray old = "old\r\n";
+        const QByteArray none = "<missing>";
+        QTest::newRow("the example into a new file")
+            << example << "report.txt" << false << 0 << QByteArray() << QByteArray()
+            << ExampleReportBytes();
+        QTest::newRow("the example replaces a file")
+            << example << "report.txt" << true << 0 << QByteArray() << QByteArray()
+            << ExampleReportBytes();
+        QTest::newRow("the example to standard output")
+            << example << "-" << false << 0 << ExampleReportBytes() << QByteArray() << none;
+        QTest::newRow("an invalid value: no file")
+            << dataFile("1 abc 3", "2 4 6") << "report.txt" << false << 1 << QByteArray()
+            << QByteArray("Error ===>  Cells[1,2] = abc\n") << none;
+        QTest::newRow("an invalid value in Y keeps the old file")
+            << dataFile("1 2 3", "2 4 6 7,5") << "report.txt" << true << 1 << QByteArray()
+            << QByteArray("Error ===>  Cells[1,4] = 7,5\n") << old;
+        QTest::newRow("an empty value")
+            << dataFile("1  3", "2") << "-" << false << 1 << QByteArray()
+            << QByteArray("Error ===>  Cells[1,2] = \n") << none;
+        QTest::newRow("t divides by zero")
+            << dataFile("1 1", "2 2") << "report.txt" << true << 1 << QByteArray()
+            << QByteArray("0 による浮動小数点数除算.\n") << old;
+        QTest::newRow("one X value")
+            << dataFile("5", "2 4") << "report.txt" << false << 1 << QByteArray()
+            << QByteArray("不正な浮動小数点数演算命令.\n") << none;
+        QTest::newRow("an overflow")
+            << dataFile("1e3000 2e3000", "1 2") << "report.txt" << false << 1 << QByteArray()
+            << QByteArray("浮動小数点数のオーバーフロー.\n") << none;
+        QTest::newRow("a missing data file") << none << "report.txt" << true << 1 << QByteArray()
+                                             << QByteArray("ファイルが見つかりません.\n") << old;
+        QTest::newRow("a count that is not a number")
+            << QByteArray("A\r\n2x\r\n1\r\n") << "report.txt" << false << 1 << QByteArray()
+            << QByteArray("入力値が数値ではありません.\n") << none;
+        QTest::newRow("a report in a missing folder")
+            << example << "nowhere/report.txt" << false << 1 << QByteArray()
+            << QByteArray("ファイル名の指定が間違っています.\n") << none;
+    }
+
+    void batchReport()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, report);
+        QFETCH(bool, oldReport);
+        QFETCH(int, status);
+        QFETCH(QByteArray, out);
+        QFETCH(QByteArray, err);
+        QFETCH(QByteArray, reportAfter);
+
+        if (data != "<missing>")
+            QVERIFY(WriteFileBytes(path("data.dat"), data));
+        if (oldReport)
+            QVERIFY(WriteFileBytes(path(report), "old\r\n"));
+        const Outcome outcome = run({"--report", "data.dat", report});
+        QCOMPARE(outcome.err, err);
+        QCOMPARE(outcome.status, status);
+        QCOMPARE(outcome.out, out);
+        if (report != "-")
+            QCOMPARE(ReadFileBytes(path(report)), reportAfter);
+        // Nothing else is left behind: no temporary beside the report.
+        QStringList left = QDir(dir->path()).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll(QStringLiteral("data.dat"));
+        left.removeAll(QStringLiteral("report.txt"));
+        QCOMPARE(left, QStringList());
+    }
+
+    void otherForms_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("outStart");
+        QTest::addColumn<QByteArray>("err");
+
+        const QByteArray usage =
+            "Usage: ttest [DATAFILE] | ttest --report DATAFILE REPORTFILE | ttest --help\n";
+        const QStringList none;
+        const QStringList japanese = {"-LC_ALL", "LANG=ja_JP.UTF-8"};
+        QTest::newRow("--version") << QStringList{"--version"} << none << 0
+                                   << QByteArray("ttest " TTEST_VERSION "\n") << QByteArray();
+        QTest::newRow("-v") << QStringList{"-v"} << none << 0
+                            << QByteArray("ttest " TTEST_VERSION "\n") << QByteArray();
+        QTest::newRow("--help") << QStringList{"--help"} << none << 0
+                                << QByteArray("Usage: ttest [DATAFILE]\n"
+                                              "       ttest --report DATAFILE REPORTFILE\n")
+                                << QByteArray();
+        QTest::newRow("-h in Japanese")
+            << QStringList{"-h"} << japanese << 0
+            << QByteArray("使い方: ttest [データファイル]\n"
+                          "        ttest --report データファイル 結果ファイル\n")
+            << QByteArray();
+        QTest::newRow("help goes before the report")
+            << QStringList{"--report", "a.dat", "-", "--help"} << none << 0
+            << QByteArray("Usage: ttest [DATAFILE]\n") << QByteArray();
+        QTest::newRow("an unknown option")
+            << QStringList{"--bogus"} << none << 2 << QByteArray() << usage;
+        QTest::newRow("--report with one file")
+            << QStringList{"--report", "a.dat"} << none << 2 << QByteArray() << usage;
+        QTest::newRow("--report with three files")
+            << QStringList{"--report", "a.dat", "b.txt", "c.txt"} << none << 2 << QByteArray()
+            << usage;
+        QTest::newRow("two start-up files")
+            << QStringList{"a.dat", "b.dat"} << none << 2 << QByteArray() << usage;
+        QTest::newRow("a usage error in Japanese")
+            << QStringList{"--bogus"} << japanese << 2 << QByteArray()
+            << QByteArray("使い方: ttest [データファイル] | ttest --report データファイル "
+                          "結果ファイル | ttest --help\n");
+        QTest::newRow("the window without a display")
+            << QStringList{} << none << 1 << QByteArray()
+            << QByteArray("ttest: cannot open the window: no display could be reached (check "
+                          "DISPLAY or WAYLAND_DISPLAY; ttest --report works without one)\n");
+        QTest::newRow("the window with a file, without a display, in Japanese")
+            << QStringList{"a.dat"} << japanese << 1 << QByteArray()
+            << QByteArray("ttest: ディスプレイに接続できないため、ウィンドウを開けません（DISPLAY "
+                          "または WAYLAND_DISPLAY を確かめてください。ttest --report "
+                          "はディスプレイなしで使えます）\n");
+    }
+
+    void otherForms()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, environment);
+        QFETCH(int, status);
+        QFETCH(QByteArray, outStart);
+        QFETCH(QByteArray, err);
+        const Outcome outcome = run(arguments, environment);
+        QCOMPARE(outcome.err, err);
+        QCOMPARE(outcome.status, status);
+        QVERIFY2(outcome.out.startsWith(outStart), outcome.out.constData());
+        if (outStart.isEmpty())
+            QCOMPARE(outcome.out, QByteArray());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCommandLine)
+#include "tst_commandline.moc"
