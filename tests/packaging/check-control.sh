@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the package's control fields: its name and version, and that it
 # depends on every run-time package the program needs on Debian 12.
-#   check-control.sh ttest.deb 1.0.0
+#   check-control.sh ttest.deb 1.1.0
 set -euo pipefail
 deb=$1
 version=$2

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Packs the built program as a .deb and unpacks it, as dpkg would install it,
 # into a scratch root: <scratch>/ttest.deb and <scratch>/root.
-#   make-deb.sh <build>/CPackConfig.cmake 1.0.0 <scratch>
+#   make-deb.sh <build>/CPackConfig.cmake 1.1.0 <scratch>
 set -euo pipefail
 config=$1
 version=$2
