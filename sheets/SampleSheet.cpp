@@ -88,16 +88,17 @@ void SampleSheet::RequireRoomForRow() const
         throw ETooManyRows(static_cast<long long>(MaxObservations) + 1, MaxObservations);
 }
 
+int SampleSheet::InsertionRow() const
+{
+    // Right after row t; from the header row, or from the last row, that is
+    // the new bottom row, and nothing shifts.
+    const int t = current_.row;
+    return (t <= 0 || t >= rowCount_ - 1) ? rowCount_ : t + 1;
+}
+
 void SampleSheet::InsertRow()
 {
-    const int t = current_.row;
-    RequireRoomForRow();
-    // The blank goes right after row t. From the header row, or from the last
-    // row, that is the new bottom row, and nothing shifts.
-    const int lastRow = rowCount_ - 1;
-    const int blankRow = (t <= 0 || t >= lastRow) ? rowCount_ : t + 1;
-    values_.insert(static_cast<size_t>(blankRow - 1), Blank);
-    ++rowCount_;
+    InsertValueAt(InsertionRow(), Blank);
 }
 
 void SampleSheet::DeleteRow()
@@ -106,8 +107,26 @@ void SampleSheet::DeleteRow()
     // itself is never deleted.
     if (!DeleteDropsRow())
         return;
-    values_.erase(static_cast<size_t>(current_.row - 1));
+    EraseValueAt(current_.row);
+}
+
+void SampleSheet::InsertValueAt(int row, QByteArrayView text)
+{
+    if (row < 1 || row > rowCount_)
+        throw std::out_of_range("the sheet has no such row");
+    RequireRoomForRow();
+    values_.insert(static_cast<size_t>(row - 1), text);
+    ++rowCount_;
+}
+
+void SampleSheet::EraseValueAt(int row)
+{
+    values_.erase(valueIndex(row));
     --rowCount_;
+    if (fixedRows_ >= rowCount_) {
+        fixedRows_ = rowCount_ - 1;
+        current_ = {1, 0};
+    }
     if (current_.row >= rowCount_)
         current_.row = rowCount_ - 1;
 }

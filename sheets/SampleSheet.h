@@ -72,9 +72,24 @@ public:
     void DeleteRow();
     // What those would do, for a view told of rows before they change:
     // throws ETooManyRows when no row can be added; whether a deletion now
-    // drops the last row (otherwise it changes nothing).
+    // drops the last row (otherwise it changes nothing); the row whose value
+    // an insertion makes the blank.
+    //   a b c d, row 2 selected → InsertionRow() == 3;  row 4 selected → 5
     void RequireRoomForRow() const;
     bool DeleteDropsRow() const { return current_.row >= 1 && rowCount_ >= 3; }
+    int InsertionRow() const;
+
+    // A value put in at, or taken out of, any observation row: the rows come
+    // and go at the bottom, the values below move, and the current cell keeps
+    // its row unless that row is gone (then the last row, as SetRowCount).
+    // These give back what the row buttons did, at the row they did it.
+    //   a b c, InsertValueAt(2, "x") → a x b c;  InsertValueAt(4, "x") → a b c x
+    //   a b c, EraseValueAt(1) → b c
+    // InsertValueAt takes rows 1 … RowCount, EraseValueAt 1 … RowCount − 1;
+    // another row throws std::out_of_range, and InsertValueAt at MaxRowCount
+    // throws ETooManyRows, changing nothing.
+    void InsertValueAt(int row, QByteArrayView text);
+    void EraseValueAt(int row);
 
 private:
     size_t valueIndex(int row) const;

@@ -76,6 +76,9 @@ private slots:
     void tooManyRowsChangesNothing_data();
     void tooManyRowsChangesNothing();
     void insertionAtLimitChangesNothing();
+    void valueAtRowComesAndGoes_data();
+    void valueAtRowComesAndGoes();
+    void valueAtRowOutsideTheSheet();
 };
 
 void TestSampleSheet::initialState_data()
@@ -360,6 +363,65 @@ void TestSampleSheet::insertionAtLimitChangesNothing()
     QCOMPARE(sheet.RowCount(), SampleSheet::MaxRowCount);
     QCOMPARE(sheet.Cells(1, 2), QByteArray(" "));
     QCOMPARE(sheet.Cells(1, last), QByteArray("z"));
+}
+
+void TestSampleSheet::valueAtRowComesAndGoes_data()
+{
+    QTest::addColumn<QByteArrayList>("values");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QByteArrayList>("inserted");
+    QTest::addColumn<int>("currentAfterErase");
+
+    const QByteArrayList abc{"a", "b", "c"};
+    QTest::newRow("top") << abc << 2 << 1 << QByteArrayList{"x", "a", "b", "c"} << 2;
+    QTest::newRow("middle") << abc << 2 << 2 << QByteArrayList{"a", "x", "b", "c"} << 2;
+    QTest::newRow("bottom") << abc << 3 << 4 << QByteArrayList{"a", "b", "c", "x"} << 3;
+    QTest::newRow("long text") << QByteArrayList{"a"} << 1 << 1
+                               << QByteArrayList{LongText + "x", "a"} << 1;
+    QTest::newRow("header ordinary, header current")
+        << QByteArrayList{} << 0 << 1 << QByteArrayList{"x"} << 0;
+}
+
+// InsertValueAt then EraseValueAt at the same row gives the sheet back, and
+// the current cell stays on its row throughout unless that row goes.
+void TestSampleSheet::valueAtRowComesAndGoes()
+{
+    QFETCH(QByteArrayList, values);
+    QFETCH(int, selected);
+    QFETCH(int, row);
+    QFETCH(QByteArrayList, inserted);
+    QFETCH(int, currentAfterErase);
+
+    SampleSheet sheet = sheetOf(values, selected);
+    const int fixedRows = sheet.FixedRows();
+    const QByteArray text = inserted[row - 1];
+    sheet.InsertValueAt(row, text);
+    QCOMPARE(SheetValues(sheet), inserted);
+    QCOMPARE(sheet.CurrentCell(), (SampleSheet::Cell{1, selected}));
+    QCOMPARE(labelsOf(sheet), expectedLabels(sheet.RowCount()));
+
+    sheet.EraseValueAt(row);
+    QCOMPARE(SheetValues(sheet), values);
+    QCOMPARE(sheet.RowCount(), int(values.size()) + 1);
+    QCOMPARE(sheet.CurrentCell(), (SampleSheet::Cell{1, currentAfterErase}));
+    QCOMPARE(sheet.FixedRows(), fixedRows);
+    QCOMPARE(sheet.Cells(1, 0), HeaderX);
+}
+
+void TestSampleSheet::valueAtRowOutsideTheSheet()
+{
+    SampleSheet sheet = sheetOf({"a", "b"}, 1);
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, sheet.InsertValueAt(0, "x"));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, sheet.InsertValueAt(4, "x"));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, sheet.EraseValueAt(0));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, sheet.EraseValueAt(3));
+    QCOMPARE(SheetValues(sheet), QByteArrayList({"a", "b"}));
+
+    SampleSheet full(HeaderX);
+    full.SetRowCount(SampleSheet::MaxRowCount);
+    QVERIFY_THROWS_EXCEPTION(ETooManyRows, full.InsertValueAt(1, "x"));
+    QCOMPARE(full.RowCount(), SampleSheet::MaxRowCount);
 }
 
 QTEST_APPLESS_MAIN(TestSampleSheet)
