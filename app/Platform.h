@@ -18,9 +18,13 @@ public:
 
     // A modal file dialog with no filter and no default extension that accepts
     // a name that does not exist yet and asks nothing before replacing one.
-    // Returns the chosen full path, or nothing when the user cancels.
-    virtual std::optional<QString> ExecuteFileDialog(FileDialogKind kind, const QString &title,
-                                                     const QString &fileName) = 0;
+    // It opens in the folder of the file last chosen in any file dialog of
+    // this run, the first time in the working directory; nothing of it is
+    // kept between runs. Returns the chosen full path, or nothing when the
+    // user cancels.
+    //   chose "/data/a.dat" → the next dialog opens in "/data"
+    std::optional<QString> ExecuteFileDialog(FileDialogKind kind, const QString &title,
+                                             const QString &fileName);
 
     // The default error box: error icon, the text, one OK button.
     virtual void ShowError(const QString &message) = 0;
@@ -31,4 +35,13 @@ public:
     // The text device of the current printer. Its beginJob throws EPrinterError
     // when the printer cannot be opened or a job is still being printed.
     virtual LinePrinter &CurrentPrinter() = 0;
+
+protected:
+    // The dialog itself, opening in folder (an absolute path).
+    virtual std::optional<QString> ShowFileDialog(FileDialogKind kind, const QString &title,
+                                                  const QString &fileName,
+                                                  const QString &folder) = 0;
+
+private:
+    QString lastFolder_;
 };

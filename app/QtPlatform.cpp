@@ -3,6 +3,7 @@
 #include "textio/Cp932.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 QtPlatform::QtPlatform(QString applicationTitle) : title_(std::move(applicationTitle)) {}
@@ -15,16 +16,18 @@ void QtPlatform::setParentWindow(QWidget *parent)
     printers_ = std::make_unique<QtPrinterService>(parent);
 }
 
-std::optional<QString> QtPlatform::ExecuteFileDialog(FileDialogKind kind, const QString &title,
-                                                     const QString &fileName)
+std::optional<QString> QtPlatform::ShowFileDialog(FileDialogKind kind, const QString &title,
+                                                  const QString &fileName, const QString &folder)
 {
-    QFileDialog dialog(parent_, title);
+    QFileDialog dialog(parent_, title, folder);
     dialog.setAcceptMode(kind == FileDialogKind::Save ? QFileDialog::AcceptSave
                                                       : QFileDialog::AcceptOpen);
     // A report or data file may be new, and replacing one asks nothing.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    dialog.selectFile(fileName);
+    // The folder comes first: a remembered name keeps only its own part, as
+    // a full path would move the dialog to that file's folder.
+    dialog.selectFile(QFileInfo(fileName).fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();

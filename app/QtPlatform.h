@@ -16,8 +16,6 @@ public:
     explicit QtPlatform(QString applicationTitle);
     ~QtPlatform() override;
 
-    std::optional<QString> ExecuteFileDialog(FileDialogKind kind, const QString &title,
-                                             const QString &fileName) override;
     void ShowError(const QString &message) override;
     void ShowMessage(QByteArrayView cp932Text) override;
     bool HasDefaultPrinter() override;
@@ -25,6 +23,10 @@ public:
     LinePrinter &CurrentPrinter() override;
 
     void setParentWindow(QWidget *parent);
+
+protected:
+    std::optional<QString> ShowFileDialog(FileDialogKind kind, const QString &title,
+                                          const QString &fileName, const QString &folder) override;
 
 private:
     QPointer<QWidget> parent_;

@@ -7,6 +7,9 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <stdexcept>
+#include <utility>
+
 SheetTableModel::SheetTableModel(SampleSheet &sheet, QObject *parent)
     : QAbstractTableModel(parent), sheet_(sheet)
 {
@@ -48,8 +51,7 @@ bool SheetTableModel::setData(const QModelIndex &index, const QVariant &value, i
 {
     if (role != Qt::EditRole || !index.isValid() || isFixed(index))
         return false;
-    sheet_.SetValue(index.row(), TypedTextToCp932(value.toString()));
-    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    SetValue(index.row(), TypedTextToCp932(value.toString()));
     return true;
 }
 
@@ -60,37 +62,69 @@ Qt::ItemFlags SheetTableModel::flags(const QModelIndex &index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }
 
-void SheetTableModel::InsertRow()
+template <typename Op> void SheetTableModel::addBottomRow(int changedFrom, Op op)
 {
     const int before = sheet_.RowCount();
     // Refuse before telling the view that a row is coming.
     sheet_.RequireRoomForRow();
     changingRows_ = true;
     beginInsertRows({}, before, before);
-    sheet_.InsertRow();
+    op();
     endInsertRows();
     changingRows_ = false;
-    emit dataChanged(index(0, 1), index(before, 1), {Qt::DisplayRole, Qt::EditRole});
+    emit dataChanged(index(changedFrom, 1), index(before, 1), {Qt::DisplayRole, Qt::EditRole});
+}
+
+template <typename Op> void SheetTableModel::dropBottomRow(int changedFrom, Op op)
+{
+    const int before = sheet_.RowCount();
+    changingRows_ = true;
+    beginRemoveRows({}, before - 1, before - 1);
+    op();
+    endRemoveRows();
+    changingRows_ = false;
+    if (changedFrom < sheet_.RowCount())
+        emit dataChanged(index(changedFrom, 1), index(sheet_.RowCount() - 1, 1),
+                         {Qt::DisplayRole, Qt::EditRole});
+}
+
+void SheetTableModel::InsertRow()
+{
+    addBottomRow(sheet_.InsertionRow(), [this] { sheet_.InsertRow(); });
 }
 
 void SheetTableModel::DeleteRow()
 {
     if (!sheet_.DeleteDropsRow())
         return;
-    const int before = sheet_.RowCount();
-    changingRows_ = true;
-    beginRemoveRows({}, before - 1, before - 1);
-    sheet_.DeleteRow();
-    endRemoveRows();
-    changingRows_ = false;
-    emit dataChanged(index(0, 1), index(sheet_.RowCount() - 1, 1), {Qt::DisplayRole, Qt::EditRole});
+    dropBottomRow(sheet_.SelectedRow(), [this] { sheet_.DeleteRow(); });
 }
 
-void SheetTableModel::ReplaceSheet(SampleSheet contents)
+void SheetTableModel::SetValue(int row, QByteArrayView text)
+{
+    sheet_.SetValue(row, text);
+    emit dataChanged(index(row, 1), index(row, 1), {Qt::DisplayRole, Qt::EditRole});
+}
+
+void SheetTableModel::InsertValueAt(int row, QByteArrayView text)
+{
+    if (row < 1 || row > sheet_.RowCount())
+        throw std::out_of_range("the sheet has no such row");
+    addBottomRow(row, [this, row, text] { sheet_.InsertValueAt(row, text); });
+}
+
+void SheetTableModel::EraseValueAt(int row)
+{
+    if (row < 1 || row >= sheet_.RowCount())
+        throw std::out_of_range("the sheet has no such row");
+    dropBottomRow(row, [this, row] { sheet_.EraseValueAt(row); });
+}
+
+void SheetTableModel::SwapSheet(SampleSheet &other)
 {
     changingRows_ = true;
     beginResetModel();
-    sheet_ = std::move(contents);
+    std::swap(sheet_, other);
     endResetModel();
     changingRows_ = false;
 }

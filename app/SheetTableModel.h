@@ -24,14 +24,26 @@ public:
     // then are not the user's and must not reach the sheet.
     bool changingRows() const { return changingRows_; }
     SampleSheet &sheet() { return sheet_; }
+    const SampleSheet &sheet() const { return sheet_; }
 
     // The row buttons, with the view told what changed.
     void InsertRow();
     void DeleteRow();
-    // Replaces the sheet's contents as a whole (a load) inside a model reset.
-    void ReplaceSheet(SampleSheet contents);
+    // The sheet's own value operations, with the view told what changed; for
+    // giving back a step of the history.
+    void SetValue(int row, QByteArrayView text);
+    void InsertValueAt(int row, QByteArrayView text);
+    void EraseValueAt(int row);
+    // Exchanges the sheet's contents with other's (a load, its undoing)
+    // inside a model reset.
+    void SwapSheet(SampleSheet &other);
 
 private:
+    // Tells the view of a row added (or the last one dropped) by op, and of
+    // the values from row changedFrom down, which op moved.
+    template <typename Op> void addBottomRow(int changedFrom, Op op);
+    template <typename Op> void dropBottomRow(int changedFrom, Op op);
+
     SampleSheet &sheet_;
     bool changingRows_ = false;
 };

@@ -7,16 +7,19 @@
 #include "app/FileDropFilter.h"
 #include "app/Platform.h"
 #include "app/SheetTableModel.h"
+#include "app/TButton.h"
 #include "app/TFileDialog.h"
 #include "app/TPrintDialog.h"
 #include "app/TStringGrid.h"
 #include "app/TypedText.h"
+#include "app/WindowHistory.h"
 #include "datafile/DataFile.h"
 #include "datafile/PrintedListing.h"
 #include "textio/Cp932.h"
 #include "textio/DecimalMark.h"
 #include "textio/LineFile.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +51,8 @@ TForm1::TForm1(Platform &platform, QWidget *parent)
     resize(567, 433);
     setFont(faceFont(ProportionalGothic, 12));
     CreateComponents();
+    history_ = std::make_unique<WindowHistory>(
+        *this, WindowParts{data_, *StringGridX, *StringGridY, *EditXLabel, *EditYLabel});
     ConnectHandlers();
     new FileDropFilter(*this, platform_);
     FormCreate(this);
@@ -72,9 +77,8 @@ void TForm1::CreateComponents()
         return l;
     };
     auto button = [this](int left, int top, const char *caption) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), this);
+        auto *b = new TButton(QString::fromUtf8(caption), this);
         b->setGeometry(left, top, 75, 25);
-        b->setAutoDefault(false);
         return b;
     };
     auto grid = [this](SheetTableModel &model, int left, const QFont &font) {
@@ -135,6 +139,11 @@ void TForm1::ConnectHandlers()
     for (const auto &[button, handler] : clicks)
         connect(button, &QPushButton::clicked, this,
                 [this, button = button, handler = handler] { Dispatch(handler, button); });
+
+    connect(history_->undoAction(), &QAction::triggered, this,
+            [this] { Dispatch(&TForm1::UndoStep, this); });
+    connect(history_->redoAction(), &QAction::triggered, this,
+            [this] { Dispatch(&TForm1::RedoStep, this); });
 
     connect(EditXLabel, &QLineEdit::textEdited, this,
             [this](const QString &text) { data_.nameX = TypedTextToCp932(text); });
@@ -212,22 +221,22 @@ void TForm1::ExitButtonClick(QObject *)
 
 void TForm1::AddXButtonClick(QObject *)
 {
-    StringGridX->InsertRow();
+    history_->InsertRow(*StringGridX);
 }
 
 void TForm1::AddYButtonClick(QObject *)
 {
-    StringGridY->InsertRow();
+    history_->InsertRow(*StringGridY);
 }
 
 void TForm1::DelXButtonClick(QObject *)
 {
-    StringGridX->DeleteRow();
+    history_->DeleteRow(*StringGridX);
 }
 
 void TForm1::DelYButtonClick(QObject *)
 {
-    StringGridY->DeleteRow();
+    history_->DeleteRow(*StringGridY);
 }
 
 void TForm1::CalcButtonClick(QObject *)
@@ -291,11 +300,17 @@ void TForm1::LoadFromFile(const QString &fileName)
 
 void TForm1::ReplaceData(SampleData loaded)
 {
-    StringGridX->ReplaceSheet(std::move(loaded.sheetX));
-    StringGridY->ReplaceSheet(std::move(loaded.sheetY));
-    data_.nameX = std::move(loaded.nameX);
-    data_.nameY = std::move(loaded.nameY);
-    ShowNames();
+    history_->Load(std::move(loaded));
+}
+
+void TForm1::UndoStep(QObject *)
+{
+    history_->Undo();
+}
+
+void TForm1::RedoStep(QObject *)
+{
+    history_->Redo();
 }
 
 void TForm1::PButtonClick(QObject *)

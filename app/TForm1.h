@@ -16,6 +16,7 @@ class SheetTableModel;
 class TFileDialog;
 class TPrintDialog;
 class TStringGrid;
+class WindowHistory;
 
 // The calculator's one window: two sample sheets with their names, the
 // status line, nine buttons and three dialogs. It only wires the user's
@@ -85,6 +86,8 @@ private:
     // The load of a chosen data file, all or nothing; throws as the load does.
     void LoadFromFile(const QString &fileName);
     void ReplaceData(SampleData loaded);
+    void UndoStep(QObject *Sender);
+    void RedoStep(QObject *Sender);
 
     Platform &platform_;
     SampleData data_;
@@ -93,6 +96,7 @@ private:
     std::unique_ptr<TFileDialog> saveDialog_;
     std::unique_ptr<TFileDialog> openDialog_;
     std::unique_ptr<TPrintDialog> printDialog_;
+    std::unique_ptr<WindowHistory> history_;
     SampleValues ValuesX;
     SampleValues ValuesY;
     char DecimalMark_;

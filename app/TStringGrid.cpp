@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <utility>
+
 TStringGrid::TStringGrid(SheetTableModel &model, QWidget *parent)
     : QTableView(parent), model_(model), delegate_(new CellEditorDelegate(this))
 {
@@ -30,6 +32,11 @@ TStringGrid::TStringGrid(SheetTableModel &model, QWidget *parent)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 }
 
+const SampleSheet &TStringGrid::sheet() const
+{
+    return model_.sheet();
+}
+
 void TStringGrid::InsertRow()
 {
     model_.InsertRow();
@@ -42,9 +49,33 @@ void TStringGrid::DeleteRow()
     SyncFromSheet();
 }
 
-void TStringGrid::ReplaceSheet(SampleSheet contents)
+void TStringGrid::SetValueAt(int row, QByteArrayView text, SampleSheet::Cell current)
 {
-    model_.ReplaceSheet(std::move(contents));
+    model_.SetValue(row, text);
+    moveCurrentCell(current);
+}
+
+void TStringGrid::InsertValueAt(int row, QByteArrayView text, SampleSheet::Cell current)
+{
+    model_.InsertValueAt(row, text);
+    moveCurrentCell(current);
+}
+
+void TStringGrid::EraseValueAt(int row, SampleSheet::Cell current)
+{
+    model_.EraseValueAt(row);
+    moveCurrentCell(current);
+}
+
+void TStringGrid::SwapSheet(SampleSheet &other)
+{
+    model_.SwapSheet(other);
+    SyncFromSheet();
+}
+
+void TStringGrid::moveCurrentCell(SampleSheet::Cell current)
+{
+    model_.sheet().SetCurrentCell(current.col, current.row);
     SyncFromSheet();
 }
 
@@ -56,6 +87,52 @@ void TStringGrid::SyncFromSheet()
         setCurrentIndex(target);
     else if (QLineEdit *editor = delegate_->openEditor())
         delegate_->setEditorData(editor, target);
+}
+
+bool TStringGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    const bool editing = QTableView::edit(index, trigger, event);
+    QLineEdit *editor = delegate_->openEditor();
+    if (editing && editor && (!visit_ || visit_->editor != editor))
+        visit_ = TypingVisit{editor, index.row(), model_.sheet().Cells(1, index.row())};
+    return editing;
+}
+
+void TStringGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (visit_ && visit_->editor == editor) {
+        ReportTyping();
+        visit_.reset();
+    }
+    QTableView::closeEditor(editor, hint);
+}
+
+void TStringGrid::ReportTyping()
+{
+    // A box released without closing (its row gone, a reset) ended its visit
+    // with whatever took its cell away.
+    if (!visit_ || visit_->editor != delegate_->openEditor() ||
+        visit_->row >= model_.sheet().RowCount()) {
+        visit_.reset();
+        return;
+    }
+    QByteArray now = model_.sheet().Cells(1, visit_->row);
+    if (now == visit_->text)
+        return;
+    QByteArray before = std::exchange(visit_->text, now);
+    if (typingObserver_)
+        typingObserver_(visit_->row, std::move(before), std::move(now));
+}
+
+void TStringGrid::RestartTyping()
+{
+    QLineEdit *editor = delegate_->openEditor();
+    const QModelIndex current = currentIndex();
+    if (!editor || !current.isValid()) {
+        visit_.reset();
+        return;
+    }
+    visit_ = TypingVisit{editor, current.row(), model_.sheet().Cells(1, current.row())};
 }
 
 void TStringGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)

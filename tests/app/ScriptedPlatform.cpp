@@ -1,10 +1,10 @@
 #include "ScriptedPlatform.h"
 
-std::optional<QString> ScriptedPlatform::ExecuteFileDialog(FileDialogKind kind,
-                                                           const QString &title,
-                                                           const QString &fileName)
+std::optional<QString> ScriptedPlatform::ShowFileDialog(FileDialogKind kind, const QString &title,
+                                                        const QString &fileName,
+                                                        const QString &folder)
 {
-    fileDialogs.append({kind, title, fileName});
+    fileDialogs.append({kind, title, fileName, folder});
     if (answers_.isEmpty()) {
         unexpected.append(title);
         return std::nullopt;

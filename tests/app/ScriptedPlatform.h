@@ -20,6 +20,7 @@ public:
         FileDialogKind kind;
         QString title;
         QString fileName;
+        QString folder; // where the dialog opened
     };
 
     // The answer to the next file dialog: a path, or nullopt for cancel.
@@ -37,8 +38,6 @@ public:
     bool hasPrinter = false;
     int printDialogs = 0;
 
-    std::optional<QString> ExecuteFileDialog(FileDialogKind kind, const QString &title,
-                                             const QString &fileName) override;
     void ShowError(const QString &message) override { errors.append(message); }
     void ShowMessage(QByteArrayView cp932Text) override
     {
@@ -58,6 +57,10 @@ public:
         QList<QByteArray> lines;
         int jobs = 0;
     } printer;
+
+protected:
+    std::optional<QString> ShowFileDialog(FileDialogKind kind, const QString &title,
+                                          const QString &fileName, const QString &folder) override;
 
 private:
     struct Answer

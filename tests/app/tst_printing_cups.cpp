@@ -30,8 +30,8 @@ class PrintingPlatform : public QtPlatform
 public:
     PrintingPlatform() : QtPlatform(QStringLiteral("ttest")) {}
 
-    std::optional<QString> ExecuteFileDialog(FileDialogKind, const QString &title,
-                                             const QString &) override
+    std::optional<QString> ShowFileDialog(FileDialogKind, const QString &title, const QString &,
+                                          const QString &) override
     {
         errors << QStringLiteral("unexpected file dialog ") + title;
         return std::nullopt;
