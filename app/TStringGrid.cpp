@@ -92,7 +92,7 @@ void TStringGrid::SyncFromSheet()
 bool TStringGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
     const bool editing = QTableView::edit(index, trigger, event);
-    QLineEdit *editor = delegate_->openEditor();
+    QLineEdit *editor = openBox();
     if (editing && editor && (!visit_ || visit_->editor != editor))
         visit_ = TypingVisit{editor, index.row(), model_.sheet().Cells(1, index.row())};
     return editing;
@@ -111,8 +111,7 @@ void TStringGrid::ReportTyping()
 {
     // A box released without closing (its row gone, a reset) ended its visit
     // with whatever took its cell away.
-    if (!visit_ || visit_->editor != delegate_->openEditor() ||
-        visit_->row >= model_.sheet().RowCount()) {
+    if (!visit_ || visit_->editor != openBox() || visit_->row >= model_.sheet().RowCount()) {
         visit_.reset();
         return;
     }
@@ -124,9 +123,15 @@ void TStringGrid::ReportTyping()
         typingObserver_(visit_->row, std::move(before), std::move(now));
 }
 
+QLineEdit *TStringGrid::openBox() const
+{
+    // A closed box lingers until it is deleted later.
+    return state() == EditingState ? delegate_->openEditor() : nullptr;
+}
+
 void TStringGrid::RestartTyping()
 {
-    QLineEdit *editor = delegate_->openEditor();
+    QLineEdit *editor = openBox();
     const QModelIndex current = currentIndex();
     if (!editor || !current.isValid()) {
         visit_.reset();

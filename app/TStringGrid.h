@@ -9,6 +9,7 @@
 #include <optional>
 
 class CellEditorDelegate;
+class QLineEdit;
 class SheetTableModel;
 
 // A sample sheet on screen: a two-column grid whose label column and fixed
@@ -63,6 +64,7 @@ private:
     void leaveByTab(bool forward);
 
     void moveCurrentCell(SampleSheet::Cell current);
+    QLineEdit *openBox() const;
 
     struct TypingVisit
     {

@@ -1,0 +1,284 @@
+#include "ScriptedPlatform.h"
+#include "WindowTestMain.h"
+
+#include "app/TForm1.h"
+#include "sheets/SampleSheet.h"
+#include "tests/common/FileBytes.h"
+#include "textio/Cp932.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// Undo and redo of the user's changes, Enter on a focused button, and the
+// folder the file dialogs open in.
+class TstHistory : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ScriptedPlatform> platform;
+    std::unique_ptr<TForm1> form;
+
+    static void press(QKeyCombination keys)
+    {
+        QTest::keyClick(QApplication::focusWidget(), keys.key(), keys.keyboardModifiers());
+    }
+    static void undo() { press(Qt::CTRL | Qt::Key_Z); }
+    static void redo() { press(Qt::CTRL | Qt::Key_Y); }
+
+    // Puts the focus on a button, away from every text box.
+    void focusButton(QPushButton *button)
+    {
+        button->setFocus();
+        QCOMPARE(QApplication::focusWidget(), button);
+    }
+
+    void selectRow(TStringGrid *grid, int row)
+    {
+        grid->setCurrentIndex(grid->model()->index(row, 1));
+        QCOMPARE(grid->sheet().CurrentCell().row, row);
+    }
+
+private slots:
+    void init()
+    {
+        platform = std::make_unique<ScriptedPlatform>();
+        form = shownWindow(*platform);
+        QVERIFY(activated(*form));
+    }
+
+    void cleanup()
+    {
+        verifyNoStrayDialogs(*platform);
+        form.reset();
+        platform.reset();
+    }
+
+    void enterPressesAFocusedButton_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+
+    void enterPressesAFocusedButton()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        focusButton(form->AddXButton);
+        QTest::keyClick(form->AddXButton, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(shownValues(form->data().sheetX), (QStringList{"", " "}));
+        focusButton(form->DelXButton);
+        QTest::keyClick(form->DelXButton, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(shownValues(form->data().sheetX), QStringList{" "});
+        focusButton(form->ExitButton);
+        QTest::keyClick(form->ExitButton, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(!form->isVisible());
+    }
+
+    void aTypingVisitIsOneStep_data()
+    {
+        QTest::addColumn<QKeyCombination>("redoKeys");
+        QTest::newRow("Ctrl+Y") << (Qt::CTRL | Qt::Key_Y);
+        QTest::newRow("Ctrl+Shift+Z") << (Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    }
+
+    void aTypingVisitIsOneStep()
+    {
+        QFETCH(QKeyCombination, redoKeys);
+        form->AddXButton->click();
+        form->StringGridX->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12.5"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("13"));
+        focusButton(form->AddXButton);
+        QCOMPARE(shownValues(form->data().sheetX), (QStringList{"12.5", "13"}));
+
+        // Each visit comes back whole, and makes its cell the current one.
+        undo();
+        QCOMPARE(shownValues(form->data().sheetX), (QStringList{"12.5", " "}));
+        QCOMPARE(form->StringGridX->currentIndex().row(), 2);
+        undo();
+        QCOMPARE(shownValues(form->data().sheetX), (QStringList{"", " "}));
+        QCOMPARE(form->data().sheetX.CurrentCell().row, 1);
+        undo();
+        QCOMPARE(shownValues(form->data().sheetX), QStringList{""});
+        press(redoKeys);
+        press(redoKeys);
+        QCOMPARE(shownValues(form->data().sheetX), (QStringList{"12.5", " "}));
+        press(redoKeys);
+        QCOMPARE(shownValues(form->data().sheetX), (QStringList{"12.5", "13"}));
+        QCOMPARE(QApplication::focusWidget(), form->AddXButton);
+    }
+
+    void undoInTheTypingBoxEndsTheVisitFirst()
+    {
+        form->StringGridX->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        undo();
+        QCOMPARE(form->data().sheetX.Cells(1, 1), QByteArray());
+        QCOMPARE(qobject_cast<QLineEdit *>(QApplication::focusWidget())->text(), QString());
+        redo();
+        QCOMPARE(form->data().sheetX.Cells(1, 1), QByteArray("7"));
+        // The box goes on from the text the redo gave it: more typing is a
+        // step of its own.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        undo();
+        QCOMPARE(form->data().sheetX.Cells(1, 1), QByteArray("7"));
+    }
+
+    void rowButtonsUndoWithTheFocusOnAButton_data()
+    {
+        QTest::addColumn<bool>("insert");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("delete row 2") << false << 2 << QStringList{"a", "c", "d"};
+        QTest::newRow("delete last row") << false << 4 << QStringList{"a", "b", "c"};
+        QTest::newRow("insert after row 1") << true << 1 << QStringList{"a", " ", "b", "c", "d"};
+    }
+
+    void rowButtonsUndoWithTheFocusOnAButton()
+    {
+        QFETCH(bool, insert);
+        QFETCH(int, selected);
+        QFETCH(QStringList, after);
+        const QStringList abcd{"a", "b", "c", "d"};
+        typeSheet(form->StringGridY, form->AddYButton, abcd);
+        selectRow(form->StringGridY, selected);
+        QPushButton *button = insert ? form->AddYButton : form->DelYButton;
+        focusButton(button);
+        QTest::keyClick(button, Qt::Key_Space);
+        QCOMPARE(shownValues(form->data().sheetY), after);
+
+        undo();
+        QCOMPARE(shownValues(form->data().sheetY), abcd);
+        QCOMPARE(form->data().sheetY.CurrentCell().row, selected);
+        QCOMPARE(form->StringGridY->currentIndex().row(), selected);
+        QCOMPARE(form->StringGridY->model()->rowCount(), 5);
+        QCOMPARE(form->StringGridY->model()->index(4, 0).data().toString(),
+                 QStringLiteral("4番目"));
+        redo();
+        QCOMPARE(shownValues(form->data().sheetY), after);
+        QCOMPARE(form->StringGridY->model()->rowCount(), int(after.size()) + 1);
+        QCOMPARE(QApplication::focusWidget(), button);
+        QCOMPARE(shownValues(form->data().sheetX), QStringList{""});
+    }
+
+    void undoingALoadGivesBackSheetsNamesAndTheFixedHeader()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("zero.dat"));
+        // X: a count of 0 takes the fixed header away; Y: two values.
+        QVERIFY(WriteFileBytes(file, Cp932("身長") + "\r\n0\r\n" + Cp932("体重") +
+                                         "\r\n2\r\n60\r\n61\r\n"));
+        focusButton(form->LoadButton);
+        typeSheet(form->StringGridX, form->AddXButton, {"12.5", "13"});
+        selectRow(form->StringGridX, 2);
+        platform->answerFileDialog(file);
+        QTest::keyClick(form->LoadButton, Qt::Key_Return);
+        QCOMPARE(form->data().sheetX.RowCount(), 1);
+        QCOMPARE(form->data().sheetX.FixedRows(), 0);
+        QCOMPARE(form->EditXLabel->text(), QStringLiteral("身長"));
+
+        undo();
+        QCOMPARE(shownValues(form->data().sheetX), (QStringList{"12.5", "13"}));
+        QCOMPARE(form->data().sheetX.FixedRows(), 1);
+        QCOMPARE(form->data().sheetX.CurrentCell(), (SampleSheet::Cell{1, 2}));
+        QCOMPARE(form->StringGridX->currentIndex(), form->StringGridX->model()->index(2, 1));
+        QCOMPARE(form->StringGridX->model()->rowCount(), 3);
+        QCOMPARE(shownValues(form->data().sheetY), QStringList{""});
+        QCOMPARE(form->data().nameX, Cp932("Ｘ変数"));
+        QCOMPARE(form->EditXLabel->text(), QStringLiteral("Ｘ変数"));
+        QCOMPARE(form->EditYLabel->text(), QStringLiteral("Ｙ変数"));
+
+        redo();
+        QCOMPARE(form->data().sheetX.RowCount(), 1);
+        QCOMPARE(form->data().sheetX.FixedRows(), 0);
+        QCOMPARE(shownValues(form->data().sheetY), (QStringList{"60", "61"}));
+        QCOMPARE(form->data().nameY, Cp932("体重"));
+        QCOMPARE(form->EditYLabel->text(), QStringLiteral("体重"));
+        QCOMPARE(QApplication::focusWidget(), form->LoadButton);
+    }
+
+    void aNameBoxUndoesItsOwnTextFirst()
+    {
+        focusButton(form->CalcButton);
+        typeSheet(form->StringGridX, form->AddXButton, {"a", "b"});
+        QCOMPARE(form->data().sheetX.RowCount(), 3);
+        form->EditXLabel->setFocus();
+        form->EditXLabel->selectAll();
+        typeText(form->EditXLabel, QStringLiteral("身長"));
+        QCOMPARE(form->data().nameX, Cp932("身長"));
+
+        undo();
+        QCOMPARE(form->EditXLabel->text(), QStringLiteral("Ｘ変数"));
+        QCOMPARE(form->data().nameX, Cp932("Ｘ変数"));
+        QCOMPARE(form->data().sheetX.RowCount(), 3);
+        // Nothing left of its own: the window's last step, the insertion.
+        undo();
+        QCOMPARE(shownValues(form->data().sheetX), QStringList{"a"});
+        QCOMPARE(QApplication::focusWidget(), form->EditXLabel);
+    }
+
+    void aNameBoxVisitIsOneStepOnceLeft()
+    {
+        form->EditYLabel->setFocus();
+        form->EditYLabel->selectAll();
+        typeText(form->EditYLabel, QStringLiteral("体重"));
+        focusButton(form->CalcButton);
+        undo();
+        QCOMPARE(form->EditYLabel->text(), QStringLiteral("Ｙ変数"));
+        QCOMPARE(form->data().nameY, Cp932("Ｙ変数"));
+        redo();
+        QCOMPARE(form->data().nameY, Cp932("体重"));
+        // Back in the box, Ctrl+Z is the window's: the step, not the typing.
+        form->EditYLabel->setFocus();
+        undo();
+        QCOMPARE(form->EditYLabel->text(), QStringLiteral("Ｙ変数"));
+        QCOMPARE(form->data().nameY, Cp932("Ｙ変数"));
+    }
+
+    void theHistoryKeepsTheLast100Steps()
+    {
+        focusButton(form->AddXButton);
+        for (int i = 0; i < 150; ++i)
+            form->AddXButton->click();
+        QCOMPARE(form->data().sheetX.RowCount(), 152);
+        for (int i = 0; i < 150; ++i)
+            undo();
+        QCOMPARE(form->data().sheetX.RowCount(), 52);
+        for (int i = 0; i < 150; ++i)
+            redo();
+        QCOMPARE(form->data().sheetX.RowCount(), 152);
+    }
+
+    void fileDialogsOpenInTheFolderLastChosen()
+    {
+        QTemporaryDir dir;
+        const QString sub = dir.filePath(QStringLiteral("sub"));
+        QVERIFY(QDir().mkpath(sub));
+        platform->answerFileDialog(sub + QStringLiteral("/data.dat"));
+        form->SaveButton->click();
+        QCOMPARE(platform->fileDialogs.value(0).folder, QDir::currentPath());
+        QCOMPARE(ReadFileBytes(sub + QStringLiteral("/data.dat")).left(6), Cp932("Ｘ変数"));
+
+        // A cancel chooses nothing.
+        platform->answerFileDialog(std::nullopt);
+        form->LoadButton->click();
+        QCOMPARE(platform->fileDialogs.value(1).folder, sub);
+        platform->answerFileDialog(dir.filePath(QStringLiteral("other.dat")));
+        form->SaveButton->click();
+        QCOMPARE(platform->fileDialogs.value(2).folder, sub);
+        platform->answerFileDialog(std::nullopt);
+        form->LoadButton->click();
+        QCOMPARE(platform->fileDialogs.value(3).folder, dir.path());
+    }
+};
+
+WINDOW_TEST_MAIN(TstHistory)
+#include "tst_history.moc"
