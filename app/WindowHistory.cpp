@@ -143,6 +143,14 @@ void WindowHistory::Load(SampleData loaded)
     step([this, &loaded] { stack_.push(new LoadCommand(parts_, std::move(loaded))); });
 }
 
+void WindowHistory::Record(const std::function<QUndoCommand *()> &change)
+{
+    step([this, &change] {
+        if (QUndoCommand *done = change())
+            stack_.push(done);
+    });
+}
+
 void WindowHistory::Undo()
 {
     step([this] { stack_.undo(); });

@@ -7,6 +7,7 @@
 #include <QUndoStack>
 
 #include <array>
+#include <functional>
 
 class QAction;
 class QKeyEvent;
@@ -14,7 +15,7 @@ class QWidget;
 
 // The window's undo history, one step for each change of the user's data:
 // a visit of a typing box or of a name box that changed its text, a row
-// button that changed a sheet, a load. Ctrl+Z undoes and Ctrl+Y or
+// button that changed a sheet, a load, a paste. Ctrl+Z undoes and Ctrl+Y or
 // Ctrl+Shift+Z redo wherever the focus is in the window, except that a name
 // box with something of its own to undo (redo) does that first. A typing
 // visit still open is made a step before any other step, undo or redo.
@@ -34,6 +35,11 @@ public:
     // Shows the loaded data in place of the window's; its step keeps the
     // replaced data.
     void Load(SampleData loaded);
+
+    // Any other change of the data: change does it and gives back the step
+    // that undoes it (or nullptr when it changed nothing), such as a
+    // PasteCommand. Open visits become steps first.
+    void Record(const std::function<QUndoCommand *()> &change);
 
     void Undo();
     void Redo();
