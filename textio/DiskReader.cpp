@@ -3,6 +3,7 @@
 #include "textio/IoCodeOfErrno.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr qsizetype BufferSize = 64 * 1024;
+constexpr char CtrlZ = '\x1A';
 
 // Whether the directory that should hold the file is itself missing, which
 // makes a missing file a wrong path (3) rather than a missing file (2).
@@ -98,7 +100,11 @@ bool DiskReader::refill()
             begin_ = 0;
             end_ = count;
             atEnd_ = count == 0;
-            return count > 0;
+            if (const void *ctrlZ = std::memchr(buffer_.get(), CtrlZ, static_cast<size_t>(count))) {
+                end_ = static_cast<const char *>(ctrlZ) - buffer_.get();
+                atEnd_ = true;
+            }
+            return end_ > 0;
         }
         if (errno != EINTR) {
             error_ = IoCodeOfErrno(errno);

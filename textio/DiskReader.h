@@ -9,6 +9,10 @@
 // that reading many short lines costs few system calls. The line rules are
 // the LineFile's; this class only hands out bytes.
 //
+// A Ctrl-Z byte (0x1A) is the end of the file wherever it stands: the bytes
+// from it on are never handed out, and reading stays at the end.
+//   "A\x1AB\r\nC" → "A", then the end of the file for good
+//
 // A failed read ends the file for the rest of the current operation: the
 // bytes run out, and takeError() gives its code; the operation after it
 // reads again.
@@ -45,6 +49,7 @@ private:
     qsizetype begin_ = 0;
     qsizetype end_ = 0;
     int error_ = 0;
-    // Once a read has met the end, reading past it asks the system no more.
+    // Once a read has met the end (or a Ctrl-Z), reading past it asks the
+    // system no more.
     bool atEnd_ = false;
 };

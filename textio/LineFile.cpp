@@ -16,7 +16,6 @@ namespace {
 
 constexpr char LF = '\n';
 constexpr char CR = '\r';
-constexpr char CtrlZ = '\x1A';
 constexpr int NotANumber = 106;
 constexpr qsizetype MaxNumberLength = 32;
 
@@ -26,7 +25,7 @@ constexpr int NotOpenForIt = EBADF;
 
 bool isLineByte(char c)
 {
-    return c == LF || c == CR || c == CtrlZ;
+    return c == LF || c == CR;
 }
 
 bool isBlank(int c)
@@ -34,8 +33,8 @@ bool isBlank(int c)
     return c >= 0 && c <= 0x20;
 }
 
-// Drops bytes up to and including the next LF; stops at the end of the file
-// or in front of a Ctrl-Z, which is the end of the file for the next read.
+// Drops bytes up to and including the next LF, or up to the end of the file.
+// The reader ends the file at a Ctrl-Z, so none is ever seen here.
 void passLineEnd(DiskReader &reader)
 {
     for (;;) {
@@ -47,17 +46,13 @@ void passLineEnd(DiskReader &reader)
                 reader.consume(i + 1);
                 return;
             }
-            if (chunk[i] == CtrlZ) {
-                reader.consume(i);
-                return;
-            }
         }
         reader.consume(chunk.size());
     }
 }
 
 // The text of a line up to its line end. A CR that does not start a CR LF
-// is dropped; a Ctrl-Z is taken and ends the text.
+// is dropped.
 QByteArray collectLine(DiskReader &reader)
 {
     QByteArray text;
@@ -76,27 +71,23 @@ QByteArray collectLine(DiskReader &reader)
             reader.consume(i);
             continue;
         }
-        switch (chunk[i]) {
-        case LF:
+        if (chunk[i] == LF) {
             reader.consume(i);
             return text;
-        case CtrlZ:
-            reader.consume(i + 1);
-            return text;
-        default: // CR: the line ends only if an LF follows, which stays for passLineEnd
-            reader.consume(i + 1);
-            if (reader.peek() == LF)
-                return text;
         }
+        // CR: the line ends only if an LF follows, which stays for passLineEnd
+        reader.consume(i + 1);
+        if (reader.peek() == LF)
+            return text;
     }
 }
 
 // Skips blanks and line ends, then takes at most MaxNumberLength bytes above
-// 0x20. Empty at the end of the file or at a Ctrl-Z.
+// 0x20. Empty at the end of the file.
 QByteArray takeWord(DiskReader &reader)
 {
     int c = reader.peek();
-    while (isBlank(c) && c != CtrlZ) {
+    while (isBlank(c)) {
         reader.consume(1);
         c = reader.peek();
     }

@@ -234,10 +234,16 @@ void TestLineFile::readTextLine_data()
     QTest::newRow("empty file") << QByteArray() << QByteArrayList{};
     QTest::newRow("Ctrl-Z as last byte") << QByteArray("A\r\n\x1A") << QByteArrayList{"A", ""};
     QTest::newRow("Ctrl-Z alone") << QByteArray("\x1A") << QByteArrayList{""};
-    // Taken by the line, which then passes its line end.
+    // The end of the file for good: nothing after it is read, on any later line.
     QTest::newRow("Ctrl-Z inside a line") << QByteArray("A\x1A"
-                                                        "B\r\nC\r\n")
-                                          << QByteArrayList{"A", "C"};
+                                                        "B\r\nC\r\nD")
+                                          << QByteArrayList{"A"};
+    QTest::newRow("Ctrl-Z at a line start") << QByteArray("A\r\n\x1A"
+                                                          "B\r\nC")
+                                            << QByteArrayList{"A", ""};
+    QTest::newRow("Ctrl-Z after a CR") << QByteArray("A\r\x1A\nB") << QByteArrayList{"A"};
+    QTest::newRow("Ctrl-Z across a 64 KiB read")
+        << QByteArray(65535, 'c') + "\r\n\x1A\r\nz" << QByteArrayList{QByteArray(65535, 'c')};
     QTest::newRow("1000-byte line")
         << QByteArray(1000, 'a') + "\r\nz" << QByteArrayList{QByteArray(1000, 'a'), "z"};
     QTest::newRow("1 MB line") << QByteArray(1 << 20, 'b') + "\r\nz"
@@ -283,6 +289,8 @@ void TestLineFile::readIntegerLine_data()
     QTest::newRow("ended by Ctrl-Z") << QByteArray("12\x1A"
                                                    "34\r\nz")
                                      << 12 << 0 << QByteArray();
+    QTest::newRow("Ctrl-Z before the number")
+        << QByteArray(" \x1A 5\r\nz") << 0 << 0 << QByteArray();
     QTest::newRow("$1F") << QByteArray("$1F") << 31 << 0 << QByteArray();
     QTest::newRow("x1f") << QByteArray("x1f\r\nnext") << 31 << 0 << QByteArray("next");
     QTest::newRow("0X1F") << QByteArray("0X1F") << 31 << 0 << QByteArray();
