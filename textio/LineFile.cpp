@@ -242,6 +242,24 @@ void WriteLine(LineFile &file, std::initializer_list<LineItem> items)
     CheckIo(file);
 }
 
+void WriteFormattedLines(LineFile &file, QByteArrayView lines)
+{
+    LineFile::State &s = *file.state_;
+    if (s.mode != LineFile::Mode::Writing) {
+        s.record(NotOpenForIt);
+    } else if (s.printer != nullptr) {
+        while (!lines.isEmpty()) {
+            const qsizetype end = lines.indexOf("\r\n");
+            const qsizetype length = end < 0 ? lines.size() : end;
+            s.printer->printLine(lines.first(length));
+            lines = lines.sliced(std::min(length + 2, lines.size()));
+        }
+    } else {
+        s.record(s.writer.write(lines));
+    }
+    CheckIo(file);
+}
+
 QByteArray ReadTextLine(LineFile &file)
 {
     LineFile::State &s = *file.state_;

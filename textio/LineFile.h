@@ -57,6 +57,11 @@ void AssignOutputDescriptor(LineFile &file, int descriptor);
 void OpenForWriting(LineFile &file);
 void OpenForReading(LineFile &file);
 void WriteLine(LineFile &file, std::initializer_list<LineItem> items = {});
+// Lines already formatted, each with its CR LF, appended as they are: the
+// bytes WriteLine would have written for them one by one. On the printer
+// each line is printed without its CR LF.
+//   WriteFormattedLines(f, "a\r\nb\r\n") → as WriteLine(f, {"a"}); WriteLine(f, {"b"})
+void WriteFormattedLines(LineFile &file, QByteArrayView lines);
 // The rest of the current line; empty texts past the end of the file.
 QByteArray ReadTextLine(LineFile &file);
 // The next integer (decimal or $/x/0x hexadecimal), skipping blanks and line
@@ -91,6 +96,7 @@ private:
     friend void OpenForWriting(LineFile &);
     friend void OpenForReading(LineFile &);
     friend void WriteLine(LineFile &, std::initializer_list<LineItem>);
+    friend void WriteFormattedLines(LineFile &, QByteArrayView);
     friend QByteArray ReadTextLine(LineFile &);
     friend int32_t ReadIntegerLine(LineFile &);
     friend void CloseLineFile(LineFile &);
