@@ -99,6 +99,7 @@ void WriteDataBlock(LineFile &file, QByteArrayView variableLabel, QByteArrayView
         },
         [&](size_t, size_t slot) {
             WriteFormattedLines(file, QByteArrayView(buffers[slot].get(), lengths[slot]));
+            return true;
         });
 }
 

@@ -251,8 +251,8 @@ void TForm1::CalcButtonClick(QObject *)
         repaint();
     });
 
-    SampleValues().swap(ValuesX);
-    SampleValues().swap(ValuesY);
+    ValuesX.release();
+    ValuesY.release();
     SetStatus(QStringLiteral("計算を終了しました"));
     ExitButton->setFocus();
 }

@@ -109,14 +109,15 @@ size_t UsableProcessors()
 
 void RunOrderedBlocks(size_t count, size_t slotCount,
                       const std::function<void(size_t block, size_t slot)> &produce,
-                      const std::function<void(size_t block, size_t slot)> &consume)
+                      const std::function<bool(size_t block, size_t slot)> &consume)
 {
     slotCount = std::max<size_t>(slotCount, 1);
     const size_t workers = std::min({UsableProcessors(), MaxWorkers, count, slotCount});
     if (workers <= 1) {
         for (size_t block = 0; block < count; ++block) {
             produce(block, block % slotCount);
-            consume(block, block % slotCount);
+            if (!consume(block, block % slotCount))
+                return;
         }
         return;
     }
@@ -139,7 +140,8 @@ void RunOrderedBlocks(size_t count, size_t slotCount,
         threads.emplace_back([&run] { run.work(); });
     for (size_t block = 0; block < count; ++block) {
         const size_t slot = run.awaitBlock(block);
-        consume(block, slot);
+        if (!consume(block, slot))
+            return;
         run.release(block);
     }
 }

@@ -15,9 +15,10 @@
 // finished before the exception leaves. With a single processor, or a single
 // block, everything runs on the calling thread, block after block.
 //   count 3, slotCount 2 → produce 0, 1 (in parallel), consume 0, produce 2, consume 1, consume 2
+//   consume 1 returns false → produce 0, 1, maybe 2; consume 0, consume 1; nothing more
 void RunOrderedBlocks(size_t count, size_t slotCount,
                       const std::function<void(size_t block, size_t slot)> &produce,
-                      const std::function<void(size_t block, size_t slot)> &consume);
+                      const std::function<bool(size_t block, size_t slot)> &consume);
 
 // The processors this process may run on (its affinity), at least 1: what
 // RunOrderedBlocks spreads its workers over.
