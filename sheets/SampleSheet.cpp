@@ -2,8 +2,10 @@
 
 #include "textio/Cp932.h"
 #include "textio/NumberForms.h"
+#include "textio/OrderedBlocks.h"
 #include "textio/SystemErrors.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -35,6 +37,39 @@ void SampleSheet::SetRowCount(long long count)
     }
     if (current_.row >= rows)
         current_.row = rows - 1;
+}
+
+SampleSheet SampleSheet::WithRowCount(long long count) const
+{
+    SampleSheet sheet(header_);
+    sheet.values_.resize(0);
+    sheet.rowCount_ = rowCount_;
+    sheet.fixedRows_ = fixedRows_;
+    sheet.current_ = current_;
+    sheet.SetRowCount(count);
+    // SetRowCount leaves the cells alone when the count stays.
+    sheet.values_.resize(static_cast<size_t>(sheet.rowCount_ - 1));
+    return sheet;
+}
+
+void SampleSheet::SetValues(int firstRow, std::span<const QByteArrayView> texts)
+{
+    if (texts.empty())
+        return;
+    const size_t first = valueIndex(firstRow);
+    valueIndex(firstRow + static_cast<int>(texts.size()) - 1);
+    // Cells are independent; a few thousand of them are worth a thread.
+    constexpr size_t PartSize = 16384;
+    const size_t parts = (texts.size() - 1) / PartSize + 1;
+    RunOrderedBlocks(
+        parts, parts,
+        [&](size_t part, size_t) {
+            const size_t begin = part * PartSize;
+            const size_t end = std::min(texts.size(), begin + PartSize);
+            for (size_t i = begin; i < end; ++i)
+                values_.set(first + i, texts[i]);
+        },
+        [](size_t, size_t) { return true; });
 }
 
 size_t SampleSheet::valueIndex(int row) const

@@ -51,8 +51,10 @@ int DiskReader::open(const QByteArray &path)
         return code;
     }
     fd_ = fd;
-    if (!buffer_)
+    if (!buffer_ || capacity_ != BufferSize) {
         buffer_ = std::make_unique<char[]>(BufferSize);
+        capacity_ = BufferSize;
+    }
     begin_ = end_ = 0;
     error_ = 0;
     atEnd_ = false;
@@ -83,6 +85,18 @@ int DiskReader::peek()
     return static_cast<unsigned char>(buffer_[static_cast<size_t>(begin_)]);
 }
 
+void DiskReader::enlargeBuffer(qsizetype size)
+{
+    if (size <= capacity_)
+        return;
+    auto larger = std::make_unique<char[]>(static_cast<size_t>(size));
+    std::memcpy(larger.get(), buffer_.get() + begin_, static_cast<size_t>(end_ - begin_));
+    end_ -= begin_;
+    begin_ = 0;
+    buffer_ = std::move(larger);
+    capacity_ = size;
+}
+
 int DiskReader::takeError()
 {
     const int code = error_;
@@ -95,7 +109,7 @@ bool DiskReader::refill()
     if (fd_ < 0 || error_ != 0 || atEnd_)
         return false;
     for (;;) {
-        const ssize_t count = ::read(fd_, buffer_.get(), BufferSize);
+        const ssize_t count = ::read(fd_, buffer_.get(), static_cast<size_t>(capacity_));
         if (count >= 0) {
             begin_ = 0;
             end_ = count;

@@ -38,6 +38,10 @@ public:
     int peek();
     void consume(qsizetype count) { begin_ += count; }
 
+    // Reads from now on fill up to size bytes at once (until the next open),
+    // for a reader of millions of lines; the unread bytes stay.
+    void enlargeBuffer(qsizetype size);
+
     // The code of a read that failed since the last call, 0 when none did.
     int takeError();
 
@@ -46,6 +50,7 @@ private:
 
     int fd_ = -1;
     std::unique_ptr<char[]> buffer_;
+    qsizetype capacity_ = 0;
     qsizetype begin_ = 0;
     qsizetype end_ = 0;
     int error_ = 0;

@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <deque>
+#include <vector>
 
 namespace {
 
@@ -80,6 +83,20 @@ QByteArray collectLine(DiskReader &reader)
         if (reader.peek() == LF)
             return text;
     }
+}
+
+// The text of a line read up to (not including) its LF: every CR is
+// dropped, as collectLine drops a CR inside a line and leaves the one of a
+// CR LF. Most lines have at most a final CR, and stay a view.
+QByteArrayView lineText(QByteArrayView bytes, std::deque<QByteArray> &owned)
+{
+    if (bytes.endsWith(CR))
+        bytes.chop(1);
+    if (std::memchr(bytes.data(), CR, static_cast<size_t>(bytes.size())) == nullptr)
+        return bytes;
+    QByteArray &text = owned.emplace_back(bytes.toByteArray());
+    text.removeIf([](char c) { return c == CR; });
+    return text;
 }
 
 // Skips blanks and line ends, then takes at most MaxNumberLength bytes above
@@ -273,6 +290,81 @@ QByteArray ReadTextLine(LineFile &file)
     }
     CheckIo(file);
     return text;
+}
+
+void ReadTextLines(LineFile &file, qsizetype count,
+                   const std::function<void(qsizetype first, LineBatch lines)> &take)
+{
+    LineFile::State &s = *file.state_;
+    if (s.mode != LineFile::Mode::Reading) {
+        s.record(NotOpenForIt);
+        CheckIo(file);
+    }
+    // Past the end of the file every line is empty; they go in batches of this many.
+    constexpr qsizetype EmptyBatch = 65536;
+    // Many lines come in large reads, so that each batch is worth spreading
+    // over threads.
+    if (count >= 100000)
+        s.reader.enlargeBuffer(4 * 1024 * 1024);
+    std::vector<QByteArrayView> lines;
+    std::deque<QByteArray> owned; // lines that are not a plain view of the buffer
+    QByteArray pending;           // the start of a line that runs on past the buffer
+    bool inLine = false;
+    qsizetype done = 0;
+    auto handOn = [&] {
+        if (!lines.empty())
+            take(done, LineBatch(lines));
+        done += static_cast<qsizetype>(lines.size());
+        lines.clear();
+        owned.clear();
+    };
+    while (done + static_cast<qsizetype>(lines.size()) < count) {
+        const QByteArrayView chunk = s.reader.available();
+        if (chunk.isEmpty()) {
+            if (const int code = s.reader.takeError(); code != 0) {
+                handOn();
+                s.record(code);
+                CheckIo(file);
+            }
+            if (inLine) {
+                lines.push_back(lineText(pending, owned));
+                inLine = false;
+            }
+            handOn();
+            while (done < count) {
+                lines.resize(static_cast<size_t>(std::min(count - done, EmptyBatch)));
+                handOn();
+            }
+            break;
+        }
+        const char *const begin = chunk.data();
+        const char *const end = begin + chunk.size();
+        const char *at = begin;
+        while (at < end && done + static_cast<qsizetype>(lines.size()) < count) {
+            const auto *lf =
+                static_cast<const char *>(std::memchr(at, LF, static_cast<size_t>(end - at)));
+            if (lf == nullptr) {
+                pending.append(QByteArrayView(at, end - at));
+                inLine = true;
+                at = end;
+                break;
+            }
+            const QByteArrayView bytes(at, lf - at);
+            if (inLine) {
+                pending.append(bytes);
+                lines.push_back(lineText(owned.emplace_back(std::move(pending)), owned));
+                pending.clear();
+                inLine = false;
+            } else {
+                lines.push_back(lineText(bytes, owned));
+            }
+            at = lf + 1;
+        }
+        s.reader.consume(at - begin);
+        // The views point into the reader's buffer, which the next read refills.
+        handOn();
+    }
+    CheckIo(file);
 }
 
 int32_t ReadIntegerLine(LineFile &file)

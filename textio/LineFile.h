@@ -7,8 +7,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
+#include <span>
 
 // The line-oriented text file layer through which every report, data file
 // and printed listing goes. Lines are CP932 bytes moved unchanged; a disk
@@ -64,6 +66,14 @@ void WriteLine(LineFile &file, std::initializer_list<LineItem> items = {});
 void WriteFormattedLines(LineFile &file, QByteArrayView lines);
 // The rest of the current line; empty texts past the end of the file.
 QByteArray ReadTextLine(LineFile &file);
+// count lines, each as ReadTextLine would give it, handed on in order in
+// batches: take(first, lines) gets lines first … first + size − 1 (counted
+// from 0), as views that stay valid until take returns. A read failure
+// raises its EInOutError after the lines before the failing one are taken.
+//   "a\r\nb\rc\r\n" ReadTextLines(f, 3, …) → take(0, {"a", "bc", ""})
+using LineBatch = std::span<const QByteArrayView>;
+void ReadTextLines(LineFile &file, qsizetype count,
+                   const std::function<void(qsizetype first, LineBatch lines)> &take);
 // The next integer (decimal or $/x/0x hexadecimal), skipping blanks and line
 // ends; 0 at the end of the file; 106 for anything else.
 int32_t ReadIntegerLine(LineFile &file);
@@ -98,6 +108,8 @@ private:
     friend void WriteLine(LineFile &, std::initializer_list<LineItem>);
     friend void WriteFormattedLines(LineFile &, QByteArrayView);
     friend QByteArray ReadTextLine(LineFile &);
+    friend void ReadTextLines(LineFile &, qsizetype,
+                              const std::function<void(qsizetype, LineBatch)> &);
     friend int32_t ReadIntegerLine(LineFile &);
     friend void CloseLineFile(LineFile &);
     friend void CheckIo(LineFile &);

@@ -110,6 +110,8 @@ private slots:
     void writeLine();
     void readTextLine_data();
     void readTextLine();
+    void readTextLines_data();
+    void readTextLines();
     void readIntegerLine_data();
     void readIntegerLine();
     void roundTrip();
@@ -268,6 +270,67 @@ void TestLineFile::readTextLine()
     QCOMPARE(ReadTextLine(f), QByteArray());
     CloseLineFile(f);
     QCOMPARE(f.mode(), LineFile::Mode::Closed);
+}
+
+void TestLineFile::readTextLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QByteArrayList>("lines"); // the first ones, worked out by hand
+
+    QTest::newRow("plain lines, rest left")
+        << QByteArray("a\r\nbb\nc\r\nd") << 2 << QByteArrayList{"a", "bb"};
+    QTest::newRow("CRs inside are dropped")
+        << QByteArray("a\rb\r\r\nc\r") << 2 << QByteArrayList{"ab", "c"};
+    QTest::newRow("past the end") << QByteArray("a\r\nb") << 4 << QByteArrayList{"a", "b", "", ""};
+    QTest::newRow("Ctrl-Z ends the file") << QByteArray("a\x1A"
+                                                        "b\r\nc\r\n")
+                                          << 3 << QByteArrayList{"a", "", ""};
+    QTest::newRow("none") << QByteArray("a\r\n") << 0 << QByteArrayList{};
+    // Enough lines for the large reads, with lines across their 4 MiB and a
+    // CR LF split by the end of one read.
+    QByteArray many;
+    for (int i = 0; many.size() < (9 << 20); ++i)
+        many += QByteArray::number(i % 1000) + (i % 7 == 0 ? "\r\n" : "\n");
+    QByteArray split = QByteArray((4 << 20) - 1, 'q') + "\r\n" + many;
+    QTest::newRow("many lines") << many << 2000000 << QByteArrayList{"0", "1", "2"};
+    QTest::newRow("CR LF across a read")
+        << split << 1100000 << QByteArrayList{QByteArray((4 << 20) - 1, 'q'), "0"};
+    QTest::newRow("line longer than a read") << QByteArray(9 << 20, 'r') + "\r\n" + many << 200000
+                                             << QByteArrayList{QByteArray(9 << 20, 'r'), "0", "1"};
+}
+
+void TestLineFile::readTextLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, count);
+    QFETCH(QByteArrayList, lines);
+
+    // One ReadTextLine after another is what the batches must give, then
+    // the same next line.
+    QByteArrayList expected;
+    LineFile one;
+    openWith(one, bytes);
+    for (int i = 0; i <= count; ++i)
+        expected.append(ReadTextLine(one));
+    CloseLineFile(one);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        QCOMPARE(expected[i], lines[i]);
+
+    LineFile f;
+    openWith(f, bytes);
+    QByteArrayList got;
+    ReadTextLines(f, count, [&](qsizetype first, LineBatch batch) {
+        QCOMPARE(first, got.size());
+        for (const QByteArrayView line : batch)
+            got.append(line.toByteArray());
+    });
+    got.append(ReadTextLine(f));
+    CloseLineFile(f);
+    QCOMPARE(got.size(), expected.size());
+    for (qsizetype i = 0; i < got.size(); ++i)
+        if (got[i] != expected[i])
+            QFAIL(qPrintable(QString("line %1 differs").arg(i)));
 }
 
 void TestLineFile::readIntegerLine_data()
