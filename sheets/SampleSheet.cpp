@@ -2,7 +2,6 @@
 
 #include "textio/Cp932.h"
 #include "textio/NumberForms.h"
-#include "textio/OrderedBlocks.h"
 #include "textio/SystemErrors.h"
 
 #include <algorithm>
@@ -58,18 +57,8 @@ void SampleSheet::SetValues(int firstRow, std::span<const QByteArrayView> texts)
         return;
     const size_t first = valueIndex(firstRow);
     valueIndex(firstRow + static_cast<int>(texts.size()) - 1);
-    // Cells are independent; a few thousand of them are worth a thread.
-    constexpr size_t PartSize = 16384;
-    const size_t parts = (texts.size() - 1) / PartSize + 1;
-    RunOrderedBlocks(
-        parts, parts,
-        [&](size_t part, size_t) {
-            const size_t begin = part * PartSize;
-            const size_t end = std::min(texts.size(), begin + PartSize);
-            for (size_t i = begin; i < end; ++i)
-                values_.set(first + i, texts[i]);
-        },
-        [](size_t, size_t) { return true; });
+    for (size_t i = 0; i < texts.size(); ++i)
+        values_.set(first + i, texts[i]);
 }
 
 size_t SampleSheet::valueIndex(int row) const

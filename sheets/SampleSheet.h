@@ -43,9 +43,9 @@ public:
     // without copying texts it would overwrite. Throws as SetRowCount does.
     //   rows a b c, current row 3: WithRowCount(3) → rows "" "", current row 2
     SampleSheet WithRowCount(long long count) const;
-    // Rows firstRow … firstRow + size − 1 take the texts, built in parallel
-    // for a large batch. Throws std::out_of_range, before any change, for a
-    // row the sheet does not have.
+    // Rows firstRow … firstRow + size − 1 take the texts. Calls for rows of
+    // their own may run on several threads at once, as a load's do. Throws
+    // std::out_of_range, before any change, for a row the sheet does not have.
     void SetValues(int firstRow, std::span<const QByteArrayView> texts);
 
     int FixedRows() const { return fixedRows_; }

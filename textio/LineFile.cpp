@@ -5,6 +5,7 @@
 #include "textio/DiskWriter.h"
 #include "textio/IntegerWord.h"
 #include "textio/NumberForms.h"
+#include "textio/OrderedBlocks.h"
 #include "textio/SystemErrors.h"
 
 #include <QFile>
@@ -97,6 +98,65 @@ QByteArrayView lineText(QByteArrayView bytes, std::deque<QByteArray> &owned)
     QByteArray &text = owned.emplace_back(bytes.toByteArray());
     text.removeIf([](char c) { return c == CR; });
     return text;
+}
+
+// Lines taken out of a read, and the bytes they span.
+struct TakenLines
+{
+    qsizetype lines = 0;
+    qsizetype bytes = 0;
+};
+
+// Takes the first lines of bytes, which ends with an LF, at most `most` of
+// them, as lines first, first + 1, …: the bytes are cut into pieces at line
+// ends, whose lines are counted, then split and taken, on several threads.
+TakenLines takeCompleteLines(QByteArrayView bytes, qsizetype most, qsizetype first,
+                             const std::function<void(qsizetype, LineBatch)> &take)
+{
+    constexpr qsizetype PieceBytes = 256 * 1024;
+    const auto pieces = static_cast<size_t>(
+        std::min<qsizetype>(bytes.size() / PieceBytes + 1, 4 * UsableProcessors()));
+    std::vector<qsizetype> bounds(pieces + 1, bytes.size());
+    bounds[0] = 0;
+    for (size_t k = 1; k < pieces; ++k) {
+        const qsizetype from =
+            std::max(bounds[k - 1],
+                     bytes.size() / static_cast<qsizetype>(pieces) * static_cast<qsizetype>(k));
+        const qsizetype lf = bytes.indexOf(LF, from);
+        bounds[k] = lf < 0 ? bytes.size() : lf + 1;
+    }
+    std::vector<qsizetype> starts(pieces + 1, 0);
+    RunOrderedBlocks(
+        pieces, pieces,
+        [&](size_t k, size_t) {
+            starts[k + 1] = std::count(bytes.data() + bounds[k], bytes.data() + bounds[k + 1], LF);
+        },
+        [](size_t, size_t) { return true; });
+    for (size_t k = 0; k < pieces; ++k)
+        starts[k + 1] += starts[k];
+    TakenLines taken{std::min(most, starts[pieces]), bytes.size()};
+    RunOrderedBlocks(
+        pieces, pieces,
+        [&](size_t k, size_t) {
+            const qsizetype lines = std::min(starts[k + 1], taken.lines) - starts[k];
+            if (lines <= 0)
+                return;
+            std::vector<QByteArrayView> views;
+            views.reserve(static_cast<size_t>(lines));
+            std::deque<QByteArray> owned;
+            const char *at = bytes.data() + bounds[k];
+            for (qsizetype i = 0; i < lines; ++i) {
+                const auto *lf = static_cast<const char *>(
+                    std::memchr(at, LF, static_cast<size_t>(bytes.data() + bounds[k + 1] - at)));
+                views.push_back(lineText(QByteArrayView(at, lf - at), owned));
+                at = lf + 1;
+            }
+            take(first + starts[k], LineBatch(views));
+            if (starts[k + 1] > taken.lines)
+                taken.bytes = at - bytes.data(); // the piece that holds the last line taken
+        },
+        [](size_t, size_t) { return true; });
+    return taken;
 }
 
 // Skips blanks and line ends, then takes at most MaxNumberLength bytes above
@@ -300,69 +360,67 @@ void ReadTextLines(LineFile &file, qsizetype count,
         s.record(NotOpenForIt);
         CheckIo(file);
     }
-    // Past the end of the file every line is empty; they go in batches of this many.
-    constexpr qsizetype EmptyBatch = 65536;
-    // Many lines come in large reads, so that each batch is worth spreading
-    // over threads.
+    // Many lines come in large reads, each split and taken on several threads.
     if (count >= 100000)
         s.reader.enlargeBuffer(4 * 1024 * 1024);
-    std::vector<QByteArrayView> lines;
-    std::deque<QByteArray> owned; // lines that are not a plain view of the buffer
-    QByteArray pending;           // the start of a line that runs on past the buffer
+    QByteArray pending; // the start of a line that runs on past the buffer
     bool inLine = false;
     qsizetype done = 0;
-    auto handOn = [&] {
-        if (!lines.empty())
-            take(done, LineBatch(lines));
-        done += static_cast<qsizetype>(lines.size());
-        lines.clear();
-        owned.clear();
+    // A line across reads, or the last one of the file, taken on this thread.
+    auto takePending = [&] {
+        std::deque<QByteArray> owned;
+        const QByteArrayView line = lineText(pending, owned);
+        take(done, LineBatch(&line, 1));
+        ++done;
+        pending.clear();
+        inLine = false;
     };
-    while (done + static_cast<qsizetype>(lines.size()) < count) {
+    while (done < count) {
         const QByteArrayView chunk = s.reader.available();
         if (chunk.isEmpty()) {
             if (const int code = s.reader.takeError(); code != 0) {
-                handOn();
                 s.record(code);
                 CheckIo(file);
             }
-            if (inLine) {
-                lines.push_back(lineText(pending, owned));
-                inLine = false;
-            }
-            handOn();
+            if (inLine)
+                takePending();
+            // Past the end of the file every line is empty.
+            constexpr qsizetype EmptyBatch = 65536;
+            const std::vector<QByteArrayView> empty(
+                static_cast<size_t>(std::min(count - done, EmptyBatch)));
             while (done < count) {
-                lines.resize(static_cast<size_t>(std::min(count - done, EmptyBatch)));
-                handOn();
+                const qsizetype size = std::min(count - done, EmptyBatch);
+                take(done, LineBatch(empty).first(static_cast<size_t>(size)));
+                done += size;
             }
             break;
         }
-        const char *const begin = chunk.data();
-        const char *const end = begin + chunk.size();
-        const char *at = begin;
-        while (at < end && done + static_cast<qsizetype>(lines.size()) < count) {
-            const auto *lf =
-                static_cast<const char *>(std::memchr(at, LF, static_cast<size_t>(end - at)));
-            if (lf == nullptr) {
-                pending.append(QByteArrayView(at, end - at));
-                inLine = true;
-                at = end;
-                break;
+        qsizetype at = 0;
+        if (inLine) {
+            const qsizetype lf = chunk.indexOf(LF);
+            if (lf < 0) {
+                pending.append(chunk);
+                s.reader.consume(chunk.size());
+                continue;
             }
-            const QByteArrayView bytes(at, lf - at);
-            if (inLine) {
-                pending.append(bytes);
-                lines.push_back(lineText(owned.emplace_back(std::move(pending)), owned));
-                pending.clear();
-                inLine = false;
-            } else {
-                lines.push_back(lineText(bytes, owned));
-            }
+            pending.append(chunk.first(lf));
+            takePending();
             at = lf + 1;
         }
-        s.reader.consume(at - begin);
-        // The views point into the reader's buffer, which the next read refills.
-        handOn();
+        const qsizetype lastLf = chunk.lastIndexOf(LF);
+        if (done < count && lastLf >= at) {
+            const TakenLines taken =
+                takeCompleteLines(chunk.sliced(at, lastLf + 1 - at), count - done, done, take);
+            done += taken.lines;
+            at += taken.bytes;
+        }
+        if (done < count) {
+            // The start of a line whose end a later read brings.
+            pending = chunk.sliced(at).toByteArray();
+            inLine = !pending.isEmpty();
+            at = chunk.size();
+        }
+        s.reader.consume(at);
     }
     CheckIo(file);
 }

@@ -66,11 +66,13 @@ void WriteLine(LineFile &file, std::initializer_list<LineItem> items = {});
 void WriteFormattedLines(LineFile &file, QByteArrayView lines);
 // The rest of the current line; empty texts past the end of the file.
 QByteArray ReadTextLine(LineFile &file);
-// count lines, each as ReadTextLine would give it, handed on in order in
-// batches: take(first, lines) gets lines first … first + size − 1 (counted
-// from 0), as views that stay valid until take returns. A read failure
-// raises its EInOutError after the lines before the failing one are taken.
-//   "a\r\nb\rc\r\n" ReadTextLines(f, 3, …) → take(0, {"a", "bc", ""})
+// count lines, each as ReadTextLine would give it, handed on in batches:
+// take(first, lines) gets lines first … first + size − 1 (counted from 0),
+// as views that stay valid until take returns. Batches of a large read are
+// taken on several threads at once, each a range of its own; every line
+// before a later read is taken before that read. A read failure raises its
+// EInOutError once the lines before the failing one are taken.
+//   "a\r\nb\rc\r\n" ReadTextLines(f, 3, …) → lines "a", "bc", ""
 using LineBatch = std::span<const QByteArrayView>;
 void ReadTextLines(LineFile &file, qsizetype count,
                    const std::function<void(qsizetype first, LineBatch lines)> &take);

@@ -13,9 +13,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <vector>
 
 using Steps = void (*)(LineFile &);
 Q_DECLARE_METATYPE(Steps)
@@ -317,17 +320,27 @@ void TestLineFile::readTextLines()
     for (qsizetype i = 0; i < lines.size(); ++i)
         QCOMPARE(expected[i], lines[i]);
 
+    // Batches may come on several threads at once, each with rows of its own.
     LineFile f;
     openWith(f, bytes);
-    QByteArrayList got;
+    QByteArrayList got(count + 1);
+    std::vector<char> taken(static_cast<size_t>(count), 0);
+    std::atomic<bool> outOfRange{false};
     ReadTextLines(f, count, [&](qsizetype first, LineBatch batch) {
-        QCOMPARE(first, got.size());
-        for (const QByteArrayView line : batch)
-            got.append(line.toByteArray());
+        for (size_t i = 0; i < batch.size(); ++i) {
+            const qsizetype line = first + qsizetype(i);
+            if (line < 0 || line >= count || taken[size_t(line)] != 0) {
+                outOfRange = true;
+                return;
+            }
+            taken[size_t(line)] = 1;
+            got[line] = batch[i].toByteArray();
+        }
     });
-    got.append(ReadTextLine(f));
+    got[count] = ReadTextLine(f);
     CloseLineFile(f);
-    QCOMPARE(got.size(), expected.size());
+    QVERIFY(!outOfRange);
+    QVERIFY(std::all_of(taken.begin(), taken.end(), [](char t) { return t != 0; }));
     for (qsizetype i = 0; i < got.size(); ++i)
         if (got[i] != expected[i])
             QFAIL(qPrintable(QString("line %1 differs").arg(i)));
