@@ -362,7 +362,7 @@ void ReadTextLines(LineFile &file, qsizetype count,
     }
     // Many lines come in large reads, each split and taken on several threads.
     if (count >= 100000)
-        s.reader.enlargeBuffer(4 * 1024 * 1024);
+        s.reader.enlargeBuffer(16 * 1024 * 1024);
     QByteArray pending; // the start of a line that runs on past the buffer
     bool inLine = false;
     qsizetype done = 0;
