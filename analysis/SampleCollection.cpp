@@ -60,14 +60,17 @@ std::optional<int> ConvertSample(const SampleSheet &sheet, SampleValues &values,
     return firstInvalid;
 }
 
+QByteArray InvalidRowMessage(const SampleSheet &sheet, int row)
+{
+    return "Error ===>  Cells[1," + QByteArray::number(row) + "] = " + sheet.Cells(1, row);
+}
+
 bool CollectSample(const SampleSheet &sheet, SampleValues &values, char decimalMark,
                    MessageBox &messageBox)
 {
     const std::optional<int> row = ConvertSample(sheet, values, decimalMark);
     if (!row)
         return true;
-    const QByteArray message =
-        "Error ===>  Cells[1," + QByteArray::number(*row) + "] = " + sheet.Cells(1, *row);
-    messageBox.ShowMessage(message);
+    messageBox.ShowMessage(InvalidRowMessage(sheet, *row));
     return false;
 }

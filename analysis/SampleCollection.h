@@ -2,6 +2,8 @@
 
 #include "textio/ExtendedArray.h"
 
+#include <QByteArray>
+
 #include <optional>
 
 class SampleSheet;
@@ -17,6 +19,10 @@ using SampleValues = ExtendedArray;
 // top-to-bottom scan stops at, and no value after it is relied upon.
 //   "1" "x" "3" "y" → row 2
 std::optional<int> ConvertSample(const SampleSheet &sheet, SampleValues &values, char decimalMark);
+
+// The message for an invalid row r, with its text read from the sheet anew.
+//   row 3 holding abc → "Error ===>  Cells[1,3] = abc"
+QByteArray InvalidRowMessage(const SampleSheet &sheet, int row);
 
 // Collects the sheet into values as ConvertSample does. On the first invalid
 // row r shows "Error ===>  Cells[1," r "] = " text, and returns false once

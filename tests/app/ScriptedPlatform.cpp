@@ -4,6 +4,7 @@ std::optional<QString> ScriptedPlatform::ExecuteFileDialog(FileDialogKind kind,
                                                            const QString &title,
                                                            const QString &fileName)
 {
+    cursors.append(cursorNow());
     fileDialogs.append({kind, title, fileName});
     if (answers_.isEmpty()) {
         unexpected.append(title);
