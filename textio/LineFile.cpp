@@ -331,6 +331,8 @@ void WriteFormattedLines(LineFile &file, QByteArrayView lines)
             s.printer->printLine(lines.first(length));
             lines = lines.sliced(std::min(length + 2, lines.size()));
         }
+    } else if (s.descriptor >= 0) {
+        s.record(s.descriptorWriter.write(lines));
     } else {
         s.record(s.writer.write(lines));
     }
