@@ -4,8 +4,14 @@
 #include "textio/Cp932.h"
 #include "textio/LineFile.h"
 #include "textio/NumberForms.h"
+#include "textio/OrderedBlocks.h"
 
 #include <QByteArray>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -39,22 +45,62 @@ QByteArray General(Extended value, char decimalMark)
     return RealToGeneralText(value, 9, 1, decimalMark);
 }
 
+// Data lines are formatted in blocks of this many on worker threads and
+// written in order; a block's text is about 0.5 MB.
+constexpr int32_t LinesPerBlock = 8192;
+// Room for "      x[", the row number, "] = ", the value text and CR LF.
+constexpr qsizetype DataLineCapacity = 8 + 11 + 4 + RealTextCapacity + 2;
+
+// "      x[" i "] = " x_i CR LF for rows first … last, into out; returns the length.
+qsizetype FormatDataLines(const SampleValues &values, int32_t first, int32_t last,
+                          QByteArrayView valuePrefix, char decimalMark, char *out)
+{
+    char *to = out;
+    for (int32_t i = first; i <= last; ++i) {
+        std::memcpy(to, valuePrefix.data(), static_cast<size_t>(valuePrefix.size()));
+        to += valuePrefix.size();
+        to += IntegerDigits(i, to);
+        std::memcpy(to, "] = ", 4);
+        to += 4;
+        to += RealToGeneralChars(values[static_cast<size_t>(i)], 9, 1, decimalMark, to);
+        std::memcpy(to, "\r\n", 2);
+        to += 2;
+    }
+    return to - out;
+}
+
 // The variable line, an empty line, "データ =" and one line per value:
-// "      x[" i "] = " x_i.
+// "      x[" i "] = " x_i. The value lines are independent of each other, so
+// blocks of them are formatted in parallel; the file gets them in order, and
+// a failing write stops the report there, as a line-by-line writer would.
 void WriteDataBlock(LineFile &file, QByteArrayView variableLabel, QByteArrayView name,
-                    const SampleValues &values, const char *valuePrefix, char decimalMark)
+                    const SampleValues &values, QByteArrayView valuePrefix, char decimalMark)
 {
     WriteLine(file, {variableLabel, name});
     WriteLine(file);
     WriteLine(file, {Texts().data});
     const int32_t n = static_cast<int32_t>(values.size()) - 1;
-    for (int32_t i = 1; i <= n; ++i) {
-        // Into a buffer on the stack: a sample may hold millions of values.
-        char value[RealTextCapacity];
-        const int length =
-            RealToGeneralChars(values[static_cast<size_t>(i)], 9, 1, decimalMark, value);
-        WriteLine(file, {valuePrefix, LineItem(i), "] = ", QByteArrayView(value, length)});
-    }
+    if (n <= 0)
+        return;
+    const auto blocks = static_cast<size_t>((n - 1) / LinesPerBlock + 1);
+    const size_t slotCount = std::min(blocks, 2 * UsableProcessors());
+    std::vector<std::unique_ptr<char[]>> buffers(slotCount);
+    std::vector<qsizetype> lengths(slotCount);
+    RunOrderedBlocks(
+        blocks, slotCount,
+        [&](size_t block, size_t slot) {
+            if (!buffers[slot])
+                buffers[slot] =
+                    std::make_unique<char[]>(static_cast<size_t>(LinesPerBlock * DataLineCapacity));
+            const auto first = static_cast<int32_t>(block) * LinesPerBlock + 1;
+            const int32_t last = std::min(n, first + LinesPerBlock - 1);
+            lengths[slot] =
+                FormatDataLines(values, first, last, valuePrefix, decimalMark, buffers[slot].get());
+        },
+        [&](size_t, size_t slot) {
+            WriteFormattedLines(file, QByteArrayView(buffers[slot].get(), lengths[slot]));
+            return true;
+        });
 }
 
 void WriteStatisticLine(LineFile &file, QByteArrayView label, Extended value, char decimalMark)

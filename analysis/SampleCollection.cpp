@@ -3,27 +3,74 @@
 #include "analysis/MessageBox.h"
 #include "analysis/TextToReal.h"
 #include "sheets/SampleSheet.h"
+#include "textio/OrderedBlocks.h"
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <exception>
+#include <vector>
+
+namespace {
+
+// About a millisecond of conversions: large enough that handing out blocks
+// costs nothing, small enough that an early invalid row stops the work soon.
+constexpr int RowsPerBlock = 16384;
+
+// The first row of first … last that does not convert; the rows before it are stored.
+std::optional<int> convertRows(const SampleSheet &sheet, int first, int last, SampleValues &values,
+                               char decimalMark)
+{
+    int row = first;
+    try {
+        for (; row <= last; ++row)
+            values.set(static_cast<size_t>(row), TextToReal(sheet.Value(row), decimalMark));
+    } catch (const std::exception &) {
+        // Whatever stopped the row, it is that row the user is told of.
+        return row;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<int> ConvertSample(const SampleSheet &sheet, SampleValues &values, char decimalMark)
+{
+    const int n = sheet.RowCount() - 1;
+    values.resize(static_cast<size_t>(n) + 1);
+    if (n <= 0)
+        return std::nullopt;
+    const auto blocks = static_cast<size_t>((n - 1) / RowsPerBlock + 1);
+    const size_t slotCount = std::min(blocks, 4 * UsableProcessors());
+    // Each slot's block gives its own first invalid row; the blocks are
+    // looked at in order, so the first block with one holds the first row.
+    std::vector<std::optional<int>> invalid(slotCount);
+    std::optional<int> firstInvalid;
+    RunOrderedBlocks(
+        blocks, slotCount,
+        [&](size_t block, size_t slot) {
+            const int first = static_cast<int>(block) * RowsPerBlock + 1;
+            const int last = std::min(n, first + RowsPerBlock - 1);
+            invalid[slot] = convertRows(sheet, first, last, values, decimalMark);
+        },
+        [&](size_t, size_t slot) {
+            firstInvalid = invalid[slot];
+            return !firstInvalid;
+        });
+    return firstInvalid;
+}
+
+QByteArray InvalidRowMessage(const SampleSheet &sheet, int row)
+{
+    return "Error ===>  Cells[1," + QByteArray::number(row) + "] = " + sheet.Cells(1, row);
+}
 
 bool CollectSample(const SampleSheet &sheet, SampleValues &values, char decimalMark,
                    MessageBox &messageBox)
 {
-    const int n = sheet.RowCount() - 1;
-    values.resize(static_cast<size_t>(n) + 1);
-    int row = 1;
-    try {
-        for (; row <= n; ++row)
-            values[static_cast<size_t>(row)] = TextToReal(sheet.Value(row), decimalMark);
-    } catch (const std::exception &) {
-        // Whatever stopped the row, the user sees which row it was, never the
-        // conversion's own message.
-        const QByteArray message =
-            "Error ===>  Cells[1," + QByteArray::number(row) + "] = " + sheet.Cells(1, row);
-        messageBox.ShowMessage(message);
-        return false;
-    }
-    return true;
+    const std::optional<int> row = ConvertSample(sheet, values, decimalMark);
+    if (!row)
+        return true;
+    messageBox.ShowMessage(InvalidRowMessage(sheet, *row));
+    return false;
 }

@@ -1,19 +1,31 @@
 #pragma once
 
-#include "textio/Extended.h"
+#include "textio/ExtendedArray.h"
 
-#include <vector>
+#include <QByteArray>
+
+#include <optional>
 
 class SampleSheet;
 class MessageBox;
 
 // ValuesX or ValuesY: element i (1 ≤ i ≤ n) holds observation row i; element 0
 // is never used.
-using SampleValues = std::vector<Extended>;
+using SampleValues = ExtendedArray;
 
-// Collects rows 1 … RowCount − 1 of the sheet's value column into values
-// (length n + 1). On the first invalid row r shows
-// "Error ===>  Cells[1," r "] = " text, and returns false once the box is
-// closed; later rows are not read.
+// Converts rows 1 … RowCount − 1 of the sheet's value column into values
+// (length n + 1), and gives the first row whose text is not a number, if
+// any. Rows are converted in parallel blocks; the row given is the one a
+// top-to-bottom scan stops at, and no value after it is relied upon.
+//   "1" "x" "3" "y" → row 2
+std::optional<int> ConvertSample(const SampleSheet &sheet, SampleValues &values, char decimalMark);
+
+// The message for an invalid row r, with its text read from the sheet anew.
+//   row 3 holding abc → "Error ===>  Cells[1,3] = abc"
+QByteArray InvalidRowMessage(const SampleSheet &sheet, int row);
+
+// Collects the sheet into values as ConvertSample does. On the first invalid
+// row r shows "Error ===>  Cells[1," r "] = " text, and returns false once
+// the box is closed.
 bool CollectSample(const SampleSheet &sheet, SampleValues &values, char decimalMark,
                    MessageBox &messageBox);

@@ -11,7 +11,7 @@ using checked::Sub;
 namespace {
 
 // 0 + v[1] + … + v[n], left to right.
-Extended Sum(const std::vector<Extended> &values, int32_t n)
+Extended Sum(const ExtendedArray &values, int32_t n)
 {
     Extended sum = 0;
     for (int32_t i = 1; i <= n; ++i)
@@ -20,7 +20,7 @@ Extended Sum(const std::vector<Extended> &values, int32_t n)
 }
 
 // 0 + (v[1] − mean)² + … + (v[n] − mean)², a second pass with the finished mean.
-Extended SumOfSquaredDeviations(const std::vector<Extended> &values, int32_t n, Extended mean)
+Extended SumOfSquaredDeviations(const ExtendedArray &values, int32_t n, Extended mean)
 {
     Extended sum = 0;
     for (int32_t i = 1; i <= n; ++i) {
@@ -38,8 +38,8 @@ Extended Real(int32_t count)
 
 } // namespace
 
-BasicStatistics ComputeBasic(const std::vector<Extended> &valuesX, int32_t nx,
-                             const std::vector<Extended> &valuesY, int32_t ny)
+BasicStatistics ComputeBasic(const ExtendedArray &valuesX, int32_t nx, const ExtendedArray &valuesY,
+                             int32_t ny)
 {
     BasicStatistics s;
     s.sumX = Sum(valuesX, nx);

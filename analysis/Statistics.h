@@ -1,9 +1,8 @@
 #pragma once
 
-#include "textio/Extended.h"
+#include "textio/ExtendedArray.h"
 
 #include <cstdint>
-#include <vector>
 
 // The pooled-variance two-sample t statistics, evaluated in exactly the
 // order and grouping below; each operation rounds once to Extended and
@@ -17,8 +16,8 @@ struct BasicStatistics
     Extended sumY = 0, meanY = 0, ssY = 0, sdY = 0;
 };
 // values[1 … n] are the observations; element 0 is ignored.
-BasicStatistics ComputeBasic(const std::vector<Extended> &valuesX, int32_t nx,
-                             const std::vector<Extended> &valuesY, int32_t ny);
+BasicStatistics ComputeBasic(const ExtendedArray &valuesX, int32_t nx, const ExtendedArray &valuesY,
+                             int32_t ny);
 
 // Group B, each afresh from ss and n.
 Extended Variance(Extended ss, int32_t n);         // ss / n

@@ -1,6 +1,7 @@
 #include "app/TForm1.h"
 
 #include "analysis/CalculationRun.h"
+#include "app/BusyCursor.h"
 #include "app/Cp932Validator.h"
 #include "app/EPrinterError.h"
 #include "app/ErrorBoxText.h"
@@ -244,8 +245,11 @@ void TForm1::CalcButtonClick(QObject *)
     const QString starting = QStringLiteral("計算を始めます");
     SetStatus(starting);
     repaint();
-    if (!CollectSamples(data_, ValuesX, ValuesY, DecimalMark_, platform_))
+    BusyCursor collecting;
+    BusyCursor::BoxInFront messageBox(collecting, platform_);
+    if (!CollectSamples(data_, ValuesX, ValuesY, DecimalMark_, messageBox))
         return;
+    collecting.end();
 
     OpenDialog1->Title = QStringLiteral("計算結果の出力用ファイル");
     OpenDialog1->FileName = QString();
@@ -253,6 +257,7 @@ void TForm1::CalcButtonClick(QObject *)
         return;
 
     // A run that fails from here on leaves a file of that name as it was.
+    BusyCursor busy;
     LineFile report;
     AssignLineFile(report, OpenDialog1->FileName);
     WriteReportFile(report, data_, ValuesX, ValuesY, DecimalMark_, [&] {
@@ -260,8 +265,8 @@ void TForm1::CalcButtonClick(QObject *)
         repaint();
     });
 
-    SampleValues().swap(ValuesX);
-    SampleValues().swap(ValuesY);
+    ValuesX.release();
+    ValuesY.release();
     SetStatus(QStringLiteral("計算を終了しました"));
     ExitButton->setFocus();
 }
@@ -272,6 +277,7 @@ void TForm1::SaveButtonClick(QObject *)
     SaveDialog1->FileName = QString();
     if (!SaveDialog1->Execute())
         return;
+    BusyCursor busy;
     LineFile file;
     AssignLineFile(file, SaveDialog1->FileName);
     SaveDataFile(file, data_);
@@ -292,6 +298,7 @@ void TForm1::OpenDataFile(const QString &fileName)
 
 void TForm1::LoadFromFile(const QString &fileName)
 {
+    BusyCursor busy;
     LineFile file;
     AssignLineFile(file, fileName);
     // The window changes only once the whole file has been read.
@@ -318,6 +325,7 @@ void TForm1::PButtonClick(QObject *)
     if (!platform_.HasDefaultPrinter())
         throw EPrinterError(Cp932("デフォルト プリンタが存在しません"));
     PrintDialog1->Execute();
+    BusyCursor busy;
     LineFile listing;
     AssignPrinterFile(listing, platform_.CurrentPrinter());
     WritePrintedListing(listing, data_);

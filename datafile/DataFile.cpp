@@ -17,25 +17,28 @@ void SaveDataFile(LineFile &file, const SampleData &data)
     CloseLineFile(file);
 }
 
-static void readSheet(LineFile &file, QByteArray &name, SampleSheet &sheet)
+// The count makes a sheet of its own from the one shown, whose texts a
+// load replaces all the same: no copy of them is made.
+static void readSheet(LineFile &file, const SampleSheet &shown, QByteArray &name,
+                      SampleSheet &sheet)
 {
     name = ReadTextLine(file);
     const int32_t count = ReadIntegerLine(file);
-    // One resize, then each row is written once. The sheet refuses a count
-    // above its limit (ETooManyRows) before it makes a single row, so even
-    // 2147483647 fails at once; long long keeps that count + 1 exact.
-    sheet.SetRowCount(static_cast<long long>(count) + 1);
-    const int rowCount = sheet.RowCount();
-    for (int row = 1; row < rowCount; ++row)
-        sheet.SetValue(row, ReadTextLine(file));
+    // The sheet refuses a count above its limit (ETooManyRows) before it
+    // makes a single row, so even 2147483647 fails at once; long long keeps
+    // that count + 1 exact.
+    sheet = shown.WithRowCount(static_cast<long long>(count) + 1);
+    ReadTextLines(file, sheet.RowCount() - 1, [&](qsizetype first, LineBatch lines) {
+        sheet.SetValues(static_cast<int>(first) + 1, lines);
+    });
 }
 
 SampleData LoadDataFile(LineFile &file, const SampleData &current)
 {
     OpenForReading(file);
-    SampleData data = current;
-    readSheet(file, data.nameX, data.sheetX);
-    readSheet(file, data.nameY, data.sheetY);
+    SampleData data;
+    readSheet(file, current.sheetX, data.nameX, data.sheetX);
+    readSheet(file, current.sheetY, data.nameY, data.sheetY);
     CloseLineFile(file);
     return data;
 }

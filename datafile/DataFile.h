@@ -13,9 +13,10 @@
 //     → "Ｘ変数" "2" "12.5" "13" "Ｙ変数" "0"
 void SaveDataFile(LineFile &file, const SampleData &data);
 
-// Reads the data file assigned to file into a copy of current and returns
-// it. Each count n sets its sheet's row count to n + 1 under the sheet's own
-// rules, so a count of 0 or less leaves the header row alone (header
+// Reads the data file assigned to file into new sheets and returns them.
+// Each count n gives its sheet the state current's would reach with row
+// count n + 1 under the sheet's own rules (its texts are all replaced, so
+// none is copied), so a count of 0 or less leaves the header row alone (header
 // ordinary) and the current cell moves only as those rules move it. Past the
 // end of the file a line reads empty and a count 0: a short file loads
 // silently, and surplus lines are read as whatever comes next.

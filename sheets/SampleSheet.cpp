@@ -4,6 +4,7 @@
 #include "textio/NumberForms.h"
 #include "textio/SystemErrors.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -35,6 +36,29 @@ void SampleSheet::SetRowCount(long long count)
     }
     if (current_.row >= rows)
         current_.row = rows - 1;
+}
+
+SampleSheet SampleSheet::WithRowCount(long long count) const
+{
+    SampleSheet sheet(header_);
+    sheet.values_.resize(0);
+    sheet.rowCount_ = rowCount_;
+    sheet.fixedRows_ = fixedRows_;
+    sheet.current_ = current_;
+    sheet.SetRowCount(count);
+    // SetRowCount leaves the cells alone when the count stays.
+    sheet.values_.resize(static_cast<size_t>(sheet.rowCount_ - 1));
+    return sheet;
+}
+
+void SampleSheet::SetValues(int firstRow, std::span<const QByteArrayView> texts)
+{
+    if (texts.empty())
+        return;
+    const size_t first = valueIndex(firstRow);
+    valueIndex(firstRow + static_cast<int>(texts.size()) - 1);
+    for (size_t i = 0; i < texts.size(); ++i)
+        values_.set(first + i, texts[i]);
 }
 
 size_t SampleSheet::valueIndex(int row) const

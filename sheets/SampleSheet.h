@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <span>
+
 // One sample sheet: a two-column grid of CP932 texts. Column 0 holds the row
 // labels ("1番目", "2番目", …), always derived from the row number; column 1
 // holds the value texts as typed. Row 0 is the header row: fixed, holding the
@@ -35,6 +37,16 @@ public:
     // current cell whose row is gone moves to the last row, same column.
     // Throws ETooManyRows above MaxRowCount, changing nothing.
     void SetRowCount(long long count);
+
+    // A sheet in the state SetRowCount(count) would leave this one in, but
+    // with every value text empty: what a load fills row by row, made
+    // without copying texts it would overwrite. Throws as SetRowCount does.
+    //   rows a b c, current row 3: WithRowCount(3) → rows "" "", current row 2
+    SampleSheet WithRowCount(long long count) const;
+    // Rows firstRow … firstRow + size − 1 take the texts. Calls for rows of
+    // their own may run on several threads at once, as a load's do. Throws
+    // std::out_of_range, before any change, for a row the sheet does not have.
+    void SetValues(int firstRow, std::span<const QByteArrayView> texts);
 
     int FixedRows() const { return fixedRows_; }
     bool HeaderFixed() const { return fixedRows_ == 1; }

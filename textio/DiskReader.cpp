@@ -3,6 +3,7 @@
 #include "textio/IoCodeOfErrno.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr qsizetype BufferSize = 64 * 1024;
+constexpr char CtrlZ = '\x1A';
 
 // Whether the directory that should hold the file is itself missing, which
 // makes a missing file a wrong path (3) rather than a missing file (2).
@@ -49,8 +51,10 @@ int DiskReader::open(const QByteArray &path)
         return code;
     }
     fd_ = fd;
-    if (!buffer_)
+    if (!buffer_ || capacity_ != BufferSize) {
         buffer_ = std::make_unique<char[]>(BufferSize);
+        capacity_ = BufferSize;
+    }
     begin_ = end_ = 0;
     error_ = 0;
     atEnd_ = false;
@@ -81,6 +85,18 @@ int DiskReader::peek()
     return static_cast<unsigned char>(buffer_[static_cast<size_t>(begin_)]);
 }
 
+void DiskReader::enlargeBuffer(qsizetype size)
+{
+    if (size <= capacity_)
+        return;
+    auto larger = std::make_unique<char[]>(static_cast<size_t>(size));
+    std::memcpy(larger.get(), buffer_.get() + begin_, static_cast<size_t>(end_ - begin_));
+    end_ -= begin_;
+    begin_ = 0;
+    buffer_ = std::move(larger);
+    capacity_ = size;
+}
+
 int DiskReader::takeError()
 {
     const int code = error_;
@@ -93,12 +109,16 @@ bool DiskReader::refill()
     if (fd_ < 0 || error_ != 0 || atEnd_)
         return false;
     for (;;) {
-        const ssize_t count = ::read(fd_, buffer_.get(), BufferSize);
+        const ssize_t count = ::read(fd_, buffer_.get(), static_cast<size_t>(capacity_));
         if (count >= 0) {
             begin_ = 0;
             end_ = count;
             atEnd_ = count == 0;
-            return count > 0;
+            if (const void *ctrlZ = std::memchr(buffer_.get(), CtrlZ, static_cast<size_t>(count))) {
+                end_ = static_cast<const char *>(ctrlZ) - buffer_.get();
+                atEnd_ = true;
+            }
+            return end_ > 0;
         }
         if (errno != EINTR) {
             error_ = IoCodeOfErrno(errno);

@@ -9,6 +9,10 @@
 // that reading many short lines costs few system calls. The line rules are
 // the LineFile's; this class only hands out bytes.
 //
+// A Ctrl-Z byte (0x1A) is the end of the file wherever it stands: the bytes
+// from it on are never handed out, and reading stays at the end.
+//   "A\x1AB\r\nC" → "A", then the end of the file for good
+//
 // A failed read ends the file for the rest of the current operation: the
 // bytes run out, and takeError() gives its code; the operation after it
 // reads again.
@@ -34,6 +38,10 @@ public:
     int peek();
     void consume(qsizetype count) { begin_ += count; }
 
+    // Reads from now on fill up to size bytes at once (until the next open),
+    // for a reader of millions of lines; the unread bytes stay.
+    void enlargeBuffer(qsizetype size);
+
     // The code of a read that failed since the last call, 0 when none did.
     int takeError();
 
@@ -42,9 +50,11 @@ private:
 
     int fd_ = -1;
     std::unique_ptr<char[]> buffer_;
+    qsizetype capacity_ = 0;
     qsizetype begin_ = 0;
     qsizetype end_ = 0;
     int error_ = 0;
-    // Once a read has met the end, reading past it asks the system no more.
+    // Once a read has met the end (or a Ctrl-Z), reading past it asks the
+    // system no more.
     bool atEnd_ = false;
 };

@@ -129,8 +129,12 @@ int DiskWriter::writeLong(QByteArrayView bytes)
     if (used_ + bytes.size() > BufferSize) {
         if (flush() != 0)
             return error_;
-        if (bytes.size() >= BufferSize)
-            return writeOut(bytes.data(), bytes.size());
+        if (bytes.size() >= BufferSize) {
+            // A large block (a report's lines formatted ahead) goes out as it is.
+            if (writeOut(bytes.data(), bytes.size()) == 0)
+                wrote(bytes.size());
+            return error_;
+        }
     }
     std::memcpy(buffer_.get() + used_, bytes.data(), static_cast<size_t>(bytes.size()));
     used_ += bytes.size();
@@ -173,16 +177,22 @@ void DiskWriter::abandon()
 int DiskWriter::flush()
 {
     const int code = writeOut(buffer_.get(), used_);
-    written_ += used_;
+    if (code == 0)
+        wrote(used_);
     used_ = 0;
+    return code;
+}
+
+void DiskWriter::wrote(qsizetype size)
+{
+    written_ += size;
     // Start the disk on what is written so far, so that the sync at commit
     // waits for the last part only; the writeback overlaps the work of
     // producing the rest of the file.
-    if (code == 0 && !temporary_.isEmpty() && written_ - synced_ >= WritebackChunk) {
+    if (!temporary_.isEmpty() && written_ - synced_ >= WritebackChunk) {
         sync_file_range(fd_, synced_, written_ - synced_, SYNC_FILE_RANGE_WRITE);
         synced_ = written_;
     }
-    return code;
 }
 
 int DiskWriter::writeOut(const char *data, qsizetype size)

@@ -74,6 +74,8 @@ private:
     int openInPlace(const QByteArray &target);
     void start(int fd);
     int flush();
+    // Counts bytes handed to the system and starts their writeback.
+    void wrote(qsizetype size);
     int writeOut(const char *data, qsizetype size);
 
     int fd_ = -1;

@@ -5,18 +5,21 @@
 #include "textio/DiskWriter.h"
 #include "textio/IntegerWord.h"
 #include "textio/NumberForms.h"
+#include "textio/OrderedBlocks.h"
 #include "textio/SystemErrors.h"
 
 #include <QFile>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <deque>
+#include <vector>
 
 namespace {
 
 constexpr char LF = '\n';
 constexpr char CR = '\r';
-constexpr char CtrlZ = '\x1A';
 constexpr int NotANumber = 106;
 constexpr qsizetype MaxNumberLength = 32;
 
@@ -26,7 +29,7 @@ constexpr int NotOpenForIt = EBADF;
 
 bool isLineByte(char c)
 {
-    return c == LF || c == CR || c == CtrlZ;
+    return c == LF || c == CR;
 }
 
 bool isBlank(int c)
@@ -34,8 +37,8 @@ bool isBlank(int c)
     return c >= 0 && c <= 0x20;
 }
 
-// Drops bytes up to and including the next LF; stops at the end of the file
-// or in front of a Ctrl-Z, which is the end of the file for the next read.
+// Drops bytes up to and including the next LF, or up to the end of the file.
+// The reader ends the file at a Ctrl-Z, so none is ever seen here.
 void passLineEnd(DiskReader &reader)
 {
     for (;;) {
@@ -47,17 +50,13 @@ void passLineEnd(DiskReader &reader)
                 reader.consume(i + 1);
                 return;
             }
-            if (chunk[i] == CtrlZ) {
-                reader.consume(i);
-                return;
-            }
         }
         reader.consume(chunk.size());
     }
 }
 
 // The text of a line up to its line end. A CR that does not start a CR LF
-// is dropped; a Ctrl-Z is taken and ends the text.
+// is dropped.
 QByteArray collectLine(DiskReader &reader)
 {
     QByteArray text;
@@ -76,27 +75,96 @@ QByteArray collectLine(DiskReader &reader)
             reader.consume(i);
             continue;
         }
-        switch (chunk[i]) {
-        case LF:
+        if (chunk[i] == LF) {
             reader.consume(i);
             return text;
-        case CtrlZ:
-            reader.consume(i + 1);
-            return text;
-        default: // CR: the line ends only if an LF follows, which stays for passLineEnd
-            reader.consume(i + 1);
-            if (reader.peek() == LF)
-                return text;
         }
+        // CR: the line ends only if an LF follows, which stays for passLineEnd
+        reader.consume(i + 1);
+        if (reader.peek() == LF)
+            return text;
     }
 }
 
+// The text of a line read up to (not including) its LF: every CR is
+// dropped, as collectLine drops a CR inside a line and leaves the one of a
+// CR LF. Most lines have at most a final CR, and stay a view.
+QByteArrayView lineText(QByteArrayView bytes, std::deque<QByteArray> &owned)
+{
+    if (bytes.endsWith(CR))
+        bytes.chop(1);
+    if (std::memchr(bytes.data(), CR, static_cast<size_t>(bytes.size())) == nullptr)
+        return bytes;
+    QByteArray &text = owned.emplace_back(bytes.toByteArray());
+    text.removeIf([](char c) { return c == CR; });
+    return text;
+}
+
+// Lines taken out of a read, and the bytes they span.
+struct TakenLines
+{
+    qsizetype lines = 0;
+    qsizetype bytes = 0;
+};
+
+// Takes the first lines of bytes, which ends with an LF, at most `most` of
+// them, as lines first, first + 1, …: the bytes are cut into pieces at line
+// ends, whose lines are counted, then split and taken, on several threads.
+TakenLines takeCompleteLines(QByteArrayView bytes, qsizetype most, qsizetype first,
+                             const std::function<void(qsizetype, LineBatch)> &take)
+{
+    constexpr qsizetype PieceBytes = 256 * 1024;
+    const auto pieces = static_cast<size_t>(
+        std::min<qsizetype>(bytes.size() / PieceBytes + 1, 4 * static_cast<qsizetype>(UsableProcessors())));
+    std::vector<qsizetype> bounds(pieces + 1, bytes.size());
+    bounds[0] = 0;
+    for (size_t k = 1; k < pieces; ++k) {
+        const qsizetype from =
+            std::max(bounds[k - 1],
+                     bytes.size() / static_cast<qsizetype>(pieces) * static_cast<qsizetype>(k));
+        const qsizetype lf = bytes.indexOf(LF, from);
+        bounds[k] = lf < 0 ? bytes.size() : lf + 1;
+    }
+    std::vector<qsizetype> starts(pieces + 1, 0);
+    RunOrderedBlocks(
+        pieces, pieces,
+        [&](size_t k, size_t) {
+            starts[k + 1] = std::count(bytes.data() + bounds[k], bytes.data() + bounds[k + 1], LF);
+        },
+        [](size_t, size_t) { return true; });
+    for (size_t k = 0; k < pieces; ++k)
+        starts[k + 1] += starts[k];
+    TakenLines taken{std::min(most, starts[pieces]), bytes.size()};
+    RunOrderedBlocks(
+        pieces, pieces,
+        [&](size_t k, size_t) {
+            const qsizetype lines = std::min(starts[k + 1], taken.lines) - starts[k];
+            if (lines <= 0)
+                return;
+            std::vector<QByteArrayView> views;
+            views.reserve(static_cast<size_t>(lines));
+            std::deque<QByteArray> owned;
+            const char *at = bytes.data() + bounds[k];
+            for (qsizetype i = 0; i < lines; ++i) {
+                const auto *lf = static_cast<const char *>(
+                    std::memchr(at, LF, static_cast<size_t>(bytes.data() + bounds[k + 1] - at)));
+                views.push_back(lineText(QByteArrayView(at, lf - at), owned));
+                at = lf + 1;
+            }
+            take(first + starts[k], LineBatch(views));
+            if (starts[k + 1] > taken.lines)
+                taken.bytes = at - bytes.data(); // the piece that holds the last line taken
+        },
+        [](size_t, size_t) { return true; });
+    return taken;
+}
+
 // Skips blanks and line ends, then takes at most MaxNumberLength bytes above
-// 0x20. Empty at the end of the file or at a Ctrl-Z.
+// 0x20. Empty at the end of the file.
 QByteArray takeWord(DiskReader &reader)
 {
     int c = reader.peek();
-    while (isBlank(c) && c != CtrlZ) {
+    while (isBlank(c)) {
         reader.consume(1);
         c = reader.peek();
     }
@@ -251,6 +319,26 @@ void WriteLine(LineFile &file, std::initializer_list<LineItem> items)
     CheckIo(file);
 }
 
+void WriteFormattedLines(LineFile &file, QByteArrayView lines)
+{
+    LineFile::State &s = *file.state_;
+    if (s.mode != LineFile::Mode::Writing) {
+        s.record(NotOpenForIt);
+    } else if (s.printer != nullptr) {
+        while (!lines.isEmpty()) {
+            const qsizetype end = lines.indexOf("\r\n");
+            const qsizetype length = end < 0 ? lines.size() : end;
+            s.printer->printLine(lines.first(length));
+            lines = lines.sliced(std::min(length + 2, lines.size()));
+        }
+    } else if (s.descriptor >= 0) {
+        s.record(s.descriptorWriter.write(lines));
+    } else {
+        s.record(s.writer.write(lines));
+    }
+    CheckIo(file);
+}
+
 QByteArray ReadTextLine(LineFile &file)
 {
     LineFile::State &s = *file.state_;
@@ -264,6 +352,79 @@ QByteArray ReadTextLine(LineFile &file)
     }
     CheckIo(file);
     return text;
+}
+
+void ReadTextLines(LineFile &file, qsizetype count,
+                   const std::function<void(qsizetype first, LineBatch lines)> &take)
+{
+    LineFile::State &s = *file.state_;
+    if (s.mode != LineFile::Mode::Reading) {
+        s.record(NotOpenForIt);
+        CheckIo(file);
+    }
+    // Many lines come in large reads, each split and taken on several threads.
+    if (count >= 100000)
+        s.reader.enlargeBuffer(16 * 1024 * 1024);
+    QByteArray pending; // the start of a line that runs on past the buffer
+    bool inLine = false;
+    qsizetype done = 0;
+    // A line across reads, or the last one of the file, taken on this thread.
+    auto takePending = [&] {
+        std::deque<QByteArray> owned;
+        const QByteArrayView line = lineText(pending, owned);
+        take(done, LineBatch(&line, 1));
+        ++done;
+        pending.clear();
+        inLine = false;
+    };
+    while (done < count) {
+        const QByteArrayView chunk = s.reader.available();
+        if (chunk.isEmpty()) {
+            if (const int code = s.reader.takeError(); code != 0) {
+                s.record(code);
+                CheckIo(file);
+            }
+            if (inLine)
+                takePending();
+            // Past the end of the file every line is empty.
+            constexpr qsizetype EmptyBatch = 65536;
+            const std::vector<QByteArrayView> empty(
+                static_cast<size_t>(std::min(count - done, EmptyBatch)));
+            while (done < count) {
+                const qsizetype size = std::min(count - done, EmptyBatch);
+                take(done, LineBatch(empty).first(static_cast<size_t>(size)));
+                done += size;
+            }
+            break;
+        }
+        qsizetype at = 0;
+        if (inLine) {
+            const qsizetype lf = chunk.indexOf(LF);
+            if (lf < 0) {
+                pending.append(chunk);
+                s.reader.consume(chunk.size());
+                continue;
+            }
+            pending.append(chunk.first(lf));
+            takePending();
+            at = lf + 1;
+        }
+        const qsizetype lastLf = chunk.lastIndexOf(LF);
+        if (done < count && lastLf >= at) {
+            const TakenLines taken =
+                takeCompleteLines(chunk.sliced(at, lastLf + 1 - at), count - done, done, take);
+            done += taken.lines;
+            at += taken.bytes;
+        }
+        if (done < count) {
+            // The start of a line whose end a later read brings.
+            pending = chunk.sliced(at).toByteArray();
+            inLine = !pending.isEmpty();
+            at = chunk.size();
+        }
+        s.reader.consume(at);
+    }
+    CheckIo(file);
 }
 
 int32_t ReadIntegerLine(LineFile &file)

@@ -7,8 +7,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
+#include <span>
 
 // The line-oriented text file layer through which every report, data file
 // and printed listing goes. Lines are CP932 bytes moved unchanged; a disk
@@ -57,8 +59,23 @@ void AssignOutputDescriptor(LineFile &file, int descriptor);
 void OpenForWriting(LineFile &file);
 void OpenForReading(LineFile &file);
 void WriteLine(LineFile &file, std::initializer_list<LineItem> items = {});
+// Lines already formatted, each with its CR LF, appended as they are: the
+// bytes WriteLine would have written for them one by one. On the printer
+// each line is printed without its CR LF.
+//   WriteFormattedLines(f, "a\r\nb\r\n") → as WriteLine(f, {"a"}); WriteLine(f, {"b"})
+void WriteFormattedLines(LineFile &file, QByteArrayView lines);
 // The rest of the current line; empty texts past the end of the file.
 QByteArray ReadTextLine(LineFile &file);
+// count lines, each as ReadTextLine would give it, handed on in batches:
+// take(first, lines) gets lines first … first + size − 1 (counted from 0),
+// as views that stay valid until take returns. Batches of a large read are
+// taken on several threads at once, each a range of its own; every line
+// before a later read is taken before that read. A read failure raises its
+// EInOutError once the lines before the failing one are taken.
+//   "a\r\nb\rc\r\n" ReadTextLines(f, 3, …) → lines "a", "bc", ""
+using LineBatch = std::span<const QByteArrayView>;
+void ReadTextLines(LineFile &file, qsizetype count,
+                   const std::function<void(qsizetype first, LineBatch lines)> &take);
 // The next integer (decimal or $/x/0x hexadecimal), skipping blanks and line
 // ends; 0 at the end of the file; 106 for anything else.
 int32_t ReadIntegerLine(LineFile &file);
@@ -91,7 +108,10 @@ private:
     friend void OpenForWriting(LineFile &);
     friend void OpenForReading(LineFile &);
     friend void WriteLine(LineFile &, std::initializer_list<LineItem>);
+    friend void WriteFormattedLines(LineFile &, QByteArrayView);
     friend QByteArray ReadTextLine(LineFile &);
+    friend void ReadTextLines(LineFile &, qsizetype,
+                              const std::function<void(qsizetype, LineBatch)> &);
     friend int32_t ReadIntegerLine(LineFile &);
     friend void CloseLineFile(LineFile &);
     friend void CheckIo(LineFile &);

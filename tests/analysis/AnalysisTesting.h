@@ -40,6 +40,7 @@ template <typename Call> QByteArray FailureOf(Call call)
 inline SampleValues Sample(const QList<Extended> &observations)
 {
     SampleValues values{std::numeric_limits<Extended>::quiet_NaN()};
-    values.insert(values.end(), observations.begin(), observations.end());
+    for (const Extended value : observations)
+        values.push_back(value);
     return values;
 }

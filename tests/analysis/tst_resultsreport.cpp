@@ -55,6 +55,7 @@ private slots:
     void stopsAtFirstFailure();
     void lines_data();
     void lines();
+    void manyDataLines();
 };
 
 void TestResultsReport::completeExampleFile()
@@ -168,6 +169,49 @@ void TestResultsReport::lines()
     QCOMPARE(report.failure, QByteArray("none"));
     QCOMPARE(report.lines.size(), 22 + int(x.size() - 1) + 3);
     QCOMPARE(report.lines[lineNumber - 1], Cp932(line.constData()));
+}
+
+void TestResultsReport::manyDataLines()
+{
+    // Data lines are formed in blocks on several threads; the file must hold
+    // them exactly as one line after another would give them.
+    constexpr int Count = 30000;
+    SampleValues x{0};
+    for (int i = 1; i <= Count; ++i)
+        x.push_back(i % 2 == 0 ? Extended(i) : Extended(i) + 0.25L);
+    const SampleValues y = Sample({2, 4, 6});
+    QByteArray expected =
+        "\r\n" + Cp932("第１変数 ==> ") + "X\r\n\r\n" + Cp932("データ =") + "\r\n";
+    for (int i = 1; i <= Count; ++i)
+        expected += "      x[" + QByteArray::number(i) + "] = " + QByteArray::number(i) +
+                    (i % 2 == 0 ? "" : ".25") + "\r\n";
+    expected += "\r\n" + Cp932("第２変数 ==> ") + "Y\r\n\r\n" + Cp932("データ =") +
+                "\r\n      y[1] = 2\r\n      y[2] = 4\r\n      y[3] = 6\r\n\r\n";
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report.txt");
+    for (const bool printer : {false, true}) {
+        RecordingPrinter recorder;
+        LineFile file;
+        if (printer)
+            AssignPrinterFile(file, recorder);
+        else
+            AssignLineFile(file, path);
+        OpenForWriting(file);
+        WriteResultsReport(file, "X", x, "Y", y, '.');
+        CloseLineFile(file);
+        QByteArray bytes;
+        if (printer) {
+            for (const QByteArray &line : recorder.lines)
+                bytes += line + "\r\n";
+        } else {
+            QFile written(path);
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            bytes = written.readAll();
+        }
+        QCOMPARE(bytes.left(expected.size()), expected);
+        QCOMPARE(bytes.count("\r\n"), qsizetype(22 + Count + 3));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestResultsReport)

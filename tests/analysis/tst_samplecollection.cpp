@@ -39,6 +39,8 @@ private slots:
     void valid();
     void invalid_data();
     void invalid();
+    void largeSheet_data();
+    void largeSheet();
 };
 
 void TestSampleCollection::valid_data()
@@ -95,6 +97,51 @@ void TestSampleCollection::invalid()
     QVERIFY(!CollectSample(sheetOf(texts), values, '.', box));
     QCOMPARE(box.shown, QByteArrayList{message});
     QCOMPARE(values.size(), size_t(texts.size()) + 1);
+}
+
+void TestSampleCollection::largeSheet_data()
+{
+    QTest::addColumn<QList<int>>("invalidRows");
+    QTest::addColumn<int>("reported");
+
+    // Rows are converted in blocks on several threads; the message must
+    // still name the row a scan from the top stops at.
+    QTest::newRow("all valid") << QList<int>{} << 0;
+    QTest::newRow("two invalid, far apart") << QList<int>{70000, 20001} << 20001;
+    QTest::newRow("invalid rows next to each other") << QList<int>{16385, 16384} << 16384;
+    QTest::newRow("last row") << QList<int>{100000} << 100000;
+    QTest::newRow("first and last row") << QList<int>{100000, 1} << 1;
+}
+
+void TestSampleCollection::largeSheet()
+{
+    QFETCH(QList<int>, invalidRows);
+    QFETCH(int, reported);
+
+    constexpr int Rows = 100000;
+    SampleSheet sheet(Cp932("   Y  ="));
+    sheet.SetRowCount(Rows + 1);
+    for (int r = 1; r <= Rows; ++r)
+        sheet.SetValue(r, QByteArray::number(r) + ".5");
+    for (const int r : invalidRows)
+        sheet.SetValue(r, "x" + QByteArray::number(r));
+
+    RecordingMessageBox box;
+    SampleValues values;
+    const bool collected = CollectSample(sheet, values, '.', box);
+    QCOMPARE(values.size(), size_t(Rows) + 1);
+    if (reported == 0) {
+        QVERIFY(collected);
+        QCOMPARE(box.shown, QByteArrayList{});
+        for (int r = 1; r <= Rows; ++r)
+            QCOMPARE(values[size_t(r)], Extended(r) + 0.5L);
+        return;
+    }
+    QVERIFY(!collected);
+    QCOMPARE(box.shown, QByteArrayList{"Error ===>  Cells[1," + QByteArray::number(reported) +
+                                       "] = x" + QByteArray::number(reported)});
+    for (int r = 1; r < reported; ++r)
+        QCOMPARE(values[size_t(r)], Extended(r) + 0.5L);
 }
 
 QTEST_APPLESS_MAIN(TestSampleCollection)

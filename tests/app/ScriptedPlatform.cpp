@@ -4,6 +4,7 @@ std::optional<QString> ScriptedPlatform::ShowFileDialog(FileDialogKind kind, con
                                                         const QString &fileName,
                                                         const QString &folder)
 {
+    cursors.append(cursorNow());
     fileDialogs.append({kind, title, fileName, folder});
     if (answers_.isEmpty()) {
         unexpected.append(title);

@@ -3,6 +3,8 @@
 #include "app/Platform.h"
 
 #include <QByteArray>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QList>
 #include <QString>
 
@@ -35,16 +37,33 @@ public:
     QList<QString> errors;      // default error boxes, as shown
     QList<QByteArray> messages; // message boxes, CP932
     QList<QString> unexpected;  // dialogs nobody scripted
+    // "busy" or "ordinary": the cursor at each file dialog, message box,
+    // error box, print dialog and printed line, in order.
+    QList<QByteArray> cursors;
+    static QByteArray cursorNow()
+    {
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        return cursor != nullptr && cursor->shape() == Qt::WaitCursor ? "busy" : "ordinary";
+    }
     bool hasPrinter = false;
     int printDialogs = 0;
 
-    void ShowError(const QString &message) override { errors.append(message); }
+    void ShowError(const QString &message) override
+    {
+        cursors.append(cursorNow());
+        errors.append(message);
+    }
     void ShowMessage(QByteArrayView cp932Text) override
     {
+        cursors.append(cursorNow());
         messages.append(cp932Text.toByteArray());
     }
     bool HasDefaultPrinter() override { return hasPrinter; }
-    void ExecutePrintDialog() override { ++printDialogs; }
+    void ExecutePrintDialog() override
+    {
+        cursors.append(cursorNow());
+        ++printDialogs;
+    }
     LinePrinter &CurrentPrinter() override { return printer; }
 
     // Records the printed lines of each job.
@@ -52,9 +71,14 @@ public:
     {
     public:
         void beginJob() override { lines.clear(); }
-        void printLine(QByteArrayView line) override { lines.append(line.toByteArray()); }
+        void printLine(QByteArrayView line) override
+        {
+            cursors.append(cursorNow());
+            lines.append(line.toByteArray());
+        }
         void endJob() override { ++jobs; }
         QList<QByteArray> lines;
+        QList<QByteArray> cursors; // at each printed line
         int jobs = 0;
     } printer;
 

@@ -68,6 +68,9 @@ private slots:
         QVERIFY(form->valuesX().empty());
         QVERIFY(form->valuesY().empty());
         QVERIFY(platform->errors.isEmpty());
+        // Busy while collecting and writing, never over the dialog.
+        QCOMPARE(platform->cursors, QList<QByteArray>{"ordinary"});
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 
     void replacesAnExistingFileWhole()
@@ -104,6 +107,8 @@ private slots:
         typeSamples(x, y);
         form->CalcButton->click();
         QCOMPARE(platform->messages, QList<QByteArray>{message});
+        QCOMPARE(platform->cursors, QList<QByteArray>{"ordinary"});
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         QVERIFY(platform->fileDialogs.isEmpty());
         QCOMPARE(form->MsgLabel->text(), QStringLiteral("計算を始めます"));
         QVERIFY(platform->errors.isEmpty());
@@ -126,6 +131,8 @@ private slots:
         platform->answerFileDialog(path("report.txt"));
         form->CalcButton->click();
         QCOMPARE(platform->errors, QStringList{QStringLiteral("不正な浮動小数点数演算命令.")});
+        QCOMPARE(platform->cursors, (QList<QByteArray>{"ordinary", "ordinary"}));
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         QCOMPARE(form->MsgLabel->text(), QStringLiteral("計算を始めます"));
         QCOMPARE(ReadFileBytes(path("report.txt")), QByteArray("previous"));
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 1);

@@ -221,6 +221,29 @@ private slots:
         QCOMPARE(form->EditXLabel->text(), QStringLiteral("Ｘ変数"));
     }
 
+    void theBusyCursorShowsWhileWorkRunsAndNeverOverABox()
+    {
+        // A listing works under the busy cursor; its dialog does not.
+        platform->hasPrinter = true;
+        typeSheet(form->StringGridX, form->AddXButton, {"1", "2"});
+        form->PButton->click();
+        QCOMPARE(platform->cursors, QList<QByteArray>{"ordinary"});
+        QVERIFY(!platform->printer.cursors.isEmpty());
+        QCOMPARE(platform->printer.cursors,
+                 QList<QByteArray>(platform->printer.cursors.size(), "busy"));
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+
+        // A load or save that fails gives the cursor back before its error box.
+        QTemporaryDir dir;
+        platform->answerFileDialog(dir.filePath(QStringLiteral("missing.dat")));
+        form->LoadButton->click();
+        platform->answerFileDialog(dir.filePath(QStringLiteral("no-such-folder/x.dat")));
+        form->SaveButton->click();
+        QCOMPARE(platform->errors.size(), 2);
+        QCOMPARE(platform->cursors, QList<QByteArray>(5, "ordinary"));
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
     void assistiveClientsCanReadControlsAndCells()
     {
         typeSheet(form->StringGridX, form->AddXButton, {"12.5", "abc"});

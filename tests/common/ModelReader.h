@@ -12,10 +12,11 @@
 //   "A\r\nB" → line "A", line "B", then "" for ever
 //   "  42 x\r\n7" → integer 42, integer 7
 //   "12abc" → integer: not a number
+//   "A\x1AB\r\nC" → line "A", then "" for ever: a Ctrl-Z ends the file
 class ModelReader
 {
 public:
-    explicit ModelReader(std::string_view bytes) : bytes_(bytes) {}
+    explicit ModelReader(std::string_view bytes) : bytes_(bytes.substr(0, bytes.find(CtrlZ))) {}
 
     bool atEnd() const { return at_ == bytes_.size(); }
 
@@ -29,8 +30,6 @@ public:
             if (c == CR && next() == LF)
                 break;
             ++at_;
-            if (c == CtrlZ)
-                break;
             if (c != CR)
                 text += c;
         }
@@ -41,7 +40,7 @@ public:
     // Nothing for a word that is not a number.
     std::optional<int32_t> readIntegerLine()
     {
-        while (!atEnd() && byte() <= 0x20 && bytes_[at_] != CtrlZ)
+        while (!atEnd() && byte() <= 0x20)
             ++at_;
         std::string word;
         while (!atEnd() && byte() > 0x20 && word.size() < 32)
@@ -100,10 +99,10 @@ private:
     unsigned char byte() const { return static_cast<unsigned char>(bytes_[at_]); }
     char next() const { return at_ + 1 < bytes_.size() ? bytes_[at_ + 1] : '\0'; }
 
-    // Up to and including the next LF; a Ctrl-Z stays for the next read.
+    // Up to and including the next LF.
     void passLineEnd()
     {
-        while (!atEnd() && bytes_[at_] != CtrlZ) {
+        while (!atEnd()) {
             if (bytes_[at_++] == LF)
                 return;
         }

@@ -13,9 +13,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <vector>
 
 using Steps = void (*)(LineFile &);
 Q_DECLARE_METATYPE(Steps)
@@ -110,6 +113,8 @@ private slots:
     void writeLine();
     void readTextLine_data();
     void readTextLine();
+    void readTextLines_data();
+    void readTextLines();
     void readIntegerLine_data();
     void readIntegerLine();
     void roundTrip();
@@ -234,10 +239,16 @@ void TestLineFile::readTextLine_data()
     QTest::newRow("empty file") << QByteArray() << QByteArrayList{};
     QTest::newRow("Ctrl-Z as last byte") << QByteArray("A\r\n\x1A") << QByteArrayList{"A", ""};
     QTest::newRow("Ctrl-Z alone") << QByteArray("\x1A") << QByteArrayList{""};
-    // Taken by the line, which then passes its line end.
+    // The end of the file for good: nothing after it is read, on any later line.
     QTest::newRow("Ctrl-Z inside a line") << QByteArray("A\x1A"
-                                                        "B\r\nC\r\n")
-                                          << QByteArrayList{"A", "C"};
+                                                        "B\r\nC\r\nD")
+                                          << QByteArrayList{"A"};
+    QTest::newRow("Ctrl-Z at a line start") << QByteArray("A\r\n\x1A"
+                                                          "B\r\nC")
+                                            << QByteArrayList{"A", ""};
+    QTest::newRow("Ctrl-Z after a CR") << QByteArray("A\r\x1A\nB") << QByteArrayList{"A"};
+    QTest::newRow("Ctrl-Z across a 64 KiB read")
+        << QByteArray(65535, 'c') + "\r\n\x1A\r\nz" << QByteArrayList{QByteArray(65535, 'c')};
     QTest::newRow("1000-byte line")
         << QByteArray(1000, 'a') + "\r\nz" << QByteArrayList{QByteArray(1000, 'a'), "z"};
     QTest::newRow("1 MB line") << QByteArray(1 << 20, 'b') + "\r\nz"
@@ -264,6 +275,77 @@ void TestLineFile::readTextLine()
     QCOMPARE(f.mode(), LineFile::Mode::Closed);
 }
 
+void TestLineFile::readTextLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QByteArrayList>("lines"); // the first ones, worked out by hand
+
+    QTest::newRow("plain lines, rest left")
+        << QByteArray("a\r\nbb\nc\r\nd") << 2 << QByteArrayList{"a", "bb"};
+    QTest::newRow("CRs inside are dropped")
+        << QByteArray("a\rb\r\r\nc\r") << 2 << QByteArrayList{"ab", "c"};
+    QTest::newRow("past the end") << QByteArray("a\r\nb") << 4 << QByteArrayList{"a", "b", "", ""};
+    QTest::newRow("Ctrl-Z ends the file") << QByteArray("a\x1A"
+                                                        "b\r\nc\r\n")
+                                          << 3 << QByteArrayList{"a", "", ""};
+    QTest::newRow("none") << QByteArray("a\r\n") << 0 << QByteArrayList{};
+    // Enough lines for the large reads, with lines across their 4 MiB and a
+    // CR LF split by the end of one read.
+    QByteArray many;
+    for (int i = 0; many.size() < (9 << 20); ++i)
+        many += QByteArray::number(i % 1000) + (i % 7 == 0 ? "\r\n" : "\n");
+    QByteArray split = QByteArray((4 << 20) - 1, 'q') + "\r\n" + many;
+    QTest::newRow("many lines") << many << 2000000 << QByteArrayList{"0", "1", "2"};
+    QTest::newRow("CR LF across a read")
+        << split << 1100000 << QByteArrayList{QByteArray((4 << 20) - 1, 'q'), "0"};
+    QTest::newRow("line longer than a read") << QByteArray(9 << 20, 'r') + "\r\n" + many << 200000
+                                             << QByteArrayList{QByteArray(9 << 20, 'r'), "0", "1"};
+}
+
+void TestLineFile::readTextLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, count);
+    QFETCH(QByteArrayList, lines);
+
+    // One ReadTextLine after another is what the batches must give, then
+    // the same next line.
+    QByteArrayList expected;
+    LineFile one;
+    openWith(one, bytes);
+    for (int i = 0; i <= count; ++i)
+        expected.append(ReadTextLine(one));
+    CloseLineFile(one);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        QCOMPARE(expected[i], lines[i]);
+
+    // Batches may come on several threads at once, each with rows of its own.
+    LineFile f;
+    openWith(f, bytes);
+    QByteArrayList got(count + 1);
+    std::vector<char> taken(static_cast<size_t>(count), 0);
+    std::atomic<bool> outOfRange{false};
+    ReadTextLines(f, count, [&](qsizetype first, LineBatch batch) {
+        for (size_t i = 0; i < batch.size(); ++i) {
+            const qsizetype line = first + qsizetype(i);
+            if (line < 0 || line >= count || taken[size_t(line)] != 0) {
+                outOfRange = true;
+                return;
+            }
+            taken[size_t(line)] = 1;
+            got[line] = batch[i].toByteArray();
+        }
+    });
+    got[count] = ReadTextLine(f);
+    CloseLineFile(f);
+    QVERIFY(!outOfRange);
+    QVERIFY(std::all_of(taken.begin(), taken.end(), [](char t) { return t != 0; }));
+    for (qsizetype i = 0; i < got.size(); ++i)
+        if (got[i] != expected[i])
+            QFAIL(qPrintable(QString("line %1 differs").arg(i)));
+}
+
 void TestLineFile::readIntegerLine_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -283,6 +365,8 @@ void TestLineFile::readIntegerLine_data()
     QTest::newRow("ended by Ctrl-Z") << QByteArray("12\x1A"
                                                    "34\r\nz")
                                      << 12 << 0 << QByteArray();
+    QTest::newRow("Ctrl-Z before the number")
+        << QByteArray(" \x1A 5\r\nz") << 0 << 0 << QByteArray();
     QTest::newRow("$1F") << QByteArray("$1F") << 31 << 0 << QByteArray();
     QTest::newRow("x1f") << QByteArray("x1f\r\nnext") << 31 << 0 << QByteArray("next");
     QTest::newRow("0X1F") << QByteArray("0X1F") << 31 << 0 << QByteArray();
