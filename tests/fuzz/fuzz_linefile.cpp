@@ -1,9 +1,11 @@
 // Fuzz target: ReadTextLine and ReadIntegerLine over arbitrary bytes in a
 // file. The input's first byte says which of the first MixedReads reads are
 // integers (bit i mod 8 of it: 1 an integer, 0 a text), then texts are read
-// to the end; the second byte, from 0xE0 on, puts a line of 64 KiB less its
-// low 5 bits in front, so that the bytes after it straddle the reader's
-// 64 KiB buffer; the rest is the file.
+// to the end; the second byte says how the file is read: below 0x80 it is a
+// memory file read as a disk file is, from 0x80 on a pipe whose every read
+// gives at most (second byte & 0x7F) + 1 bytes, so that lines, line ends and
+// numbers straddle the reader's refills anywhere without inputs of 64 KiB;
+// the rest is the file.
 //
 // Property: every read gives what the model reader (tests/common/ModelReader.h) gives,
 // so no text holds a CR, LF or Ctrl-Z byte and the texts add up to no more
@@ -28,7 +30,6 @@
 
 namespace {
 
-constexpr qsizetype BufferSize = 64 * 1024;
 constexpr size_t MixedReads = 64;
 
 std::optional<int32_t> integerRead(LineFile &file)
@@ -57,17 +58,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 2)
         return 0;
     const uint8_t pattern = data[0];
-    std::string bytes;
-    // Rare, as every byte of the long line costs the instrumented reader time.
-    if ((data[1] & 0xE0) == 0xE0)
-        bytes.assign(static_cast<size_t>(BufferSize - (data[1] & 0x1F)), 'p');
-    bytes.append(reinterpret_cast<const char *>(data) + 2, size - 2);
-    memory.put(bytes);
+    const std::string bytes(reinterpret_cast<const char *>(data) + 2, size - 2);
+    std::optional<PacketPipe> pipe;
+    if (data[1] < 0x80)
+        memory.put(bytes);
+    else
+        pipe.emplace(bytes, static_cast<size_t>(data[1] & 0x7F) + 1);
 
     ModelReader model(bytes);
     LineFile file;
-    AssignLineFile(file, memory.path);
+    AssignLineFile(file, pipe ? pipe->path : memory.path);
     OpenForReading(file);
+    pipe.reset(); // the file holds the pipe open by a descriptor of its own
     size_t textBytes = 0;
     for (size_t i = 0; i < MixedReads; ++i) {
         if ((pattern >> (i % 8) & 1) != 0) {
