@@ -61,3 +61,11 @@ void PagePrinter::endJob()
     QCoreApplication::processEvents();
     painter_.end();
 }
+
+void PagePrinter::abandonJob()
+{
+    // Qt's PDF and CUPS engines cannot abort a job; ending it frees the
+    // printer for the next listing.
+    if (painter_.isActive())
+        painter_.end();
+}

@@ -26,6 +26,10 @@ public:
     void beginJob() override;
     void printLine(QByteArrayView line) override;
     void endJob() override;
+    // Ends the job with the pages drawn so far; handles no events.
+    void abandonJob() override;
+    // Whether a job is open, its pages still going out.
+    bool printing() const { return painter_.isActive(); }
 
 private:
     QPrinter &printer_;

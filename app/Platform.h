@@ -30,6 +30,8 @@ public:
     virtual void ShowError(const QString &message) = 0;
 
     // Printing goes to the current printer, which the print dialog chooses.
+    // Confirming the dialog while a listing still prints throws EPrinterError
+    // "現在印刷中です" and changes nothing.
     virtual bool HasDefaultPrinter() = 0;
     virtual void ExecutePrintDialog() = 0;
     // The text device of the current printer. Its beginJob throws EPrinterError

@@ -1,6 +1,8 @@
 #include "app/QtPrinterService.h"
 
+#include "app/EPrinterError.h"
 #include "app/PagePrinter.h"
+#include "textio/Cp932.h"
 
 #include <QPageLayout>
 #include <QPrintDialog>
@@ -58,8 +60,23 @@ bool QtPrinterService::HasDefaultPrinter()
 void QtPrinterService::ExecutePrintDialog()
 {
     QPrinter &current = printer();
+    if (pages_ && pages_->printing()) {
+        // A printer that is printing refuses every change (each with a
+        // warning), so this dialog works on a stand-in that is then dropped.
+        QPrinter standIn(QPrinter::HighResolution);
+        standIn.setPrinterName(current.printerName());
+        if (execute(standIn) == QDialog::Accepted)
+            throw EPrinterError(Cp932("現在印刷中です"));
+        return;
+    }
     const Selection before = selectionOf(current);
-    QPrintDialog dialog(&current, parent_);
+    if (execute(current) != QDialog::Accepted)
+        restore(current, before);
+}
+
+int QtPrinterService::execute(QPrinter &printer)
+{
+    QPrintDialog dialog(&printer, parent_);
     dialog.setOptions(QAbstractPrintDialog::PrintCollateCopies |
                       QAbstractPrintDialog::PrintShowPageSize);
     // With CUPS, Qt shows its page range group even when page ranges are not
@@ -69,8 +86,7 @@ void QtPrinterService::ExecutePrintDialog()
         if (auto *ranges = dialog.findChild<QWidget *>(QStringLiteral("gbPrintRange")))
             ranges->hide();
     });
-    if (dialog.exec() != QDialog::Accepted)
-        restore(current, before);
+    return dialog.exec();
 }
 
 LinePrinter &QtPrinterService::CurrentPrinter()

@@ -20,11 +20,14 @@ public:
 
     bool HasDefaultPrinter();
     // Printer choice and copies only; a cancel keeps the printer chosen before.
+    // While a listing is still printing, the dialog changes nothing, and
+    // confirming it throws EPrinterError "現在印刷中です".
     void ExecutePrintDialog();
     LinePrinter &CurrentPrinter();
 
 private:
     QPrinter &printer();
+    int execute(QPrinter &printer); // the dialog's result
 
     QPointer<QWidget> parent_;
     std::unique_ptr<QPrinter> printer_;

@@ -7,7 +7,8 @@
 // bound to the printer): per sheet an empty line, the heading with the
 // variable's name, an empty line, "Data =", then one line per observation
 // row: the row number right-aligned in 5 (wider numbers in full), ":   " and
-// the value text as the sheet holds it.
+// the value text as the sheet holds it. Each sheet's RowCount is read once,
+// before its first row; a row deleted while the listing prints reads empty.
 //   X "Ｘ変数" {"1.5", "2"}, Y "Ｙ変数" {"3"} →
 //     "" "第１変数 = Ｘ変数" "" "Data =" "    1:   1.5" "    2:   2"
 //     "" "第２変数 = Ｙ変数" "" "Data =" "    1:   3"

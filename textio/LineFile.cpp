@@ -215,9 +215,16 @@ struct LineFile::State
             ioCode = code;
     }
 
+    State() = default;
+    State(const State &) = delete;
+    State &operator=(const State &) = delete;
+    ~State() { release(); }
+
     // Lets go of whatever is open without completing it.
     void release()
     {
+        if (printer != nullptr && mode == Mode::Writing)
+            printer->abandonJob();
         reader.close();
         writer.abandon();
         descriptorWriter.abandon();

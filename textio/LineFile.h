@@ -20,7 +20,9 @@
 // A disk file opened for writing is written to a temporary file beside its
 // target; only a successful CloseLineFile renames it onto the target. A
 // LineFile destroyed before that (an action stopped by a failure) removes the
-// temporary and leaves the target as it was.
+// temporary and leaves the target as it was. A printer file destroyed open
+// abandons its job (LinePrinter::abandonJob), so a stopped listing never
+// keeps the printer busy.
 
 class LineFile;
 

@@ -12,4 +12,8 @@ public:
     virtual void beginJob() = 0;                     // OpenForWriting
     virtual void printLine(QByteArrayView line) = 0; // one WriteLine, CP932
     virtual void endJob() = 0;                       // CloseLineFile
+    // A job whose LineFile goes away open (its listing stopped by a failure)
+    // is ended here with what it has, so the next job can begin. Must not
+    // throw or handle events: it runs while the failure unwinds.
+    virtual void abandonJob() = 0;
 };

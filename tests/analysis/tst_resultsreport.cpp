@@ -20,6 +20,7 @@ public:
     void beginJob() override {}
     void printLine(QByteArrayView line) override { lines.append(line.toByteArray()); }
     void endJob() override {}
+    void abandonJob() override {}
     QByteArrayList lines;
 };
 

@@ -77,9 +77,11 @@ public:
             lines.append(line.toByteArray());
         }
         void endJob() override { ++jobs; }
+        void abandonJob() override { ++abandonedJobs; }
         QList<QByteArray> lines;
         QList<QByteArray> cursors; // at each printed line
         int jobs = 0;
+        int abandonedJobs = 0;
     } printer;
 
 protected:

@@ -1,5 +1,6 @@
 #include "WindowTestMain.h"
 
+#include "app/PagePrinter.h"
 #include "app/QtPlatform.h"
 #include "app/TForm1.h"
 #include "tests/common/PdfLayoutLines.h"
@@ -13,6 +14,7 @@
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <memory>
@@ -234,6 +236,47 @@ private slots:
             QVERIFY2(job.startsWith(QString::fromUtf8(press.printsOn) + QLatin1Char('-')),
                      qPrintable(job));
         }
+    }
+
+    // A second press while the first listing's pages go out: its dialog is
+    // shown, and confirming it (after picking the other queue) stops with
+    // "現在印刷中です" and changes nothing of the printer that is printing, so
+    // the first listing goes out whole and the next one on the same queue.
+    void secondPrintWhilePagesGoOutChangesNothing()
+    {
+        // Qt warns of each change refused by a printer that is printing.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("printer is active|QPrinter")));
+        QStringList xs;
+        for (int row = 1; row <= 60; ++row)
+            xs << QString::number(row);
+        typeSheet(form->StringGridX, form->AddXButton, xs);
+        auto &pages = dynamic_cast<PagePrinter &>(platform->CurrentPrinter());
+
+        std::unique_ptr<PrintDialogUser> secondUser;
+        QTimer whilePrinting;
+        connect(&whilePrinting, &QTimer::timeout, this, [&] {
+            if (secondUser || !pages.printing())
+                return;
+            secondUser = std::make_unique<PrintDialogUser>(QStringLiteral("other"),
+                                                           PrintDialogUser::Button::Print);
+            form->PButton->click();
+        });
+        whilePrinting.start(0);
+        const QString job = print(QString(), PrintDialogUser::Button::Print);
+        whilePrinting.stop();
+
+        QVERIFY(secondUser);
+        QCOMPARE(secondUser->problems, QStringList());
+        QCOMPARE(platform->printDialogs, 2);
+        QCOMPARE(platform->errors, QStringList{"現在印刷中です."});
+        platform->errors.clear();
+        QVERIFY2(job.startsWith(QLatin1String("listing-")), qPrintable(job));
+        const QStringList lines = jobText(job);
+        QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^ +\\d+:   \\d+$"))).size(), 60);
+        QCOMPARE(lines.constLast(), QStringLiteral("    1:"));
+
+        const QString next = print(QString(), PrintDialogUser::Button::Cancel);
+        QVERIFY2(next.startsWith(QLatin1String("listing-")), qPrintable(next));
     }
 
     // Run with no CUPS server to reach.

@@ -16,6 +16,7 @@ public:
         lines << line.toByteArray();
     }
     void endJob() override { events << "end"; }
+    void abandonJob() override { events << "abandon"; }
 
     QByteArrayList events;
     QByteArrayList lines;

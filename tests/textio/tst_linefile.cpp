@@ -95,6 +95,7 @@ public:
     void beginJob() override { events << "begin"; }
     void printLine(QByteArrayView line) override { events << "line " + line.toByteArray(); }
     void endJob() override { events << "end"; }
+    void abandonJob() override { events << "abandon"; }
 
     QByteArrayList events;
 };
@@ -139,6 +140,7 @@ private slots:
     void outputDescriptorStreams();
     void outputDescriptorRefused_data();
     void outputDescriptorRefused();
+    void printerFileLeftOpenAbandonsItsJob();
 
 private:
     QString at(const QString &name) const { return dir_->filePath(name); }
@@ -747,6 +749,31 @@ void TestLineFile::outputDescriptorRefused()
     QCOMPARE(failure->code(), EBADF);
     QCOMPARE(f.mode(), LineFile::Mode::Closed);
     QCOMPARE(contents(at("in.txt")), QByteArray("x\r\n"));
+}
+
+// A listing stopped part-way (its LineFile going away open) still lets go of
+// the printer; a closed or reassigned file abandons nothing more.
+void TestLineFile::printerFileLeftOpenAbandonsItsJob()
+{
+    RecordingPrinter printer;
+    {
+        LineFile f;
+        AssignPrinterFile(f, printer);
+        OpenForWriting(f);
+        WriteLine(f, {"a"});
+    }
+    QCOMPARE(printer.events, (QByteArrayList{"begin", "line a", "abandon"}));
+
+    printer.events.clear();
+    {
+        LineFile f;
+        AssignPrinterFile(f, printer);
+        OpenForWriting(f);
+        AssignPrinterFile(f, printer);
+        OpenForWriting(f);
+        CloseLineFile(f);
+    }
+    QCOMPARE(printer.events, (QByteArrayList{"begin", "abandon", "begin", "end"}));
 }
 
 QTEST_APPLESS_MAIN(TestLineFile)

@@ -1,0 +1,139 @@
+#include "ScriptedPlatform.h"
+#include "WindowTestMain.h"
+
+#include "app/PagePrinter.h"
+#include "app/TForm1.h"
+#include "tests/common/PdfLayoutLines.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+
+// The window printing on Qt's PDF output, with the user's edits arriving
+// while the pages go out.
+
+namespace {
+
+// Dialogs scripted; the current printer writes PDF files into a folder.
+class PdfPlatform : public ScriptedPlatform
+{
+public:
+    PdfPlatform()
+    {
+        hasPrinter = true;
+        qprinter.setOutputFormat(QPrinter::PdfFormat);
+        qprinter.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                           QMarginsF(20, 30, 20, 30), QPageLayout::Point));
+    }
+    LinePrinter &CurrentPrinter() override { return pages; }
+
+    // The file the next job goes to.
+    QString nextJob(const QString &name)
+    {
+        qprinter.setOutputFileName(dir.filePath(name));
+        return qprinter.outputFileName();
+    }
+
+    QTemporaryDir dir;
+    QPrinter qprinter{QPrinter::HighResolution};
+    PagePrinter pages{qprinter};
+};
+
+// The printed lines with their blanks simplified, empty ones left out.
+QStringList printedTexts(const QString &pdf)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0)
+        return {QStringLiteral("<pdftotext failed>")};
+    QStringList texts;
+    for (const QString &line : PdfLayoutLines(QString::fromUtf8(pdftotext.readAllStandardOutput())))
+        if (!line.trimmed().isEmpty())
+            texts << line.simplified();
+    return texts;
+}
+
+} // namespace
+
+class TstPrintingPdf : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<PdfPlatform> platform;
+    std::unique_ptr<TForm1> form;
+
+private slots:
+    void init()
+    {
+        platform = std::make_unique<PdfPlatform>();
+        form = shownWindow(*platform);
+    }
+
+    void cleanup()
+    {
+        verifyNoStrayDialogs(*platform);
+        form.reset();
+        platform.reset();
+    }
+
+    // X rows 1 … 60 hold 10, 20, … 600; at the first page break 50 deletions
+    // of row 1 leave 510 … 600 in rows 1 … 10. The listing keeps its 60 rows:
+    // those printed before the break with their values, the rest empty. The
+    // next press prints the shorter sheet. Y's one row is empty.
+    void rowsDeletedWhilePagesGoOutPrintEmpty()
+    {
+        QStringList xs;
+        for (int row = 1; row <= 60; ++row)
+            xs << QString::number(row * 10);
+        typeSheet(form->StringGridX, form->AddXButton, xs);
+        QCOMPARE(form->data().sheetX.SelectedRow(), 1);
+
+        bool deleted = false;
+        QTimer::singleShot(0, form.get(), [&] {
+            deleted = platform->pages.printing();
+            for (int i = 0; i < 50; ++i)
+                form->DelXButton->click();
+        });
+        const QString first = platform->nextJob(QStringLiteral("first.pdf"));
+        form->PButton->click();
+        QVERIFY(deleted);
+        QCOMPARE(platform->errors, QStringList());
+        QCOMPARE(form->data().sheetX.RowCount(), 11);
+
+        const QStringList texts = printedTexts(first);
+        QCOMPARE(texts.size(), 2 + 60 + 3);
+        QCOMPARE(texts.mid(0, 2), (QStringList{"第１変数 = Ｘ変数", "Data ="}));
+        QCOMPARE(texts.mid(62), (QStringList{"第２変数 = Ｙ変数", "Data =", "1:"}));
+        int printedBeforeBreak = 0;
+        while (printedBeforeBreak < 60 &&
+               texts[2 + printedBeforeBreak] == QStringLiteral("%1: %2")
+                                                    .arg(printedBeforeBreak + 1)
+                                                    .arg((printedBeforeBreak + 1) * 10))
+            ++printedBeforeBreak;
+        QVERIFY2(printedBeforeBreak > 10 && printedBeforeBreak < 60,
+                 qPrintable(QString::number(printedBeforeBreak)));
+        for (int row = printedBeforeBreak + 1; row <= 60; ++row)
+            QCOMPARE(texts[1 + row], QStringLiteral("%1:").arg(row));
+
+        const QString second = platform->nextJob(QStringLiteral("second.pdf"));
+        form->PButton->click();
+        QCOMPARE(platform->errors, QStringList());
+        QStringList expected = {"第１変数 = Ｘ変数", "Data ="};
+        for (int row = 1; row <= 10; ++row)
+            expected << QStringLiteral("%1: %2").arg(row).arg(500 + row * 10);
+        expected << "第２変数 = Ｙ変数"
+                 << "Data ="
+                 << "1:";
+        QCOMPARE(printedTexts(second), expected);
+    }
+};
+
+WINDOW_TEST_MAIN(TstPrintingPdf)
+#include "tst_printing_pdf.moc"
