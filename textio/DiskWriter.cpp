@@ -34,6 +34,77 @@ QByteArray randomSuffix()
     return suffix;
 }
 
+QByteArray folderOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : path.left(slash > 0 ? slash : 1);
+}
+
+// ".<name>.XXXXXX" in the folder of path.
+QByteArray besideName(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return path.left(slash + 1) + '.' + path.mid(slash + 1).left(NAME_MAX - SuffixLength - 2) +
+           '.' + randomSuffix();
+}
+
+// An unnamed file is given its name through its /proc link.
+QByteArray procLink(int fd)
+{
+    return "/proc/self/fd/" + QByteArray::number(fd);
+}
+
+bool procLinksWork()
+{
+    return access("/proc/self/fd", X_OK) == 0;
+}
+
+QByteArray temporaryFolder()
+{
+    const char *folder = std::getenv("TMPDIR");
+    return folder != nullptr && *folder != '\0' ? QByteArray(folder) : QByteArray("/tmp");
+}
+
+// In a sticky folder only the owner of a file or of the folder may rename
+// onto it (short of a capability, whose use this does not count on).
+bool stickyFolderRefusesRename(const QByteArray &target, const struct stat &file)
+{
+    struct stat folder;
+    if (stat(folderOf(target).constData(), &folder) != 0 || (folder.st_mode & S_ISVTX) == 0)
+        return false;
+    const uid_t user = geteuid();
+    return file.st_uid != user && folder.st_uid != user;
+}
+
+// Every byte of from, from its start, written to to from its start: 0, or
+// −1 with errno set.
+int copyAll(int from, int to)
+{
+    char buffer[64 * 1024];
+    off_t at = 0;
+    for (;;) {
+        const ssize_t count = pread(from, buffer, sizeof buffer, at);
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (count == 0)
+            return 0;
+        for (ssize_t done = 0; done < count;) {
+            const ssize_t put =
+                pwrite(to, buffer + done, static_cast<size_t>(count - done), at + done);
+            if (put < 0) {
+                if (errno == EINTR)
+                    continue;
+                return -1;
+            }
+            done += put;
+        }
+        at += count;
+    }
+}
+
 } // namespace
 
 DiskWriter::DiskWriter() = default;
@@ -50,7 +121,7 @@ int DiskWriter::open(const QByteArray &path)
         return openFailure(ENOENT);
     struct stat status;
     if (lstat(path.constData(), &status) != 0)
-        return errno == ENOENT ? openTemporary(path, std::nullopt) : openFailure(errno);
+        return errno == ENOENT ? openReplacement(path, nullptr) : openFailure(errno);
     QByteArray target = path;
     if (S_ISLNK(status.st_mode)) {
         // Replace the file the link names and keep the link.
@@ -70,33 +141,75 @@ int DiskWriter::open(const QByteArray &path)
         return openFailure(errno);
     if (!S_ISREG(status.st_mode))
         return openInPlace(target);
-    const int code = openTemporary(target, status.st_mode & 0777);
-    // A directory that refuses new entries still lets its writable files be rewritten.
-    return code == 5 ? openInPlace(target) : code;
+    if (status.st_nlink == 1 && !stickyFolderRefusesRename(target, status)) {
+        const int code = openReplacement(target, &status);
+        if (code != CannotStandIn)
+            return code;
+    }
+    return openKeepingCopy(target);
 }
 
-int DiskWriter::openTemporary(const QByteArray &target, std::optional<mode_t> mode)
+// A new file: as the umask makes it. Over an existing one: with its mode,
+// owner and group, or CannotStandIn when the folder takes no new entry or
+// they cannot be given.
+int DiskWriter::openReplacement(const QByteArray &target, const struct stat *existing)
 {
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray stem = target.left(slash + 1) + '.' +
-                            target.mid(slash + 1).left(NAME_MAX - SuffixLength - 2) + '.';
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray name = stem + randomSuffix();
+    const auto refused = [existing](int error) {
+        if (existing != nullptr && (error == EACCES || error == EPERM))
+            return CannotStandIn;
+        return openFailure(error);
+    };
+    int fd = -1;
+    if (procLinksWork()) {
         // 0666 lets the umask decide the bits of a new file, as a direct open would.
+        fd = ::open(folderOf(target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        // Not every file system has unnamed files; the named temporary serves there.
+        if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            return refused(errno);
+    }
+    if (fd >= 0) {
+        unnamed_ = true;
+        temporary_ = procLink(fd);
+    } else if (const int error = openNamedTemporary(target); error != 0) {
+        return refused(error);
+    } else {
+        fd = fd_;
+    }
+    if (existing != nullptr) {
+        struct stat made;
+        const bool owned = fstat(fd, &made) == 0 && made.st_uid == existing->st_uid &&
+                           made.st_gid == existing->st_gid;
+        // The owner first: changing it clears set-user and set-group bits.
+        if ((!owned && fchown(fd, existing->st_uid, existing->st_gid) != 0) ||
+            fchmod(fd, existing->st_mode & 07777) != 0) {
+            const int error = errno;
+            ::close(fd);
+            if (!unnamed_)
+                unlink(temporary_.constData());
+            fd_ = -1;
+            temporary_.clear();
+            unnamed_ = false;
+            return refused(error);
+        }
+    }
+    start(fd);
+    target_ = target;
+    targetExisted_ = existing != nullptr;
+    return 0;
+}
+
+// 0, or the errno of the failed creation.
+int DiskWriter::openNamedTemporary(const QByteArray &target)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray name = besideName(target);
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
-            return openFailure(errno);
+            return errno;
         }
-        if (mode && fchmod(fd, *mode) != 0) {
-            const int code = IoCodeOfErrno(errno);
-            ::close(fd);
-            unlink(name.constData());
-            return code;
-        }
-        start(fd);
-        target_ = target;
+        fd_ = fd;
         temporary_ = name;
         return 0;
     }
@@ -108,6 +221,47 @@ int DiskWriter::openInPlace(const QByteArray &target)
     const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         return openFailure(errno);
+    start(fd);
+    return 0;
+}
+
+int DiskWriter::openKeepingCopy(const QByteArray &target)
+{
+    const int fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return openFailure(errno);
+    // A file that cannot be read cannot be copied either; it is written as a
+    // direct open would write it.
+    const int old = ::open(target.constData(), O_RDONLY | O_CLOEXEC);
+    if (old >= 0) {
+        int code = 0;
+        for (int attempt = 0; attempt < 100 && copyFd_ < 0; ++attempt) {
+            copyName_ = besideName(target);
+            copyFd_ = ::open(copyName_.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (copyFd_ < 0 && errno != EEXIST)
+                break;
+        }
+        if (copyFd_ < 0) {
+            copyName_.clear();
+            copyFd_ = ::open(temporaryFolder().constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        }
+        if (copyFd_ < 0)
+            code = IoCodeOfErrno(errno);
+        else if (copyAll(old, copyFd_) != 0 || fdatasync(copyFd_) != 0)
+            code = IoCodeOfErrno(errno);
+        ::close(old);
+        if (code != 0) {
+            ::close(fd);
+            dropCopy();
+            return code;
+        }
+    }
+    if (ftruncate(fd, 0) != 0) {
+        const int code = IoCodeOfErrno(errno);
+        ::close(fd);
+        dropCopy();
+        return code;
+    }
     start(fd);
     return 0;
 }
@@ -145,17 +299,29 @@ int DiskWriter::commit()
 {
     if (error_ == 0)
         flush();
-    if (error_ == 0 && !temporary_.isEmpty() && fsync(fd_) != 0)
+    const bool keepsCopy = copyFd_ >= 0;
+    if (error_ == 0 && (!temporary_.isEmpty() || keepsCopy) && fsync(fd_) != 0)
         error_ = IoCodeOfErrno(errno);
+    if (error_ != 0 && keepsCopy) {
+        const int code = error_;
+        abandon(); // puts the old contents back
+        return code;
+    }
+    if (error_ == 0 && unnamed_) {
+        error_ = linkUnnamed();
+        temporary_.clear();
+    }
     if (::close(fd_) != 0 && error_ == 0)
         error_ = IoCodeOfErrno(errno);
     fd_ = -1;
-    if (error_ == 0 && !temporary_.isEmpty()) {
+    if (error_ == 0 && !temporary_.isEmpty() && !unnamed_) {
         if (rename(temporary_.constData(), target_.constData()) == 0)
             temporary_.clear();
         else
             error_ = IoCodeOfErrno(errno);
     }
+    if (error_ == 0)
+        dropCopy(); // the new contents are on disk
     const int code = error_;
     abandon();
     return code;
@@ -163,15 +329,70 @@ int DiskWriter::commit()
 
 void DiskWriter::abandon()
 {
+    // A file written in place gets its old contents back; should that fail,
+    // the copy stays for the user.
+    if (copyFd_ >= 0 && fd_ >= 0 && restoreFromCopy() == 0)
+        dropCopy();
     if (fd_ >= 0)
         ::close(fd_);
-    if (!temporary_.isEmpty())
+    if (!temporary_.isEmpty() && !unnamed_)
         unlink(temporary_.constData());
+    if (copyFd_ >= 0)
+        ::close(copyFd_);
     fd_ = -1;
+    copyFd_ = -1;
+    copyName_.clear();
     target_.clear();
     temporary_.clear();
+    unnamed_ = false;
+    targetExisted_ = false;
     used_ = 0;
     error_ = 0;
+}
+
+int DiskWriter::linkUnnamed()
+{
+    const auto link = [this](const QByteArray &name) {
+        return linkat(AT_FDCWD, temporary_.constData(), AT_FDCWD, name.constData(),
+                      AT_SYMLINK_FOLLOW) == 0;
+    };
+    if (!targetExisted_ && link(target_))
+        return 0;
+    if (!targetExisted_ && errno != EEXIST)
+        return IoCodeOfErrno(errno);
+    // linkat replaces no name: the file is linked in under a name of the
+    // moment and renamed onto the one it replaces.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray name = besideName(target_);
+        if (!link(name)) {
+            if (errno == EEXIST)
+                continue;
+            return IoCodeOfErrno(errno);
+        }
+        if (rename(name.constData(), target_.constData()) == 0)
+            return 0;
+        const int code = IoCodeOfErrno(errno);
+        unlink(name.constData());
+        return code;
+    }
+    return EEXIST;
+}
+
+int DiskWriter::restoreFromCopy()
+{
+    if (ftruncate(fd_, 0) != 0 || copyAll(copyFd_, fd_) != 0 || fdatasync(fd_) != 0)
+        return IoCodeOfErrno(errno);
+    return 0;
+}
+
+void DiskWriter::dropCopy()
+{
+    if (copyFd_ >= 0)
+        ::close(copyFd_);
+    if (!copyName_.isEmpty())
+        unlink(copyName_.constData());
+    copyFd_ = -1;
+    copyName_.clear();
 }
 
 int DiskWriter::flush()

@@ -12,13 +12,22 @@
 
 // The bytes of a disk file open for writing, through a buffer of its own.
 //
-// A regular file, or a new name, is written to a temporary file beside it
-// (".<name>.XXXXXX"), which commit() renames onto the name: until then the
-// file the name held stays as it was, and abandoning the writer (an action
-// stopped by a failure) only removes the temporary. Where no temporary can
-// stand in for the file (a device, a pipe, a dangling link, or a directory
-// that takes no new entries beside a writable file) the file itself is
-// emptied and written.
+// A new name, or a regular file that a new file can stand in for, is written
+// to a temporary file beside it, which commit() puts in its place: until then
+// the file the name held stays as it was, and abandoning the writer (an
+// action stopped by a failure) only drops the temporary. The temporary has
+// no name (O_TMPFILE, linked in at commit) where the file system allows, so
+// a crash leaves nothing behind; elsewhere it is ".<name>.XXXXXX". A file
+// replaced so keeps its mode, owner and group.
+//
+// Where a new file cannot stand in for it (other hard links to it, an owner
+// or group this process cannot give, a folder that refuses the new entry or
+// its rename, as a sticky /tmp does for another user's file) the file itself
+// is emptied and written, after its old contents are copied beside it
+// (".<name>.XXXXXX", or unnamed in the temporary folder when its own folder
+// takes no new entry): a failed or abandoned write puts them back, and the
+// copy goes once the new contents are on disk. A crash meanwhile leaves the
+// copy for the user. A device, a pipe or a dangling link is written directly.
 //
 // The first failure sticks: later writes and the commit give its code again,
 // and a failed commit leaves the target untouched.
@@ -53,6 +62,8 @@ public:
 
 private:
     static constexpr qsizetype BufferSize = 64 * 1024;
+    // openReplacement: no new file can stand in for the existing one.
+    static constexpr int CannotStandIn = -1;
 
     // Up to 16 bytes with fixed-size moves, which the compiler inlines; a
     // call to memcpy costs more than these few bytes.
@@ -70,8 +81,13 @@ private:
         }
     }
     int writeLong(QByteArrayView bytes);
-    int openTemporary(const QByteArray &target, std::optional<mode_t> mode);
+    int openReplacement(const QByteArray &target, const struct stat *existing);
+    int openNamedTemporary(const QByteArray &target);
     int openInPlace(const QByteArray &target);
+    int openKeepingCopy(const QByteArray &target);
+    int linkUnnamed();
+    int restoreFromCopy();
+    void dropCopy();
     void start(int fd);
     int flush();
     // Counts bytes handed to the system and starts their writeback.
@@ -79,8 +95,12 @@ private:
     int writeOut(const char *data, qsizetype size);
 
     int fd_ = -1;
-    QByteArray target_;    // what commit renames the temporary onto
+    QByteArray target_;    // what commit puts the temporary in place of
     QByteArray temporary_; // empty when the target is written in place
+    bool unnamed_ = false; // the temporary is an O_TMPFILE, temporary_ its /proc link
+    bool targetExisted_ = false;
+    int copyFd_ = -1;     // the old contents of a file written in place
+    QByteArray copyName_; // empty when the copy has no name
     std::unique_ptr<char[]> buffer_;
     qsizetype used_ = 0;
     off_t written_ = 0; // bytes handed to the system

@@ -11,10 +11,12 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
@@ -48,6 +50,24 @@ void putFile(const QString &path, const QByteArray &bytes)
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
 }
+
+struct stat statusOf(const QString &path)
+{
+    struct stat status
+    {
+    };
+    lstat(QFile::encodeName(path).constData(), &status);
+    return status;
+}
+
+bool giveTo(const QString &path, uid_t user, gid_t group)
+{
+    return lchown(QFile::encodeName(path).constData(), user, group) == 0;
+}
+
+// A user and group that are not this process's.
+constexpr uid_t OtherUser = 4321;
+constexpr gid_t OtherGroup = 4322;
 
 mode_t modeOf(const QString &path)
 {
@@ -134,6 +154,11 @@ private slots:
     void writeThroughLink_data();
     void writeThroughLink();
     void writableFileInLockedDirectory();
+    void replacementKeepsOwnerAndMode();
+    void fileWrittenInPlace_data();
+    void fileWrittenInPlace();
+    void killedSaveLeavesNoTemporary_data();
+    void killedSaveLeavesNoTemporary();
 
     void printer();
     void outputDescriptor();
@@ -667,6 +692,144 @@ void TestLineFile::writableFileInLockedDirectory()
     CloseLineFile(f);
     QCOMPARE(contents(at("locked/data.txt")), QByteArray("new\r\n"));
     QCOMPARE(entries("locked"), QStringList{"data.txt"});
+}
+
+// Over an existing file a new one stands in, with the old one's owner,
+// group and mode.
+void TestLineFile::replacementKeepsOwnerAndMode()
+{
+    if (geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+    const QString target = at("data.txt");
+    putFile(target, "old\r\n");
+    QVERIFY(giveTo(target, OtherUser, OtherGroup));
+    QVERIFY(chmod(QFile::encodeName(target).constData(), 0640) == 0);
+    const ino_t before = statusOf(target).st_ino;
+    LineFile f;
+    AssignLineFile(f, target);
+    OpenForWriting(f);
+    WriteLine(f, {"new"});
+    CloseLineFile(f);
+    QCOMPARE(contents(target), QByteArray("new\r\n"));
+    const struct stat after = statusOf(target);
+    QVERIFY(after.st_ino != before); // replaced, not rewritten
+    QCOMPARE(after.st_uid, OtherUser);
+    QCOMPARE(after.st_gid, OtherGroup);
+    QCOMPARE(int(after.st_mode & 07777), 0640);
+    QCOMPARE(entries(), QStringList{"data.txt"});
+}
+
+// Where no new file can stand in, the file itself is rewritten: a file with
+// a second hard link, and another user's file in a sticky folder owned by
+// a third, which the process may write but not rename onto. A write
+// stopped part-way puts the old contents back; none leaves a copy behind.
+void TestLineFile::fileWrittenInPlace_data()
+{
+    QTest::addColumn<bool>("sticky");
+    QTest::addColumn<bool>("completed");
+    QTest::newRow("hard link") << false << true;
+    QTest::newRow("hard link, stopped") << false << false;
+    QTest::newRow("sticky folder") << true << true;
+    QTest::newRow("sticky folder, stopped") << true << false;
+}
+
+void TestLineFile::fileWrittenInPlace()
+{
+    QFETCH(bool, sticky);
+    QFETCH(bool, completed);
+    QVERIFY(QDir(at(".")).mkdir("folder"));
+    const QString target = at("folder/data.txt");
+    const QByteArray old = Cp932("前の内容\r\n");
+    putFile(target, old);
+    QStringList names = {"data.txt"};
+    std::optional<WithoutPermissionOverride> asPlainUser;
+    if (sticky) {
+        if (geteuid() != 0)
+            QSKIP("only root can give files to other users");
+        QVERIFY(chmod(QFile::encodeName(at("folder")).constData(), 01777) == 0);
+        QVERIFY(giveTo(at("folder"), OtherUser, OtherGroup));
+        QVERIFY(chmod(QFile::encodeName(target).constData(), 0666) == 0);
+        QVERIFY(giveTo(target, OtherUser + 1, OtherGroup + 1));
+        asPlainUser.emplace();
+        if (!asPlainUser->active())
+            QSKIP("this process cannot give up its permission override");
+    } else {
+        QVERIFY(link(QFile::encodeName(target).constData(),
+                     QFile::encodeName(at("folder/link.txt")).constData()) == 0);
+        names << "link.txt";
+    }
+    const struct stat before = statusOf(target);
+    QByteArray expected;
+    {
+        LineFile f;
+        AssignLineFile(f, target);
+        OpenForWriting(f);
+        // More than a buffer, so that some of it has reached the file.
+        for (int i = 0; i < 20000; ++i) {
+            WriteLine(f, {"new line ", LineItem(i)});
+            expected += "new line " + QByteArray::number(i) + "\r\n";
+        }
+        if (completed)
+            CloseLineFile(f);
+        else
+            expected = old;
+    }
+    asPlainUser.reset();
+    QCOMPARE(contents(target), expected);
+    const struct stat after = statusOf(target);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(int(after.st_mode & 07777), int(before.st_mode & 07777));
+    if (!sticky)
+        QCOMPARE(contents(at("folder/link.txt")), expected);
+    names.sort();
+    QCOMPARE(entries("folder"), names);
+}
+
+// The saving process is killed while it writes, a new file or over an old
+// one: the folder holds what it held before, and no temporary.
+void TestLineFile::killedSaveLeavesNoTemporary_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("new file") << false;
+    QTest::newRow("existing file") << true;
+}
+
+void TestLineFile::killedSaveLeavesNoTemporary()
+{
+    QFETCH(bool, existing);
+    const QString target = at("data.txt");
+    if (existing)
+        putFile(target, "old\r\n");
+    int written[2];
+    QVERIFY(pipe(written) == 0);
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        close(written[0]);
+        LineFile f;
+        AssignLineFile(f, target);
+        OpenForWriting(f);
+        // Well past the buffer, so the file holds bytes when the kill comes.
+        for (int i = 0; i < 100000; ++i)
+            WriteLine(f, {"new line ", LineItem(i)});
+        const char ready = 'w';
+        if (write(written[1], &ready, 1) == 1)
+            pause();
+        _exit(1);
+    }
+    close(written[1]);
+    char ready = 0;
+    const bool wrote = read(written[0], &ready, 1) == 1;
+    close(written[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(wrote);
+    QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(entries(), existing ? QStringList{"data.txt"} : QStringList());
+    if (existing)
+        QCOMPARE(contents(target), QByteArray("old\r\n"));
 }
 
 void TestLineFile::printer()
