@@ -44,9 +44,9 @@ TForm1::TForm1(Platform &platform, QWidget *parent)
     : QWidget(parent), platform_(platform),
       modelX_(std::make_unique<SheetTableModel>(data_.sheetX, nullptr)),
       modelY_(std::make_unique<SheetTableModel>(data_.sheetY, nullptr)),
-      saveDialog_(std::make_unique<TFileDialog>(platform, Platform::FileDialogKind::Save)),
-      openDialog_(std::make_unique<TFileDialog>(platform, Platform::FileDialogKind::Open)),
-      printDialog_(std::make_unique<TPrintDialog>(platform)), DecimalMark_(ReadDecimalMark())
+      saveDialog_(std::make_unique<TFileDialog>(platform_, Platform::FileDialogKind::Save)),
+      openDialog_(std::make_unique<TFileDialog>(platform_, Platform::FileDialogKind::Open)),
+      printDialog_(std::make_unique<TPrintDialog>(platform_)), DecimalMark_(ReadDecimalMark())
 {
     setWindowTitle(QStringLiteral("Form1"));
     resize(567, 433);
@@ -184,8 +184,9 @@ void TForm1::Dispatch(const std::function<void()> &action)
         platform_.ShowError(FromCp932(ErrorBoxText(failure)));
     }
     --runningHandlers_;
-    // A locale change announced while an action ran takes effect only now,
-    // so a conversion never sees the decimal mark change under it.
+    // A locale change announced while an action ran (not waiting for the
+    // user) takes effect only now, so a conversion never sees the decimal
+    // mark change under it.
     if (runningHandlers_ == 0 && localeChanged_) {
         localeChanged_ = false;
         DecimalMark_ = ReadDecimalMark();
@@ -195,7 +196,9 @@ void TForm1::Dispatch(const std::function<void()> &action)
 void TForm1::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LocaleChange) {
-        if (runningHandlers_ > 0)
+        // The user is waited for between actions and while a dialog or box
+        // is shown; a notice at any other time waits for the action's end.
+        if (runningHandlers_ > 0 && !platform_.waitingForUser())
             localeChanged_ = true;
         else
             DecimalMark_ = ReadDecimalMark();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/SampleCollection.h"
+#include "app/UserWaitPlatform.h"
 #include "sheets/SampleData.h"
 
 #include <QWidget>
@@ -8,7 +9,6 @@
 #include <functional>
 #include <memory>
 
-class Platform;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -89,7 +89,7 @@ private:
     void UndoStep(QObject *Sender);
     void RedoStep(QObject *Sender);
 
-    Platform &platform_;
+    UserWaitPlatform platform_;
     SampleData data_;
     std::unique_ptr<SheetTableModel> modelX_;
     std::unique_ptr<SheetTableModel> modelY_;

@@ -156,7 +156,7 @@ private slots:
         QCOMPARE(form->MsgLabel->text(), QStringLiteral("計算を始めます"));
     }
 
-    void theDecimalMarkChangesOnlyBetweenActions()
+    void theDecimalMarkChangesWhileTheUserIsWaitedFor()
     {
         QTemporaryDir locales;
         QProcess::execute(QStringLiteral("localedef"),
@@ -170,11 +170,14 @@ private slots:
             QApplication::sendEvent(form.get(), &change);
         };
 
-        // Announced while the run's dialog is open: the run keeps its ".".
+        // Announced while the run's dialog is open: the values were collected
+        // with ".", the report after the dialog writes them with ",".
         typeSamples({"1.5", "2.5"}, {"1", "2"});
         platform->answerFileDialog(path("first.txt"), announce);
         form->CalcButton->click();
-        QVERIFY(ReadFileBytes(path("first.txt")).contains("x[1] = 1.5\r\n"));
+        QCOMPARE(platform->messages, QByteArrayList());
+        QVERIFY(ReadFileBytes(path("first.txt")).contains("x[1] = 1,5\r\n"));
+        QVERIFY(ReadFileBytes(path("first.txt")).contains("t = 0,707 "));
         QCOMPARE(form->decimalMark(), ',');
 
         typeSamples({"1,5", "2,5"}, {"1", "2"});
