@@ -1,9 +1,9 @@
 // Fuzz target: ReadTextLine and ReadIntegerLine over arbitrary bytes in a
 // file. The input's first byte says which of the first MixedReads reads are
-// integers (bit i mod 8 of it: 1 an integer, 0 a text), then texts are read
-// to the end; the second byte says how the file is read: below 0x80 it is a
-// memory file read as a disk file is, from 0x80 on a pipe whose every read
-// gives at most (second byte & 0x7F) + 1 bytes, so that lines, line ends and
+// integers (bit i mod 8 of it: 1 an integer, 0 a text; once MaxFailures
+// integer reads have failed, texts only), then texts are read to the end; the second byte says how
+// the file is read: below 0x80 it is a memory file read as a disk file is, from 0x80 on a pipe
+// whose every read gives at most (second byte & 0x7F) + 1 bytes, so that lines, line ends and
 // numbers straddle the reader's refills anywhere without inputs of 64 KiB;
 // the rest is the file.
 //
@@ -31,11 +31,22 @@
 namespace {
 
 constexpr size_t MixedReads = 64;
+// Each failure is a thrown exception, which costs the sanitized build far
+// more than a read; a few show how reading goes on after one.
+constexpr size_t MaxFailures = 4;
 
-std::optional<int32_t> integerRead(LineFile &file)
+// A failed read throws past frames that AddressSanitizer's check of stack
+// use after return keeps on its fake stack; it frees them only when a frame
+// above them is made. This read's own frame is one (its address is taken),
+// so each read frees what the one before left: without it, every input's
+// failures pile up and every call searches the fake stack, ten times slower.
+__attribute__((noinline)) std::optional<int32_t> integerRead(LineFile &file)
 {
+    int32_t value = 0;
+    asm volatile("" : : "r"(&value) : "memory");
     try {
-        return ReadIntegerLine(file);
+        value = ReadIntegerLine(file);
+        return value;
     } catch (const EInOutError &error) {
         require(error.code() == 106, "an integer read failed with a code other than 106");
         return std::nullopt;
@@ -71,9 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     OpenForReading(file);
     pipe.reset(); // the file holds the pipe open by a descriptor of its own
     size_t textBytes = 0;
+    size_t failures = 0;
     for (size_t i = 0; i < MixedReads; ++i) {
-        if ((pattern >> (i % 8) & 1) != 0) {
-            require(integerRead(file) == model.readIntegerLine(), "integer differs from the model");
+        if ((pattern >> (i % 8) & 1) != 0 && failures < MaxFailures) {
+            const std::optional<int32_t> value = integerRead(file);
+            require(value == model.readIntegerLine(), "integer differs from the model");
+            failures += value ? 0 : 1;
         } else {
             const std::string text = textRead(file);
             require(text == model.readTextLine(), "text differs from the model");
