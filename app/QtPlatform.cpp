@@ -1,5 +1,6 @@
 #include "app/QtPlatform.h"
 
+#include "app/DialogOwner.h"
 #include "textio/Cp932.h"
 
 #include <QFileDialog>
@@ -28,6 +29,7 @@ std::optional<QString> QtPlatform::ShowFileDialog(FileDialogKind kind, const QSt
     // The folder comes first: a remembered name keeps only its own part, as
     // a full path would move the dialog to that file's folder.
     dialog.selectFile(QFileInfo(fileName).fileName());
+    ShowDialogOwner(parent_);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
@@ -36,12 +38,14 @@ std::optional<QString> QtPlatform::ShowFileDialog(FileDialogKind kind, const QSt
 void QtPlatform::ShowError(const QString &message)
 {
     QMessageBox box(QMessageBox::Critical, title_, message, QMessageBox::Ok, parent_);
+    ShowDialogOwner(parent_);
     box.exec();
 }
 
 void QtPlatform::ShowMessage(QByteArrayView cp932Text)
 {
     QMessageBox box(QMessageBox::NoIcon, title_, FromCp932(cp932Text), QMessageBox::Ok, parent_);
+    ShowDialogOwner(parent_);
     box.exec();
 }
 

@@ -1,5 +1,6 @@
 #include "app/QtPrinterService.h"
 
+#include "app/DialogOwner.h"
 #include "app/EPrinterError.h"
 #include "app/PagePrinter.h"
 #include "textio/Cp932.h"
@@ -86,6 +87,7 @@ int QtPrinterService::execute(QPrinter &printer)
         if (auto *ranges = dialog.findChild<QWidget *>(QStringLiteral("gbPrintRange")))
             ranges->hide();
     });
+    ShowDialogOwner(parent_);
     return dialog.exec();
 }
 
