@@ -40,6 +40,8 @@ private slots:
         platform.setParentWindow(&window);
         window.show();
         window.showMinimized();
+        // The platform confirms the state with an event of its own.
+        QTest::qWait(50);
         QVERIFY(window.isMinimized());
 
         bool seen = false;
