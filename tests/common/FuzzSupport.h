@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string_view>
