@@ -18,9 +18,11 @@
 // EInOutError (codes 2, 3, 4, 5, 106, or the system's own errno).
 //
 // A disk file opened for writing is written to a temporary file beside its
-// target; only a successful CloseLineFile renames it onto the target. A
-// LineFile destroyed before that (an action stopped by a failure) removes the
-// temporary and leaves the target as it was. A printer file destroyed open
+// target; only a successful CloseLineFile puts it in the target's place (or,
+// where no new file can stand in for the target, the target is rewritten
+// behind a copy of its old contents: see DiskWriter). A LineFile destroyed
+// before that (an action stopped by a failure) leaves the target as it was.
+// A printer file destroyed open
 // abandons its job (LinePrinter::abandonJob), so a stopped listing never
 // keeps the printer busy.
 
