@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -298,6 +299,36 @@ private slots:
         QCOMPARE(treeOf(root()), disk);
         QCOMPARE(form->MsgLabel->text(),
                  action == Action::Report ? QStringLiteral("計算を始めます") : QString());
+    }
+
+    // A data file with a second hard link is rewritten in place. On a disk
+    // with room for the copy of its old contents but not for the new ones,
+    // the save fails part-way and puts the old contents back under both
+    // names, leaving no copy.
+    void inPlaceSaveOnAFullDiskPutsTheOldContentsBack()
+    {
+        const QString target = fullFileSystem(root());
+        if (target.isEmpty())
+            QSKIP("this process may not mount a file system");
+        const QString full = root() + "/full";
+        QVERIFY(link(QFile::encodeName(target).constData(),
+                     QFile::encodeName(full + "/link.txt").constData()) == 0);
+        // One block free: the copy's.
+        QVERIFY(truncate(QFile::encodeName(full + "/filler").constData(),
+                         QFileInfo(full + "/filler").size() - 4096) == 0);
+        QStringList values;
+        for (int row = 1; row <= 3000; ++row)
+            values << QString::number(row);
+        typeSheet(form->StringGridX, form->AddXButton, values);
+        const QMap<QString, QByteArray> disk = treeOf(root());
+
+        platform->answerFileDialog(target);
+        form->SaveButton->click();
+        QCOMPARE(platform->errors, QStringList{QStringLiteral("I/O エラー (28)")});
+        QCOMPARE(treeOf(root()), disk);
+        QFile linked(full + "/link.txt");
+        QVERIFY(linked.open(QIODevice::ReadOnly));
+        QCOMPARE(linked.readAll(), OldData);
     }
 
     void reportNameServesAgainAfterAFailure()
