@@ -154,3 +154,27 @@ void SampleSheet::EraseValueAt(int row)
     if (current_.row >= rowCount_)
         current_.row = rowCount_ - 1;
 }
+
+SampleSheet::ReplacedValues SampleSheet::PasteValues(int row, const std::vector<QByteArray> &texts)
+{
+    if (row < fixedRows_ || row >= rowCount_)
+        throw std::out_of_range("the sheet cannot paste into that row");
+    const long long end = row + static_cast<long long>(texts.size());
+    ReplacedValues replaced{row, rowCount_, {}};
+    const int kept = static_cast<int>(std::min<long long>(end, rowCount_)) - row;
+    replaced.texts.reserve(static_cast<size_t>(kept));
+    for (int r = row; r < row + kept; ++r)
+        replaced.texts.push_back(Value(r).toByteArray());
+    if (end > rowCount_)
+        SetRowCount(end);
+    for (size_t i = 0; i < texts.size(); ++i)
+        SetValue(row + static_cast<int>(i), texts[i]);
+    return replaced;
+}
+
+void SampleSheet::RestoreValues(const ReplacedValues &replaced)
+{
+    SetRowCount(replaced.rowCount);
+    for (size_t i = 0; i < replaced.texts.size(); ++i)
+        SetValue(replaced.row + static_cast<int>(i), replaced.texts[i]);
+}

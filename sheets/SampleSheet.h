@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 
 #include <span>
+#include <vector>
 
 // One sample sheet: a two-column grid of CP932 texts. Column 0 holds the row
 // labels ("1番目", "2番目", …), always derived from the row number; column 1
@@ -61,6 +62,24 @@ public:
     // Fast read of a value text (row 0: the header), valid until the next
     // change. Throws std::out_of_range for a row the sheet does not have.
     QByteArrayView Value(int row) const;
+
+    // What a paste overwrote, enough to put the sheet back as it was.
+    struct ReplacedValues
+    {
+        int row = 0;                   // the first row pasted into
+        int rowCount = 0;              // the row count before the paste
+        std::vector<QByteArray> texts; // old texts of the rows that existed, from row on
+    };
+    // A column pasted from row on: texts[i] becomes the value text of row
+    // row + i, rows being added at the bottom as a raised row count adds them.
+    // The current cell stays. Throws std::out_of_range for a row that cannot
+    // hold the current cell and ETooManyRows past MaxRowCount, changing
+    // nothing either way.
+    //   a b c, row 2 ← {"x", "y", "z"} → a x y z;  replaced {2, 4, {"b", "c"}}
+    ReplacedValues PasteValues(int row, const std::vector<QByteArray> &texts);
+    // Undoes that paste: the old texts back, the added rows gone.
+    //   a x y z, {2, 4, {"b", "c"}} → a b c
+    void RestoreValues(const ReplacedValues &replaced);
 
     // Heap bytes of the value texts longer than 15 bytes; with 16 bytes per
     // row, the sheet's memory.

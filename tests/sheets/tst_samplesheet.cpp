@@ -79,6 +79,9 @@ private slots:
     void valueAtRowComesAndGoes_data();
     void valueAtRowComesAndGoes();
     void valueAtRowOutsideTheSheet();
+    void pasteAndRestore_data();
+    void pasteAndRestore();
+    void pasteRefusedChangesNothing();
 };
 
 void TestSampleSheet::initialState_data()
@@ -422,6 +425,69 @@ void TestSampleSheet::valueAtRowOutsideTheSheet()
     full.SetRowCount(SampleSheet::MaxRowCount);
     QVERIFY_THROWS_EXCEPTION(ETooManyRows, full.InsertValueAt(1, "x"));
     QCOMPARE(full.RowCount(), SampleSheet::MaxRowCount);
+}
+
+void TestSampleSheet::pasteAndRestore_data()
+{
+    QTest::addColumn<QByteArrayList>("values");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QByteArrayList>("pasted");
+    QTest::addColumn<QByteArrayList>("expected");
+    QTest::addColumn<QByteArrayList>("replaced");
+
+    const QByteArrayList abc{"a", "b", "c"};
+    QTest::newRow("inside the sheet") << abc << 1 << QByteArrayList{"x", "y"}
+                                      << QByteArrayList{"x", "y", "c"} << QByteArrayList{"a", "b"};
+    QTest::newRow("past the bottom")
+        << abc << 2 << QByteArrayList{"x", "y", LongText} << QByteArrayList{"a", "x", "y", LongText}
+        << QByteArrayList{"b", "c"};
+    QTest::newRow("last row") << abc << 3 << QByteArrayList{"x", "", "z"}
+                              << QByteArrayList{"a", "b", "x", "", "z"} << QByteArrayList{"c"};
+    QTest::newRow("nothing") << abc << 2 << QByteArrayList{} << abc << QByteArrayList{};
+    // In the header-ordinary state the first line replaces the header.
+    QTest::newRow("header row") << QByteArrayList{"a"} << 0 << QByteArrayList{"h", "x", "y"}
+                                << QByteArrayList{"x", "y"} << QByteArrayList{HeaderX, "a"};
+}
+
+void TestSampleSheet::pasteAndRestore()
+{
+    QFETCH(QByteArrayList, values);
+    QFETCH(int, selected);
+    QFETCH(QByteArrayList, pasted);
+    QFETCH(QByteArrayList, expected);
+    QFETCH(QByteArrayList, replaced);
+
+    SampleSheet sheet = sheetOf(values, selected);
+    const SampleSheet::ReplacedValues old =
+        sheet.PasteValues(selected, std::vector<QByteArray>(pasted.begin(), pasted.end()));
+    QCOMPARE(SheetValues(sheet), expected);
+    QCOMPARE(labelsOf(sheet), expectedLabels(sheet.RowCount()));
+    QCOMPARE(sheet.CurrentCell(), (SampleSheet::Cell{1, selected}));
+    QCOMPARE(old.row, selected);
+    QCOMPARE(old.rowCount, int(values.size()) + 1);
+    QCOMPARE(QByteArrayList(old.texts.begin(), old.texts.end()), replaced);
+    if (selected == 0)
+        QCOMPARE(sheet.Cells(1, 0), QByteArray("h"));
+
+    sheet.RestoreValues(old);
+    QCOMPARE(SheetValues(sheet), values);
+    QCOMPARE(sheet.Cells(1, 0), HeaderX);
+    QCOMPARE(sheet.CurrentCell(), (SampleSheet::Cell{1, selected}));
+}
+
+void TestSampleSheet::pasteRefusedChangesNothing()
+{
+    SampleSheet sheet = sheetOf({"a", "b"}, 2);
+    // The header row is fixed, so nothing pastes into it.
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, sheet.PasteValues(0, {"x"}));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, sheet.PasteValues(3, {"x"}));
+    SampleSheet full(HeaderX);
+    full.SetRowCount(SampleSheet::MaxRowCount);
+    QVERIFY_THROWS_EXCEPTION(ETooManyRows,
+                             full.PasteValues(SampleSheet::MaxRowCount - 1, {"x", "y"}));
+    QCOMPARE(full.RowCount(), SampleSheet::MaxRowCount);
+    QCOMPARE(full.Cells(1, SampleSheet::MaxRowCount - 1), QByteArray());
+    QCOMPARE(SheetValues(sheet), QByteArrayList({"a", "b"}));
 }
 
 QTEST_APPLESS_MAIN(TestSampleSheet)
