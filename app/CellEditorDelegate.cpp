@@ -2,7 +2,11 @@
 
 #include "app/Cp932Validator.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
+#include <QPainter>
+
+#include <limits>
 
 CellEditorDelegate::CellEditorDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 
@@ -11,7 +15,14 @@ QWidget *CellEditorDelegate::createEditor(QWidget *parent, const QStyleOptionVie
 {
     auto *editor = new QLineEdit(parent);
     editor->setFrame(false);
+    // QLineEdit's default of 32767 would cut a longer loaded text as soon as
+    // the box opened on it.
+    editor->setMaxLength(std::numeric_limits<int>::max());
     editor->setValidator(new Cp932Validator(editor));
+    // Values are numbers: an input method left in full-width mode would type
+    // "１２．５", which no calculation takes.
+    editor->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoPredictiveText |
+                                Qt::ImhNoAutoUppercase);
     connect(editor, &QLineEdit::textEdited, this,
             [this, editor] { emit const_cast<CellEditorDelegate *>(this)->commitData(editor); });
     editor_ = editor;
@@ -35,9 +46,18 @@ void CellEditorDelegate::setModelData(QWidget *editor, QAbstractItemModel *model
         model->setData(index, text, Qt::EditRole);
 }
 
-void CellEditorDelegate::initStyleOption(QStyleOptionViewItem *option,
-                                         const QModelIndex &index) const
+void CellEditorDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                               const QModelIndex &index) const
 {
-    QStyledItemDelegate::initStyleOption(option, index);
-    option->state |= QStyle::State_Enabled;
+    QStyledItemDelegate::paint(painter, option, index);
+    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+    if (!view || view->currentIndex() != index)
+        return;
+    painter->save();
+    QPen pen(option.palette.color(QPalette::Active, QPalette::Highlight), 2);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+    painter->restore();
 }

@@ -7,8 +7,9 @@ class QLineEdit;
 
 // The typing box of a sheet. Every change the user types reaches the sheet at
 // once, so a button pressed mid-edit sees what is on the screen. Characters
-// that CP932 cannot hold are refused as they are typed. Fixed cells are
-// painted in the normal text colour although they take no input.
+// that CP932 cannot hold are refused as they are typed, line ends never get
+// in, and a text of any length fits. The current cell keeps a frame, so the
+// row the row buttons act on shows while the grid has no focus.
 class CellEditorDelegate : public QStyledItemDelegate
 {
 public:
@@ -19,12 +20,11 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
 
     // The typing box now open, if any.
     QLineEdit *openEditor() const { return editor_; }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
 private:
     mutable QPointer<QLineEdit> editor_;

@@ -2,9 +2,14 @@
 
 #include <QValidator>
 
-// Refuses a typed text holding a character that CP932 cannot hold. U+FFFD
-// stands for bytes of a loaded file that are not CP932 and is let through.
+// The text rules of the name boxes and typing boxes. A character that CP932
+// cannot hold is refused; U+FFFD stands for bytes of a loaded file that are
+// not CP932 and is let through. CR, LF and Ctrl-Z, which would end a line of
+// the data file, never stay: of a text inserted with line ends (pasted,
+// dropped, from an input method) only its first line is kept, and a Ctrl-Z
+// is dropped.
 //   "１２.5" → Acceptable   "😀" → Invalid
+//   "ab|" + inserted "1\n2\n3" + "|cd" → "ab1cd", caret after the 1
 class Cp932Validator : public QValidator
 {
 public:

@@ -4,11 +4,7 @@
 #include "sheets/SampleSheet.h"
 #include "textio/Cp932.h"
 
-#include <QGuiApplication>
-#include <QPalette>
-
-#include <stdexcept>
-#include <utility>
+#include <algorithm>
 
 SheetTableModel::SheetTableModel(SampleSheet &sheet, QObject *parent)
     : QAbstractTableModel(parent), sheet_(sheet)
@@ -17,114 +13,118 @@ SheetTableModel::SheetTableModel(SampleSheet &sheet, QObject *parent)
 
 int SheetTableModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : sheet_.RowCount();
+    return parent.isValid() ? 0 : sheet_.RowCount() - sheet_.FixedRows();
 }
 
 int SheetTableModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : 2;
+    return parent.isValid() ? 0 : 1;
 }
 
-bool SheetTableModel::isFixed(const QModelIndex &index) const
+QModelIndex SheetTableModel::indexOfRow(int sheetRow) const
 {
-    return index.column() == 0 || index.row() < sheet_.FixedRows();
+    return index(sheetRow - sheet_.FixedRows(), 0);
 }
 
 QVariant SheetTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid())
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::EditRole:
-        return FromCp932(sheet_.Cells(index.column(), index.row()));
-    case Qt::BackgroundRole:
-        if (isFixed(index))
-            return QGuiApplication::palette().button();
+    return FromCp932(sheet_.Value(sheetRow(index)));
+}
+
+QVariant SheetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
         return {};
-    default:
-        return {};
-    }
+    if (orientation == Qt::Horizontal)
+        return sheet_.HeaderFixed() ? FromCp932(sheet_.Cells(1, 0)) : QString();
+    return FromCp932(sheet_.Cells(0, section + sheet_.FixedRows()));
 }
 
 bool SheetTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole || !index.isValid() || isFixed(index))
+    if (role != Qt::EditRole || !index.isValid())
         return false;
-    SetValue(index.row(), TypedTextToCp932(value.toString()));
+    SetValue(sheetRow(index), TypedTextToCp932(value.toString()));
     return true;
+}
+
+void SheetTableModel::SetValue(int sheetRow, QByteArrayView text)
+{
+    sheet_.SetValue(sheetRow, text);
+    const QModelIndex cell = indexOfRow(sheetRow);
+    emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
 }
 
 Qt::ItemFlags SheetTableModel::flags(const QModelIndex &index) const
 {
-    if (!index.isValid() || isFixed(index))
+    if (!index.isValid())
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }
 
-template <typename Op> void SheetTableModel::addBottomRow(int changedFrom, Op op)
+template <typename Change>
+void SheetTableModel::changeRows(int newRowCount, int from, Change change)
 {
-    const int before = sheet_.RowCount();
-    // Refuse before telling the view that a row is coming.
-    sheet_.RequireRoomForRow();
+    const int fixed = sheet_.FixedRows();
+    const int before = sheet_.RowCount() - fixed;
+    const int after = newRowCount - fixed;
     changingRows_ = true;
-    beginInsertRows({}, before, before);
-    op();
-    endInsertRows();
+    if (after > before)
+        beginInsertRows({}, before, after - 1);
+    else if (after < before)
+        beginRemoveRows({}, after, before - 1);
+    change();
+    if (after > before)
+        endInsertRows();
+    else if (after < before)
+        endRemoveRows();
     changingRows_ = false;
-    emit dataChanged(index(changedFrom, 1), index(before, 1), {Qt::DisplayRole, Qt::EditRole});
-}
-
-template <typename Op> void SheetTableModel::dropBottomRow(int changedFrom, Op op)
-{
-    const int before = sheet_.RowCount();
-    changingRows_ = true;
-    beginRemoveRows({}, before - 1, before - 1);
-    op();
-    endRemoveRows();
-    changingRows_ = false;
-    if (changedFrom < sheet_.RowCount())
-        emit dataChanged(index(changedFrom, 1), index(sheet_.RowCount() - 1, 1),
-                         {Qt::DisplayRole, Qt::EditRole});
+    const int last = std::min(before, after) - 1;
+    if (from <= last)
+        emit dataChanged(index(from, 0), index(last, 0), {Qt::DisplayRole, Qt::EditRole});
 }
 
 void SheetTableModel::InsertRow()
 {
-    addBottomRow(sheet_.InsertionRow(), [this] { sheet_.InsertRow(); });
+    // Refuse before telling the view that a row is coming.
+    sheet_.RequireRoomForRow();
+    changeRows(sheet_.RowCount() + 1, 0, [this] { sheet_.InsertRow(); });
 }
 
 void SheetTableModel::DeleteRow()
 {
     if (!sheet_.DeleteDropsRow())
         return;
-    dropBottomRow(sheet_.SelectedRow(), [this] { sheet_.DeleteRow(); });
+    changeRows(sheet_.RowCount() - 1, 0, [this] { sheet_.DeleteRow(); });
 }
 
-void SheetTableModel::SetValue(int row, QByteArrayView text)
+SampleSheet::ReplacedValues SheetTableModel::PasteValues(int sheetRow,
+                                                         const std::vector<QByteArray> &texts)
 {
-    sheet_.SetValue(row, text);
-    emit dataChanged(index(row, 1), index(row, 1), {Qt::DisplayRole, Qt::EditRole});
+    // Refuse before telling the view that rows are coming.
+    sheet_.RequirePasteable(sheetRow, texts.size());
+    const int end = sheetRow + static_cast<int>(texts.size());
+    SampleSheet::ReplacedValues replaced;
+    changeRows(std::max(end, sheet_.RowCount()), sheetRow - sheet_.FixedRows(),
+               [&] { replaced = sheet_.PasteValues(sheetRow, texts); });
+    return replaced;
 }
 
-void SheetTableModel::InsertValueAt(int row, QByteArrayView text)
+void SheetTableModel::RestoreValues(const SampleSheet::ReplacedValues &replaced)
 {
-    if (row < 1 || row > sheet_.RowCount())
-        throw std::out_of_range("the sheet has no such row");
-    addBottomRow(row, [this, row, text] { sheet_.InsertValueAt(row, text); });
+    changeRows(replaced.rowCount, replaced.row - sheet_.FixedRows(),
+               [&] { sheet_.RestoreValues(replaced); });
 }
 
-void SheetTableModel::EraseValueAt(int row)
-{
-    if (row < 1 || row >= sheet_.RowCount())
-        throw std::out_of_range("the sheet has no such row");
-    dropBottomRow(row, [this, row] { sheet_.EraseValueAt(row); });
-}
-
-void SheetTableModel::SwapSheet(SampleSheet &other)
+void SheetTableModel::ReplaceSheet(SampleSheet contents)
 {
     changingRows_ = true;
     beginResetModel();
-    std::swap(sheet_, other);
+    sheet_ = std::move(contents);
     endResetModel();
     changingRows_ = false;
 }

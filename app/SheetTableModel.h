@@ -4,10 +4,15 @@
 
 #include <QAbstractTableModel>
 
-// A sample sheet as a Qt table: row 0 is the header row, column 0 the labels.
-// Fixed cells (the label column, and the header row while it is fixed) carry
-// no item flags, so the view never selects or edits them. Texts cross from
-// CP932 to Unicode here, only for the cells on screen.
+#include <vector>
+
+// A sample sheet as a Qt table of its value cells. The fixed cells are the
+// view's headers: the labels are the vertical header, and the header text is
+// the horizontal header while the header row is fixed. In the header-ordinary
+// state the header row is model row 0, an ordinary value cell with an empty
+// label. Texts cross from CP932 to Unicode here, only for the cells on screen.
+//   header fixed, 3 rows:   model rows 0, 1 ↔ sheet rows 1, 2; header "   X  ="
+//   header ordinary, 2 rows: model rows 0, 1 ↔ sheet rows 0, 1; no header
 class SheetTableModel : public QAbstractTableModel
 {
 public:
@@ -16,33 +21,38 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
-    bool isFixed(const QModelIndex &index) const;
+    // The value cell of a sheet row, and back; an invalid index for a fixed row.
+    QModelIndex indexOfRow(int sheetRow) const;
+    int sheetRow(const QModelIndex &index) const { return index.row() + sheet_.FixedRows(); }
+
     // True while rows come or go; the view's own moves of its current cell
     // then are not the user's and must not reach the sheet.
     bool changingRows() const { return changingRows_; }
     SampleSheet &sheet() { return sheet_; }
     const SampleSheet &sheet() const { return sheet_; }
 
+    // A value text written as bytes, exactly (a typing box given back the
+    // text it opened on, an undone edit).
+    void SetValue(int sheetRow, QByteArrayView text);
     // The row buttons, with the view told what changed.
     void InsertRow();
     void DeleteRow();
-    // The sheet's own value operations, with the view told what changed; for
-    // giving back a step of the history.
-    void SetValue(int row, QByteArrayView text);
-    void InsertValueAt(int row, QByteArrayView text);
-    void EraseValueAt(int row);
-    // Exchanges the sheet's contents with other's (a load, its undoing)
-    // inside a model reset.
-    void SwapSheet(SampleSheet &other);
+    // A column pasted from sheetRow on, rows added at the bottom as needed,
+    // and its undoing; see SampleSheet::PasteValues.
+    SampleSheet::ReplacedValues PasteValues(int sheetRow, const std::vector<QByteArray> &texts);
+    void RestoreValues(const SampleSheet::ReplacedValues &replaced);
+    // Replaces the sheet's contents as a whole (a load) inside a model reset.
+    void ReplaceSheet(SampleSheet contents);
 
 private:
-    // Tells the view of a row added (or the last one dropped) by op, and of
-    // the values from row changedFrom down, which op moved.
-    template <typename Op> void addBottomRow(int changedFrom, Op op);
-    template <typename Op> void dropBottomRow(int changedFrom, Op op);
+    // Runs change, which takes the sheet to newRowCount rows, inside the
+    // view's row insertion or removal, then tells of the kept values from
+    // model row `from` on.
+    template <typename Change> void changeRows(int newRowCount, int from, Change change);
 
     SampleSheet &sheet_;
     bool changingRows_ = false;

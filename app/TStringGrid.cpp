@@ -1,40 +1,91 @@
 #include "app/TStringGrid.h"
 
+#include "analysis/MessageBox.h"
 #include "app/CellEditorDelegate.h"
+#include "app/SheetContextMenu.h"
 #include "app/SheetTableModel.h"
+#include "sheets/PastedColumn.h"
 #include "sheets/SampleSheet.h"
+#include "textio/Cp932.h"
+#include "textio/SystemErrors.h"
 
+#include <QAccessible>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include <utility>
+namespace {
 
-TStringGrid::TStringGrid(SheetTableModel &model, QWidget *parent)
-    : QTableView(parent), model_(model), delegate_(new CellEditorDelegate(this))
+// Row height of the sheets, the header row's included.
+constexpr int RowHeight = 24;
+
+void setUpHeader(QHeaderView &header)
+{
+    header.setSectionResizeMode(QHeaderView::Fixed);
+    header.setMinimumSectionSize(1);
+    header.setSectionsClickable(false);
+    header.setHighlightSections(false);
+    header.setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header.setTextElideMode(Qt::ElideNone);
+}
+
+} // namespace
+
+TStringGrid::TStringGrid(SheetTableModel &model, MessageBox &messages, QWidget *parent)
+    : QTableView(parent), model_(model), messages_(messages),
+      delegate_(new CellEditorDelegate(this))
 {
     setModel(&model_);
     setItemDelegate(delegate_);
-    horizontalHeader()->hide();
-    verticalHeader()->hide();
+    setUpHeader(*horizontalHeader());
+    setUpHeader(*verticalHeader());
     // Uniform rows keep a million-row sheet as quick as a short one.
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setMinimumSectionSize(1);
-    verticalHeader()->setDefaultSectionSize(24);
-    horizontalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(RowHeight);
+    horizontalHeader()->setFixedHeight(RowHeight);
+    setCornerButtonEnabled(false);
     // The sheet's selection is its current cell alone, shown by the typing
-    // box and the focus frame rather than a filled cell.
+    // box while the grid has the focus and by a frame otherwise.
     setSelectionMode(QAbstractItemView::NoSelection);
     setTabKeyNavigation(false);
     setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed |
                     QAbstractItemView::EditKeyPressed);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(&model_, &QAbstractItemModel::modelReset, this, &TStringGrid::showHeaderState);
+    showHeaderState();
 }
 
-const SampleSheet &TStringGrid::sheet() const
+void TStringGrid::SetColWidth(int col, int width)
 {
-    return model_.sheet();
+    if (col == 0)
+        verticalHeader()->setFixedWidth(width);
+    else
+        setColumnWidth(0, width);
+}
+
+int TStringGrid::ColWidth(int col) const
+{
+    return col == 0 ? verticalHeader()->width() : columnWidth(0);
+}
+
+void TStringGrid::showHeaderState()
+{
+    // In the header-ordinary state the header text is row 0's value.
+    horizontalHeader()->setVisible(model_.sheet().HeaderFixed());
+}
+
+QModelIndex TStringGrid::IndexOf(int sheetRow) const
+{
+    return model_.indexOfRow(sheetRow);
+}
+
+QLineEdit *TStringGrid::TypingBox() const
+{
+    return delegate_->openEditor();
 }
 
 void TStringGrid::InsertRow()
@@ -49,103 +100,29 @@ void TStringGrid::DeleteRow()
     SyncFromSheet();
 }
 
-void TStringGrid::SetValueAt(int row, QByteArrayView text, SampleSheet::Cell current)
+void TStringGrid::ReplaceSheet(SampleSheet contents)
 {
-    model_.SetValue(row, text);
-    moveCurrentCell(current);
-}
-
-void TStringGrid::InsertValueAt(int row, QByteArrayView text, SampleSheet::Cell current)
-{
-    model_.InsertValueAt(row, text);
-    moveCurrentCell(current);
-}
-
-void TStringGrid::EraseValueAt(int row, SampleSheet::Cell current)
-{
-    model_.EraseValueAt(row);
-    moveCurrentCell(current);
-}
-
-void TStringGrid::SwapSheet(SampleSheet &other)
-{
-    model_.SwapSheet(other);
-    SyncFromSheet();
-}
-
-void TStringGrid::moveCurrentCell(SampleSheet::Cell current)
-{
-    model_.sheet().SetCurrentCell(current.col, current.row);
+    model_.ReplaceSheet(std::move(contents));
     SyncFromSheet();
 }
 
 void TStringGrid::SyncFromSheet()
 {
-    const SampleSheet::Cell cell = model_.sheet().CurrentCell();
-    const QModelIndex target = model_.index(cell.row, cell.col);
+    const QModelIndex target = IndexOf(model_.sheet().CurrentCell().row);
     if (currentIndex() != target)
         setCurrentIndex(target);
     else if (QLineEdit *editor = delegate_->openEditor())
         delegate_->setEditorData(editor, target);
 }
 
-bool TStringGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
-{
-    const bool editing = QTableView::edit(index, trigger, event);
-    QLineEdit *editor = openBox();
-    if (editing && editor && (!visit_ || visit_->editor != editor))
-        visit_ = TypingVisit{editor, index.row(), model_.sheet().Cells(1, index.row())};
-    return editing;
-}
-
-void TStringGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
-{
-    if (visit_ && visit_->editor == editor) {
-        ReportTyping();
-        visit_.reset();
-    }
-    QTableView::closeEditor(editor, hint);
-}
-
-void TStringGrid::ReportTyping()
-{
-    // A box released without closing (its row gone, a reset) ended its visit
-    // with whatever took its cell away.
-    if (!visit_ || visit_->editor != openBox() || visit_->row >= model_.sheet().RowCount()) {
-        visit_.reset();
-        return;
-    }
-    QByteArray now = model_.sheet().Cells(1, visit_->row);
-    if (now == visit_->text)
-        return;
-    QByteArray before = std::exchange(visit_->text, now);
-    if (typingObserver_)
-        typingObserver_(visit_->row, std::move(before), std::move(now));
-}
-
-QLineEdit *TStringGrid::openBox() const
-{
-    // A closed box lingers until it is deleted later.
-    return state() == EditingState ? delegate_->openEditor() : nullptr;
-}
-
-void TStringGrid::RestartTyping()
-{
-    QLineEdit *editor = openBox();
-    const QModelIndex current = currentIndex();
-    if (!editor || !current.isValid()) {
-        visit_.reset();
-        return;
-    }
-    visit_ = TypingVisit{editor, current.row(), model_.sheet().Cells(1, current.row())};
-}
-
 void TStringGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
-    QTableView::currentChanged(current, previous);
+    // QTableView's own override only announces the cell as focused; the
+    // typing box that opens on it is announced instead, once per move.
+    QAbstractItemView::currentChanged(current, previous);
     if (!current.isValid() || model_.changingRows())
         return;
-    if (!model_.sheet().SetCurrentCell(current.column(), current.row())) {
+    if (!model_.sheet().SetCurrentCell(1, model_.sheetRow(current))) {
         SyncFromSheet();
         return;
     }
@@ -162,29 +139,149 @@ void TStringGrid::focusInEvent(QFocusEvent *event)
 void TStringGrid::openTypingBox()
 {
     const QModelIndex current = currentIndex();
-    if (state() == EditingState || !current.isValid() || model_.isFixed(current))
+    if (state() == EditingState || !current.isValid())
         return;
-    if (edit(current, AllEditTriggers, nullptr)) {
-        if (QLineEdit *editor = delegate_->openEditor()) {
-            editor->installEventFilter(this);
-            // The whole text is selected, so typing replaces it: the blank of
-            // an inserted row is typed over, not typed after.
-            editor->selectAll();
-        }
-    }
+    if (!edit(current, AllEditTriggers, nullptr))
+        return;
+    QLineEdit *box = delegate_->openEditor();
+    if (!box)
+        return;
+    const int row = model_.sheetRow(current);
+    openedText_ = model_.sheet().Value(row).toByteArray();
+    // Named by the sheet's side and the row label, as a screen reader says it.
+    const QByteArray label = model_.sheet().Cells(0, row);
+    box->setAccessibleName(label.isEmpty() ? accessibleName()
+                                           : accessibleName() + u' ' + FromCp932(label));
+    box->installEventFilter(this);
+    box->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(box, &QWidget::customContextMenuRequested, this, [this, box](const QPoint &pos) {
+        SheetContextMenu menu(*this, box);
+        menu.exec(box->mapToGlobal(pos));
+    });
+    // The whole text is selected, so typing replaces it: the blank of an
+    // inserted row is typed over, not typed after.
+    box->selectAll();
 }
 
 bool TStringGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    // Tab in the typing box leaves the grid, as it does from the grid itself.
-    if (event->type() == QEvent::KeyPress && watched == delegate_->openEditor()) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-            leaveByTab(key == Qt::Key_Tab);
-            return true;
-        }
-    }
+    QLineEdit *box = delegate_->openEditor();
+    if (event->type() == QEvent::KeyPress && box && watched == box &&
+        typingBoxKey(*box, *static_cast<QKeyEvent *>(event)))
+        return true;
     return QTableView::eventFilter(watched, event);
+}
+
+bool TStringGrid::typingBoxKey(QLineEdit &box, const QKeyEvent &key)
+{
+    const bool lastRow = currentIndex().row() == model_.rowCount() - 1;
+    if (key.matches(QKeySequence::Paste)) {
+        Paste();
+        return true;
+    }
+    if (key.matches(QKeySequence::Copy) && !box.hasSelectedText()) {
+        QGuiApplication::clipboard()->setText(box.text());
+        return true;
+    }
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    if (modifiers != Qt::NoModifier && key.key() != Qt::Key_Backtab)
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        // Tab in the typing box leaves the grid, as it does from the grid itself.
+        leaveByTab(key.key() == Qt::Key_Tab);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // The text is in the cell already; confirming moves on to the next.
+        if (!lastRow)
+            setCurrentIndex(model_.index(currentIndex().row() + 1, 0));
+        else
+            box.selectAll();
+        return true;
+    case Qt::Key_Down:
+        if (!lastRow)
+            return false;
+        box.selectAll();
+        return true;
+    case Qt::Key_Escape:
+        model_.SetValue(model_.sheetRow(currentIndex()), openedText_);
+        box.selectAll();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TStringGrid::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Paste)) {
+        Paste();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TStringGrid::contextMenuEvent(QContextMenuEvent *event)
+{
+    SheetContextMenu menu(*this, nullptr);
+    menu.exec(event->globalPos());
+}
+
+void TStringGrid::Paste()
+{
+    PasteText(QGuiApplication::clipboard()->text());
+}
+
+void TStringGrid::PasteText(const QString &text)
+{
+    PastedColumn column;
+    try {
+        column = ParsePastedColumn(text);
+    } catch (const EEncodingError &refused) {
+        messages_.ShowMessage(Cp932("貼り付けられません。") + refused.message());
+        return;
+    }
+    if (column.cells.empty())
+        return;
+    QLineEdit *box = delegate_->openEditor();
+    if (column.isPlainLine() && box) {
+        box->insert(text);
+        return;
+    }
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    bool pasted = false;
+    run_([&] {
+        const SampleSheet::ReplacedValues replaced =
+            model_.PasteValues(model_.sheetRow(current), column.cells);
+        pasted = true;
+        SyncFromSheet();
+        openedText_ = model_.sheet().Value(model_.sheet().CurrentCell().row).toByteArray();
+        if (box)
+            box->selectAll();
+        emit valuesPasted(column.cells, replaced);
+    });
+    if (pasted && column.cutAtTabs)
+        messages_.ShowMessage(Cp932("貼り付けたのは最初の列だけです。"));
+}
+
+QString TStringGrid::ValuesText() const
+{
+    const SampleSheet &sheet = model_.sheet();
+    QByteArray bytes;
+    for (int row = 1; row < sheet.RowCount(); ++row) {
+        bytes += sheet.Value(row);
+        bytes += '\n';
+    }
+    return FromCp932(bytes);
+}
+
+void TStringGrid::CopyValues()
+{
+    QGuiApplication::clipboard()->setText(ValuesText());
 }
 
 void TStringGrid::leaveByTab(bool forward)

@@ -155,10 +155,18 @@ void SampleSheet::EraseValueAt(int row)
         current_.row = rowCount_ - 1;
 }
 
-SampleSheet::ReplacedValues SampleSheet::PasteValues(int row, const std::vector<QByteArray> &texts)
+void SampleSheet::RequirePasteable(int row, size_t count) const
 {
     if (row < fixedRows_ || row >= rowCount_)
         throw std::out_of_range("the sheet cannot paste into that row");
+    const long long end = row + static_cast<long long>(count);
+    if (end > MaxRowCount)
+        throw ETooManyRows(end - 1, MaxObservations);
+}
+
+SampleSheet::ReplacedValues SampleSheet::PasteValues(int row, const std::vector<QByteArray> &texts)
+{
+    RequirePasteable(row, texts.size());
     const long long end = row + static_cast<long long>(texts.size());
     ReplacedValues replaced{row, rowCount_, {}};
     const int kept = static_cast<int>(std::min<long long>(end, rowCount_)) - row;

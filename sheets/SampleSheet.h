@@ -77,6 +77,9 @@ public:
     // nothing either way.
     //   a b c, row 2 ← {"x", "y", "z"} → a x y z;  replaced {2, 4, {"b", "c"}}
     ReplacedValues PasteValues(int row, const std::vector<QByteArray> &texts);
+    // The refusals of PasteValues alone, for a view told of rows before they
+    // change.
+    void RequirePasteable(int row, size_t count) const;
     // Undoes that paste: the old texts back, the added rows gone.
     //   a x y z, {2, 4, {"b", "c"}} → a b c
     void RestoreValues(const ReplacedValues &replaced);

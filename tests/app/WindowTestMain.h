@@ -18,6 +18,7 @@
         return QTest::qExec(&test, argc, argv);                                                    \
     }
 
+#include "app/SheetTableModel.h"
 #include "app/TStringGrid.h"
 
 #include <QPushButton>
@@ -27,10 +28,10 @@
 // the sheet's insert button until there are enough.
 inline void typeSheet(TStringGrid *grid, QPushButton *addButton, const QStringList &values)
 {
-    while (grid->model()->rowCount() - 1 < values.size())
+    while (grid->sheetModel().sheet().RowCount() - 1 < values.size())
         addButton->click();
     for (qsizetype i = 0; i < values.size(); ++i)
-        grid->model()->setData(grid->model()->index(static_cast<int>(i) + 1, 1), values[i]);
+        grid->model()->setData(grid->IndexOf(static_cast<int>(i) + 1), values[i]);
 }
 
 #include <QKeyEvent>

@@ -8,6 +8,7 @@
 #include "textio/Cp932.h"
 
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -83,7 +84,7 @@ private slots:
         QCOMPARE(other.EditXLabel->text(), QStringLiteral(" 身長 (cm) "));
         QCOMPARE(other.EditYLabel->text(), QString());
         QCOMPARE(other.data().sheetX.Cells(0, 6), Cp932("6番目"));
-        QCOMPARE(other.StringGridX->model()->rowCount(), 7);
+        QCOMPARE(other.StringGridX->model()->rowCount(), 6);
         QCOMPARE(platform->fileDialogs.last().title, QStringLiteral("ファイル名"));
         QCOMPARE(platform->fileDialogs.last().kind, Platform::FileDialogKind::Open);
     }
@@ -117,7 +118,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QString, error);
         typeSheet(form->StringGridX, form->AddXButton, {"1", "2", "3"});
-        form->StringGridX->setCurrentIndex(form->StringGridX->model()->index(3, 1));
+        form->StringGridX->setCurrentIndex(form->StringGridX->IndexOf(3));
         QVERIFY(WriteFileBytes(path("bad.dat"), file));
         platform->answerFileDialog(path("bad.dat"));
         form->LoadButton->click();
@@ -126,7 +127,7 @@ private slots:
         QCOMPARE(shownValues(form->data().sheetY), QStringList{""});
         QCOMPARE(form->EditXLabel->text(), QStringLiteral("Ｘ変数"));
         QCOMPARE(form->data().nameX, Cp932("Ｘ変数"));
-        QCOMPARE(form->StringGridX->currentIndex().row(), 3);
+        QCOMPARE(form->StringGridX->currentIndex(), form->StringGridX->IndexOf(3));
         QCOMPARE(form->data().sheetX.CurrentCell().row, 3);
     }
 
@@ -137,9 +138,12 @@ private slots:
         form->LoadButton->click();
         QVERIFY(platform->errors.isEmpty());
         for (TStringGrid *grid : {form->StringGridX, form->StringGridY}) {
+            // The header text is now the value of row 0, labelled with nothing.
             QCOMPARE(grid->model()->rowCount(), 1);
-            QCOMPARE(grid->currentIndex(), grid->model()->index(0, 1));
-            QVERIFY(grid->model()->flags(grid->model()->index(0, 1)) & Qt::ItemIsEditable);
+            QCOMPARE(grid->currentIndex(), grid->IndexOf(0));
+            QVERIFY(grid->model()->flags(grid->IndexOf(0)) & Qt::ItemIsEditable);
+            QVERIFY(grid->horizontalHeader()->isHidden());
+            QCOMPARE(grid->model()->headerData(0, Qt::Vertical).toString(), QString());
         }
         QCOMPARE(form->EditXLabel->text(), QString());
         // Insertion then appends "1番目" with one blank; the header stays editable.
@@ -161,9 +165,9 @@ private slots:
 
         platform->answerFileDialog(path("big.dat"));
         form->LoadButton->click();
-        QCOMPARE(form->StringGridX->model()->rowCount(), rows + 1);
+        QCOMPARE(form->StringGridX->model()->rowCount(), rows);
         form->StringGridY->scrollToBottom();
-        QCOMPARE(form->StringGridY->model()->index(rows, 0).data().toString(),
+        QCOMPARE(form->StringGridY->model()->headerData(rows - 1, Qt::Vertical).toString(),
                  QStringLiteral("1000000番目"));
 
         // Means 0.5 and 1.5, both variances 0.25: se = √((2 · 0.25 · 10^6) · (2 / 10^6) / (2 · 10^6

@@ -56,10 +56,11 @@ private slots:
         QCOMPARE(form->data().sheetX.Cells(1, 0), Cp932("   X  ="));
         QCOMPARE(form->data().sheetY.Cells(1, 0), Cp932("   Y  ="));
         for (TStringGrid *grid : {form->StringGridX, form->StringGridY}) {
-            QCOMPARE(grid->columnWidth(0), 64);
-            QCOMPARE(grid->columnWidth(1), 105);
+            QCOMPARE(grid->ColWidth(0), 64);
+            QCOMPARE(grid->ColWidth(1), 105);
             QCOMPARE(grid->verticalHeader()->defaultSectionSize(), 24);
-            QCOMPARE(grid->currentIndex(), grid->model()->index(1, 1));
+            QCOMPARE(grid->horizontalHeader()->height(), 24);
+            QCOMPARE(grid->currentIndex(), grid->IndexOf(1));
             QCOMPARE(grid->font().pixelSize(), 16);
         }
         QCOMPARE(form->StringGridX->font().family(), QStringLiteral("ＭＳ ゴシック"));
@@ -191,11 +192,11 @@ private slots:
         QFETCH(QStringList, expected);
         QFETCH(int, currentAfter);
         typeSheet(form->StringGridY, form->AddYButton, {"a", "b", "c", "d"});
-        form->StringGridY->setCurrentIndex(form->StringGridY->model()->index(selected, 1));
+        form->StringGridY->setCurrentIndex(form->StringGridY->IndexOf(selected));
         (insert ? form->AddYButton : form->DelYButton)->click();
         QCOMPARE(shownValues(form->data().sheetY), expected);
         QCOMPARE(form->data().sheetY.CurrentCell().row, currentAfter);
-        QCOMPARE(form->StringGridY->currentIndex().row(), currentAfter);
+        QCOMPARE(form->StringGridY->currentIndex(), form->StringGridY->IndexOf(currentAfter));
         QCOMPARE(shownValues(form->data().sheetX), QStringList{""});
     }
 
@@ -249,11 +250,21 @@ private slots:
         typeSheet(form->StringGridX, form->AddXButton, {"12.5", "abc"});
         QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(form->StringGridX);
         QVERIFY(grid && grid->tableInterface());
-        QCOMPARE(grid->tableInterface()->rowCount(), 3);
-        QCOMPARE(grid->tableInterface()->cellAt(2, 0)->text(QAccessible::Name),
-                 QStringLiteral("2番目"));
-        QCOMPARE(grid->tableInterface()->cellAt(2, 1)->text(QAccessible::Name),
+        QCOMPARE(grid->tableInterface()->rowCount(), 2);
+        QCOMPARE(grid->tableInterface()->columnCount(), 1);
+        QAccessibleTableCellInterface *cell =
+            grid->tableInterface()->cellAt(1, 0)->tableCellInterface();
+        QCOMPARE(cell->rowHeaderCells().size(), 1);
+        QCOMPARE(cell->rowHeaderCells()[0]->text(QAccessible::Name), QStringLiteral("2番目"));
+        QCOMPARE(cell->columnHeaderCells()[0]->text(QAccessible::Name), QStringLiteral("   X  ="));
+        QCOMPARE(grid->tableInterface()->cellAt(1, 0)->text(QAccessible::Name),
                  QStringLiteral("abc"));
+        // Every child is the corner, a header carrying the sheet's own text,
+        // or a value cell: no number of Qt's own among them.
+        QStringList children;
+        for (int i = 0; i < grid->childCount(); ++i)
+            children << grid->child(i)->text(QAccessible::Name);
+        QCOMPARE(children, (QStringList{"", "   X  =", "1番目", "12.5", "2番目", "abc"}));
         QAccessibleInterface *button = QAccessible::queryAccessibleInterface(form->CalcButton);
         QCOMPARE(button->role(), QAccessible::Button);
         QCOMPARE(button->text(QAccessible::Name), QStringLiteral("計  算"));
