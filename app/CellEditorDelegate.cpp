@@ -3,6 +3,7 @@
 #include "app/Cp932Validator.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -44,6 +45,13 @@ void CellEditorDelegate::setModelData(QWidget *editor, QAbstractItemModel *model
     const QString text = static_cast<QLineEdit *>(editor)->text();
     if (model->data(index, Qt::EditRole).toString() != text)
         model->setData(index, text, Qt::EditRole);
+}
+
+bool CellEditorDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
+        return false;
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 void CellEditorDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,

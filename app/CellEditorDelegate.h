@@ -23,6 +23,10 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
 
+    // Keys go on to the grid, which gives Return, Escape and Tab their
+    // meaning; Qt's own would close the box. Losing the focus still commits.
+    bool eventFilter(QObject *object, QEvent *event) override;
+
     // The typing box now open, if any.
     QLineEdit *openEditor() const { return editor_; }
 

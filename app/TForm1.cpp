@@ -6,6 +6,7 @@
 #include "app/EPrinterError.h"
 #include "app/ErrorBoxText.h"
 #include "app/FileDropFilter.h"
+#include "app/FrameAccessibility.h"
 #include "app/Platform.h"
 #include "app/SheetTableModel.h"
 #include "app/TButton.h"
@@ -48,6 +49,7 @@ TForm1::TForm1(Platform &platform, QWidget *parent)
       openDialog_(std::make_unique<TFileDialog>(platform_, Platform::FileDialogKind::Open)),
       printDialog_(std::make_unique<TPrintDialog>(platform_)), DecimalMark_(ReadDecimalMark())
 {
+    InstallFrameAccessibility();
     setWindowTitle(QStringLiteral("Form1"));
     resize(567, 433);
     setFont(faceFont(ProportionalGothic, 12));

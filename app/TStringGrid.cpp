@@ -117,12 +117,26 @@ void TStringGrid::SyncFromSheet()
 
 void TStringGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
-    // QTableView's own override only announces the cell as focused; the
-    // typing box that opens on it is announced instead, once per move.
+    // Qt would close the typing box first, handing the focus to the grid,
+    // and the next box would take it back: several focus changes for one
+    // move, as a screen reader hears them. So the next box opens while the
+    // old one still has the focus, which passes once, straight from box to
+    // box; the old box then closes without the focus. QTableView's own
+    // override only announces the cell as focused, so it is left out too.
+    QLineEdit *box = delegate_->openEditor();
+    const bool typing = box && box->hasFocus();
+    const bool moved = current.isValid() && !model_.changingRows() &&
+                       model_.sheet().SetCurrentCell(1, model_.sheetRow(current));
+    if (typing && moved) {
+        setState(NoState);
+        openTypingBox();
+    }
     QAbstractItemView::currentChanged(current, previous);
+    if (delegate_->openEditor() && delegate_->openEditor() != box)
+        setState(EditingState);
     if (!current.isValid() || model_.changingRows())
         return;
-    if (!model_.sheet().SetCurrentCell(1, model_.sheetRow(current))) {
+    if (!moved) {
         SyncFromSheet();
         return;
     }
@@ -166,10 +180,26 @@ void TStringGrid::openTypingBox()
 bool TStringGrid::eventFilter(QObject *watched, QEvent *event)
 {
     QLineEdit *box = delegate_->openEditor();
-    if (event->type() == QEvent::KeyPress && box && watched == box &&
-        typingBoxKey(*box, *static_cast<QKeyEvent *>(event)))
-        return true;
+    if (box && watched == box) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        // Keys the typing box has a meaning for are not the window's shortcuts.
+        if (event->type() == QEvent::ShortcutOverride && isTypingBoxKey(*key)) {
+            event->accept();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && typingBoxKey(*box, *key))
+            return true;
+    }
     return QTableView::eventFilter(watched, event);
+}
+
+bool TStringGrid::isTypingBoxKey(const QKeyEvent &key)
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    return key.matches(QKeySequence::Paste) || key.matches(QKeySequence::Copy) ||
+           (modifiers == Qt::NoModifier &&
+            (key.key() == Qt::Key_Escape || key.key() == Qt::Key_Return ||
+             key.key() == Qt::Key_Enter));
 }
 
 bool TStringGrid::typingBoxKey(QLineEdit &box, const QKeyEvent &key)
@@ -200,11 +230,19 @@ bool TStringGrid::typingBoxKey(QLineEdit &box, const QKeyEvent &key)
         else
             box.selectAll();
         return true;
-    case Qt::Key_Down:
-        if (!lastRow)
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        // Moved here rather than by QAbstractItemView, which would take the
+        // focus from the box first.
+        const int row = currentIndex().row() + (key.key() == Qt::Key_Down ? 1 : -1);
+        if (row >= 0 && row < model_.rowCount())
+            setCurrentIndex(model_.index(row, 0));
+        else if (key.key() == Qt::Key_Down)
+            box.selectAll();
+        else
             return false;
-        box.selectAll();
         return true;
+    }
     case Qt::Key_Escape:
         model_.SetValue(model_.sheetRow(currentIndex()), openedText_);
         box.selectAll();

@@ -20,7 +20,8 @@ class SheetTableModel;
 // for the next control. Keys in the typing box:
 //   Return, Enter  the cell below, its text selected; on the last row the
 //                  same cell, its text selected
-//   Down           on the last row: the text selected
+//   Up, Down       the cell above or below, the focus passing straight from
+//                  box to box; Down on the last row: the text selected
 //   Escape         the text the cell held when the box opened, box kept open
 //   Ctrl+C         with nothing selected: the cell's text to the clipboard
 //   Ctrl+V         a text of several lines fills the column (PasteText)
@@ -88,6 +89,7 @@ protected:
 
 private:
     void openTypingBox();
+    static bool isTypingBoxKey(const QKeyEvent &key);
     bool typingBoxKey(QLineEdit &box, const QKeyEvent &key);
     void leaveByTab(bool forward);
     void showHeaderState();

@@ -1,0 +1,368 @@
+#include "ScriptedPlatform.h"
+#include "WindowTestMain.h"
+
+#include "app/SheetContextMenu.h"
+#include "app/SheetTableModel.h"
+#include "app/TFileDialog.h"
+#include "app/TForm1.h"
+#include "sheets/SampleSheet.h"
+#include "tests/common/FileBytes.h"
+#include "textio/Cp932.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+// The widgets that took the focus, in order.
+class FocusInRecorder : public QObject
+{
+public:
+    QList<QObject *> focused;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType())
+            focused.append(watched);
+        return false;
+    }
+};
+
+} // namespace
+
+// The sheets as a data-entry grid: fixed labels and header, the current cell
+// shown, paste, copy, the keys of the typing box and what a screen reader
+// hears.
+class TstSheetEditing : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<ScriptedPlatform> platform;
+    std::unique_ptr<TForm1> form;
+
+    QString path(const char *name) const { return dir->filePath(QString::fromUtf8(name)); }
+
+    QLineEdit *typingBox() const { return qobject_cast<QLineEdit *>(QApplication::focusWidget()); }
+
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    }
+
+    void type(const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+
+    // Into the X sheet at sheet row `row`, the typing box open there.
+    void enterX(int row)
+    {
+        form->StringGridX->setFocus();
+        form->StringGridX->setCurrentIndex(form->StringGridX->IndexOf(row));
+    }
+
+    void loadFile(const QByteArray &bytes)
+    {
+        QVERIFY(WriteFileBytes(path("in.dat"), bytes));
+        platform->answerFileDialog(path("in.dat"));
+        form->LoadButton->click();
+        QVERIFY(platform->errors.isEmpty());
+    }
+
+    QByteArray savedFile()
+    {
+        platform->answerFileDialog(path("out.dat"));
+        form->SaveButton->click();
+        return ReadFileBytes(path("out.dat"));
+    }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        platform = std::make_unique<ScriptedPlatform>();
+        form = shownWindow(*platform);
+        QVERIFY(activated(*form));
+    }
+
+    void cleanup()
+    {
+        verifyNoStrayDialogs(*platform);
+        form.reset();
+        platform.reset();
+        dir.reset();
+    }
+
+    void pasteFillsTheColumnAndAddsRows()
+    {
+        typeSheet(form->StringGridX, form->AddXButton, {"a", "b"});
+        enterX(2);
+        QSignalSpy pasted(form->StringGridX, &TStringGrid::valuesPasted);
+        QGuiApplication::clipboard()->setText(QStringLiteral("1.5\r\n2.5\n3.5\r"));
+        key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(shownValues(form->data().sheetX), (QStringList{"a", "1.5", "2.5", "3.5"}));
+        QCOMPARE(form->data().sheetX.Cells(0, 4), Cp932("4番目"));
+        QCOMPARE(form->StringGridX->model()->headerData(3, Qt::Vertical).toString(),
+                 QStringLiteral("4番目"));
+        QCOMPARE(form->data().sheetX.CurrentCell().row, 2);
+        QCOMPARE(typingBox()->text(), QStringLiteral("1.5"));
+        QVERIFY(platform->messages.isEmpty());
+        QCOMPARE(savedFile(), Cp932("Ｘ変数") + "\r\n4\r\na\r\n1.5\r\n2.5\r\n3.5\r\n" +
+                                  Cp932("Ｙ変数") + "\r\n1\r\n\r\n");
+
+        // One operation, reported with what it replaced, that can be put back.
+        QCOMPARE(pasted.size(), 1);
+        const auto replaced = pasted[0][1].value<SampleSheet::ReplacedValues>();
+        QCOMPARE(replaced.row, 2);
+        QCOMPARE(replaced.rowCount, 3);
+        QCOMPARE(QByteArrayList(replaced.texts.begin(), replaced.texts.end()), QByteArrayList{"b"});
+        form->StringGridX->sheetModel().RestoreValues(replaced);
+        QCOMPARE(shownValues(form->data().sheetX), (QStringList{"a", "b"}));
+        QCOMPARE(form->StringGridX->model()->rowCount(), 2);
+    }
+
+    void aBlockOfColumnsGivesItsFirstFieldAndSaysSo()
+    {
+        enterX(1);
+        QGuiApplication::clipboard()->setText(QStringLiteral("1\t10\n2\t20\n\t30\n"));
+        key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(shownValues(form->data().sheetX), (QStringList{"1", "2", ""}));
+        QCOMPARE(platform->messages, QList<QByteArray>{Cp932("貼り付けたのは最初の列だけです。")});
+    }
+
+    void aTextOutsideCp932IsRefusedWhole()
+    {
+        typeSheet(form->StringGridX, form->AddXButton, {"a"});
+        enterX(1);
+        QGuiApplication::clipboard()->setText(QStringLiteral("1\n\U0001F600\n2\n"));
+        key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(shownValues(form->data().sheetX), QStringList{"a"});
+        QCOMPARE(platform->messages.size(), 1);
+        QVERIFY(platform->messages[0].contains("U+1F600"));
+    }
+
+    void oneLineWithoutEndIsTypedIntoTheBox()
+    {
+        typeSheet(form->StringGridX, form->AddXButton, {"12", "x"});
+        enterX(1);
+        typingBox()->setCursorPosition(1);
+        QGuiApplication::clipboard()->setText(QStringLiteral(".5"));
+        key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(shownValues(form->data().sheetX), (QStringList{"1.52", "x"}));
+    }
+
+    void pastingTooManyRowsChangesNothing()
+    {
+        // The last row of a full sheet, then two lines: one row too many.
+        SampleSheet full(Cp932("   X  ="));
+        full.SetRowCount(SampleSheet::MaxRowCount);
+        full.SetCurrentCell(1, SampleSheet::MaxRowCount - 1);
+        form->StringGridX->ReplaceSheet(std::move(full));
+        form->StringGridX->setFocus();
+        QGuiApplication::clipboard()->setText(QStringLiteral("1\n2\n"));
+        key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(platform->errors.size(), 1);
+        QVERIFY(platform->errors[0].startsWith(QStringLiteral("行数が多すぎます: ")));
+        QCOMPARE(form->data().sheetX.RowCount(), SampleSheet::MaxRowCount);
+        QCOMPARE(form->data().sheetX.Cells(1, SampleSheet::MaxRowCount - 1), QByteArray());
+    }
+
+    void aNameBoxKeepsTheFirstLineOfAPaste()
+    {
+        form->EditXLabel->setFocus();
+        form->EditXLabel->setCursorPosition(1);
+        QGuiApplication::clipboard()->setText(QStringLiteral("身長\r\n体重\n"));
+        key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(form->EditXLabel->text(), QStringLiteral("Ｘ身長変数"));
+        QCOMPARE(form->data().nameX, Cp932("Ｘ身長変数"));
+        QCOMPARE(form->EditXLabel->cursorPosition(), 3);
+        // Whatever way a line end or Ctrl-Z comes in, it does not stay.
+        form->EditYLabel->setText(QStringLiteral("a\nb\x1A"));
+        QCOMPARE(form->EditYLabel->text(), QStringLiteral("a"));
+    }
+
+    void aLongTextSurvivesTheTypingBox()
+    {
+        const QByteArray longText = QByteArray("1234567890").repeated(10'000);
+        const QByteArray file = "X\r\n2\r\n" + longText + "\r\n" + longText + "\r\nY\r\n1\r\n" +
+                                Cp932("長い名前").repeated(20'000) + "\r\n";
+        loadFile(file);
+        enterX(1);
+        QCOMPARE(typingBox()->text().size(), 100'000);
+        enterX(2);
+        form->AddXButton->setFocus();
+        QCOMPARE(savedFile(), file);
+    }
+
+    void returnConfirmsAndMovesDown()
+    {
+        typeSheet(form->StringGridX, form->AddXButton, {"", "", ""});
+        enterX(1);
+        type(QStringLiteral("12.5"));
+        key(Qt::Key_Return);
+        type(QStringLiteral("13"));
+        key(Qt::Key_Enter, Qt::KeypadModifier);
+        type(QStringLiteral("11.8"));
+        QCOMPARE(shownValues(form->data().sheetX), (QStringList{"12.5", "13", "11.8"}));
+        // On the last row Return stays and selects, so the next value replaces.
+        key(Qt::Key_Return);
+        QCOMPARE(form->data().sheetX.CurrentCell().row, 3);
+        QCOMPARE(typingBox()->selectedText(), QStringLiteral("11.8"));
+        type(QStringLiteral("9"));
+        QCOMPARE(shownValues(form->data().sheetX), (QStringList{"12.5", "13", "9"}));
+    }
+
+    void downOnTheLastRowSelectsTheText()
+    {
+        typeSheet(form->StringGridX, form->AddXButton, {"11.8"});
+        enterX(1);
+        key(Qt::Key_End);
+        key(Qt::Key_Down);
+        type(QStringLiteral("12.1"));
+        QCOMPARE(shownValues(form->data().sheetX), QStringList{"12.1"});
+    }
+
+    void escapeGivesBackTheOpeningText()
+    {
+        // Bytes that are not CP932 come back as they were, not as "?".
+        loadFile("X\r\n2\r\nab\xFF\r\nc\r\nY\r\n1\r\n\r\n");
+        enterX(1);
+        type(QStringLiteral("99"));
+        QCOMPARE(form->data().sheetX.Cells(1, 1), QByteArray("99"));
+        key(Qt::Key_Escape);
+        QCOMPARE(form->data().sheetX.Cells(1, 1), QByteArray("ab\xFF"));
+        QVERIFY(typingBox());
+        QCOMPARE(typingBox()->parentWidget()->parentWidget(), form->StringGridX);
+        QCOMPARE(typingBox()->selectedText(), typingBox()->text());
+    }
+
+    void ctrlCWithNothingSelectedCopiesTheCell()
+    {
+        typeSheet(form->StringGridX, form->AddXButton, {"56.60"});
+        enterX(1);
+        typingBox()->deselect();
+        QGuiApplication::clipboard()->clear();
+        key(Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("56.60"));
+    }
+
+    void theContextMenuCopiesAndPastesTheColumn()
+    {
+        typeSheet(form->StringGridY, form->AddYButton, {"a", "", "1.5"});
+        SheetContextMenu menu(*form->StringGridY, nullptr);
+        QCOMPARE(menu.copyValuesAction()->text(), QStringLiteral("値をコピー"));
+        QCOMPARE(menu.pasteAction()->text(), QStringLiteral("貼り付け"));
+        menu.copyValuesAction()->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("a\n\n1.5\n"));
+
+        // What was copied pastes back as the same column.
+        form->StringGridX->setCurrentIndex(form->StringGridX->IndexOf(1));
+        SheetContextMenu(*form->StringGridX, nullptr).pasteAction()->trigger();
+        QCOMPARE(shownValues(form->data().sheetX), (QStringList{"a", "", "1.5"}));
+
+        // Over the typing box, its own paste fills the column too.
+        enterX(3);
+        QGuiApplication::clipboard()->setText(QStringLiteral("7\n8\n"));
+        SheetContextMenu boxMenu(*form->StringGridX, typingBox());
+        QVERIFY(boxMenu.pasteAction() && boxMenu.actions().contains(boxMenu.pasteAction()));
+        boxMenu.pasteAction()->trigger();
+        QCOMPARE(shownValues(form->data().sheetX), (QStringList{"a", "", "7", "8"}));
+    }
+
+    void theLabelsAndHeaderStayWhileTheValuesScroll()
+    {
+        QByteArray file = "X\r\n40\r\n";
+        for (int i = 1; i <= 40; ++i)
+            file += QByteArray::number(i * 1.25) + "\r\n";
+        loadFile(file + "Y\r\n1\r\n1\r\n");
+        TStringGrid *grid = form->StringGridX;
+        enterX(40);
+        grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+        QVERIFY(grid->verticalScrollBar()->value() > 0);
+        QVERIFY(grid->horizontalScrollBar()->value() > 0);
+        // Labels at the left edge, whole, the header on top, neither moved.
+        const int frame = grid->frameWidth();
+        QCOMPARE(grid->verticalHeader()->geometry(),
+                 QRect(frame, frame + 24, 64, grid->viewport()->height()));
+        QCOMPARE(grid->horizontalHeader()->geometry().top(), frame);
+        QVERIFY(grid->horizontalHeader()->isVisible());
+        QCOMPARE(grid->horizontalHeader()->geometry().left(), frame + 64);
+        QCOMPARE(grid->verticalHeader()->textElideMode(), Qt::ElideNone);
+        QCOMPARE(grid->textElideMode(), Qt::ElideNone);
+        // The last row is in view, and its label with it.
+        const int lastRow = grid->model()->rowCount() - 1;
+        const int y = grid->verticalHeader()->sectionViewportPosition(lastRow);
+        QVERIFY(y >= 0 && y + 24 <= grid->viewport()->height());
+        QCOMPARE(grid->verticalHeader()->logicalIndexAt(y + 12), lastRow);
+        QCOMPARE(grid->model()->headerData(lastRow, Qt::Vertical).toString(),
+                 QStringLiteral("40番目"));
+    }
+
+    void theCurrentCellIsFramedWithoutTheFocus()
+    {
+        typeSheet(form->StringGridY, form->AddYButton, {"a", "b", "c"});
+        form->StringGridY->setCurrentIndex(form->StringGridY->IndexOf(2));
+        form->AddYButton->setFocus();
+        QVERIFY(!form->StringGridY->TypingBox());
+        const QImage image = form->StringGridY->viewport()->grab().toImage();
+        const QColor mark =
+            form->StringGridY->palette().color(QPalette::Active, QPalette::Highlight);
+        const QRect current = form->StringGridY->visualRect(form->StringGridY->IndexOf(2));
+        const QRect other = form->StringGridY->visualRect(form->StringGridY->IndexOf(1));
+        const QPoint edge(current.left() + 1, current.center().y());
+        QCOMPARE(image.pixelColor(edge * image.devicePixelRatio()), mark);
+        QVERIFY(image.pixelColor(QPoint(other.left() + 1, other.center().y()) *
+                                 image.devicePixelRatio()) != mark);
+    }
+
+    void theTypingBoxIsNamedBySheetAndRow()
+    {
+        typeSheet(form->StringGridX, form->AddXButton, {"56.60", "57"});
+        enterX(2);
+        QCOMPARE(QAccessible::queryAccessibleInterface(typingBox())->text(QAccessible::Name),
+                 QStringLiteral("X 2番目"));
+        key(Qt::Key_Up);
+        QCOMPARE(typingBox()->accessibleName(), QStringLiteral("X 1番目"));
+        form->StringGridY->setFocus();
+        QCOMPARE(typingBox()->accessibleName(), QStringLiteral("Y 1番目"));
+        // Value cells ask for Latin input; the name boxes keep theirs free.
+        QVERIFY(typingBox()->inputMethodHints() & Qt::ImhPreferLatin);
+        QCOMPARE(form->EditXLabel->inputMethodHints(), Qt::ImhNone);
+    }
+
+    void oneMoveIsOneFocusChange()
+    {
+        typeSheet(form->StringGridX, form->AddXButton, {"1", "2", "3", "4"});
+        enterX(1);
+        key(Qt::Key_Down);
+        // Each widget that takes the focus is announced to assistive clients:
+        // on a move the new typing box takes it once, the grid never.
+        FocusInRecorder recorder;
+        qApp->installEventFilter(&recorder);
+        for (const int move : {Qt::Key_Down, Qt::Key_Return}) {
+            recorder.focused.clear();
+            key(move);
+            QCOMPARE(recorder.focused, QList<QObject *>{typingBox()});
+        }
+        qApp->removeEventFilter(&recorder);
+        QCOMPARE(form->data().sheetX.CurrentCell().row, 4);
+        QCOMPARE(typingBox()->accessibleName(), QStringLiteral("X 4番目"));
+    }
+
+    void theMainWindowReadsAsAFrame()
+    {
+        QCOMPARE(QAccessible::queryAccessibleInterface(form.get())->role(), QAccessible::Window);
+        QCOMPARE(QAccessible::queryAccessibleInterface(form->StringGridX)->role(),
+                 QAccessible::Table);
+    }
+};
+
+WINDOW_TEST_MAIN(TstSheetEditing)
+#include "tst_sheetediting.moc"
