@@ -72,6 +72,17 @@ int TStringGrid::ColWidth(int col) const
     return col == 0 ? verticalHeader()->width() : columnWidth(0);
 }
 
+void TStringGrid::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    // Qt leaves a header that is not yet shown in its old font; the fixed
+    // cells are the sheet's and use its font.
+    if (event->type() == QEvent::FontChange) {
+        horizontalHeader()->setFont(font());
+        verticalHeader()->setFont(font());
+    }
+}
+
 void TStringGrid::showHeaderState()
 {
     // In the header-ordinary state the header text is row 0's value.

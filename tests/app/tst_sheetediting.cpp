@@ -295,6 +295,11 @@ private slots:
         QVERIFY(grid->horizontalHeader()->isVisible());
         QCOMPARE(grid->horizontalHeader()->geometry().left(), frame + 64);
         QCOMPARE(grid->verticalHeader()->textElideMode(), Qt::ElideNone);
+        // The fixed cells are written in the sheet's own font.
+        for (TStringGrid *sheet : {form->StringGridX, form->StringGridY}) {
+            QCOMPARE(sheet->horizontalHeader()->font(), sheet->font());
+            QCOMPARE(sheet->verticalHeader()->font(), sheet->font());
+        }
         QCOMPARE(grid->textElideMode(), Qt::ElideNone);
         // The last row is in view, and its label with it.
         const int lastRow = grid->model()->rowCount() - 1;
@@ -358,6 +363,7 @@ private slots:
 
     void theMainWindowReadsAsAFrame()
     {
+
         QCOMPARE(QAccessible::queryAccessibleInterface(form.get())->role(), QAccessible::Window);
         QCOMPARE(QAccessible::queryAccessibleInterface(form->StringGridX)->role(),
                  QAccessible::Table);
