@@ -9,7 +9,6 @@
 #include "textio/Cp932.h"
 #include "textio/SystemErrors.h"
 
-#include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>

@@ -271,7 +271,10 @@ private slots:
         enterX(3);
         QGuiApplication::clipboard()->setText(QStringLiteral("7\n8\n"));
         SheetContextMenu boxMenu(*form->StringGridX, typingBox());
-        QVERIFY(boxMenu.pasteAction() && boxMenu.actions().contains(boxMenu.pasteAction()));
+        // The box's own paste item is the one rerouted, not a second one.
+        QVERIFY(boxMenu.pasteAction()->text().endsWith(QStringLiteral("\tCtrl+V")));
+        QVERIFY(boxMenu.actions().contains(boxMenu.pasteAction()));
+        QCOMPARE(boxMenu.actions().last(), boxMenu.copyValuesAction());
         boxMenu.pasteAction()->trigger();
         QCOMPARE(shownValues(form->data().sheetX), (QStringList{"a", "", "7", "8"}));
     }
