@@ -190,14 +190,15 @@ void TStringGrid::openTypingBox()
 bool TStringGrid::eventFilter(QObject *watched, QEvent *event)
 {
     QLineEdit *box = delegate_->openEditor();
-    if (box && watched == box) {
-        auto *key = static_cast<QKeyEvent *>(event);
+    const bool key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+    if (box && watched == box && key) {
+        const auto &keyEvent = *static_cast<QKeyEvent *>(event);
         // Keys the typing box has a meaning for are not the window's shortcuts.
-        if (event->type() == QEvent::ShortcutOverride && isTypingBoxKey(*key)) {
+        if (event->type() == QEvent::ShortcutOverride && isTypingBoxKey(keyEvent)) {
             event->accept();
             return true;
         }
-        if (event->type() == QEvent::KeyPress && typingBoxKey(*box, *key))
+        if (event->type() == QEvent::KeyPress && typingBoxKey(*box, keyEvent))
             return true;
     }
     return QTableView::eventFilter(watched, event);
