@@ -5,6 +5,8 @@
 #include "textio/Cp932.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <utility>
 
 SheetTableModel::SheetTableModel(SampleSheet &sheet, QObject *parent)
     : QAbstractTableModel(parent), sheet_(sheet)
@@ -118,11 +120,29 @@ void SheetTableModel::RestoreValues(const SampleSheet::ReplacedValues &replaced)
                [&] { sheet_.RestoreValues(replaced); });
 }
 
-void SheetTableModel::ReplaceSheet(SampleSheet contents)
+void SheetTableModel::InsertValueAt(int sheetRow, QByteArrayView text)
+{
+    if (sheetRow < 1 || sheetRow > sheet_.RowCount())
+        throw std::out_of_range("the sheet has no such row");
+    // Refuse before telling the view that a row is coming.
+    sheet_.RequireRoomForRow();
+    changeRows(sheet_.RowCount() + 1, sheetRow - sheet_.FixedRows(),
+               [this, sheetRow, text] { sheet_.InsertValueAt(sheetRow, text); });
+}
+
+void SheetTableModel::EraseValueAt(int sheetRow)
+{
+    if (sheetRow < 1 || sheetRow >= sheet_.RowCount())
+        throw std::out_of_range("the sheet has no such row");
+    changeRows(sheet_.RowCount() - 1, sheetRow - sheet_.FixedRows(),
+               [this, sheetRow] { sheet_.EraseValueAt(sheetRow); });
+}
+
+void SheetTableModel::SwapSheet(SampleSheet &other)
 {
     changingRows_ = true;
     beginResetModel();
-    sheet_ = std::move(contents);
+    std::swap(sheet_, other);
     endResetModel();
     changingRows_ = false;
 }

@@ -41,12 +41,17 @@ public:
     // The row buttons, with the view told what changed.
     void InsertRow();
     void DeleteRow();
+    // The sheet's own value operations, with the view told what changed; for
+    // giving back a step of the history.
+    void InsertValueAt(int sheetRow, QByteArrayView text);
+    void EraseValueAt(int sheetRow);
     // A column pasted from sheetRow on, rows added at the bottom as needed,
     // and its undoing; see SampleSheet::PasteValues.
     SampleSheet::ReplacedValues PasteValues(int sheetRow, const std::vector<QByteArray> &texts);
     void RestoreValues(const SampleSheet::ReplacedValues &replaced);
-    // Replaces the sheet's contents as a whole (a load) inside a model reset.
-    void ReplaceSheet(SampleSheet contents);
+    // Exchanges the sheet's contents with other's (a load, its undoing)
+    // inside a model reset.
+    void SwapSheet(SampleSheet &other);
 
 private:
     // Runs change, which takes the sheet to newRowCount rows, inside the

@@ -27,6 +27,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <limits>
+
 namespace {
 
 QFont faceFont(const char *face, int pixelHeight)
@@ -85,7 +87,10 @@ void TForm1::CreateComponents()
         return b;
     };
     auto grid = [this](SheetTableModel &model, int left, const QFont &font) {
-        auto *g = new TStringGrid(model, this);
+        auto *g = new TStringGrid(model, platform_, this);
+        g->SetActionRunner([this](const std::function<void()> &action) { Dispatch(action); });
+        g->SetChangeRecorder(
+            [this](const std::function<QUndoCommand *()> &change) { history_->Record(change); });
         g->setGeometry(left, 104, 169, 225);
         g->setFont(font);
         return g;
@@ -95,6 +100,8 @@ void TForm1::CreateComponents()
         e->setFont(faceFont(ProportionalGothic, 16));
         e->setGeometry(left, 48, width, 24);
         e->setValidator(new Cp932Validator(e));
+        // A name of any length survives being shown and edited.
+        e->setMaxLength(std::numeric_limits<int>::max());
         return e;
     };
 
@@ -156,8 +163,8 @@ void TForm1::ConnectHandlers()
 
 void TForm1::SetUpSheet(TStringGrid &grid)
 {
-    grid.setColumnWidth(0, 64);
-    grid.setColumnWidth(1, grid.width() - 64);
+    grid.SetColWidth(0, 64);
+    grid.SetColWidth(1, grid.width() - grid.ColWidth(0));
     QFont sheetFont = grid.font();
     sheetFont.setPixelSize(16);
     grid.setFont(sheetFont);

@@ -2,6 +2,7 @@
 
 #include "analysis/MessageBox.h"
 #include "app/CellEditorDelegate.h"
+#include "app/PasteCommand.h"
 #include "app/SheetContextMenu.h"
 #include "app/SheetTableModel.h"
 #include "sheets/PastedColumn.h"
@@ -15,6 +16,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+
+#include <utility>
 
 namespace {
 
@@ -110,9 +113,38 @@ void TStringGrid::DeleteRow()
     SyncFromSheet();
 }
 
-void TStringGrid::ReplaceSheet(SampleSheet contents)
+const SampleSheet &TStringGrid::sheet() const
 {
-    model_.ReplaceSheet(std::move(contents));
+    return model_.sheet();
+}
+
+void TStringGrid::SetValueAt(int row, QByteArrayView text, SampleSheet::Cell current)
+{
+    model_.SetValue(row, text);
+    moveCurrentCell(current);
+}
+
+void TStringGrid::InsertValueAt(int row, QByteArrayView text, SampleSheet::Cell current)
+{
+    model_.InsertValueAt(row, text);
+    moveCurrentCell(current);
+}
+
+void TStringGrid::EraseValueAt(int row, SampleSheet::Cell current)
+{
+    model_.EraseValueAt(row);
+    moveCurrentCell(current);
+}
+
+void TStringGrid::SwapSheet(SampleSheet &other)
+{
+    model_.SwapSheet(other);
+    SyncFromSheet();
+}
+
+void TStringGrid::moveCurrentCell(SampleSheet::Cell current)
+{
+    model_.sheet().SetCurrentCell(current.col, current.row);
     SyncFromSheet();
 }
 
@@ -123,6 +155,62 @@ void TStringGrid::SyncFromSheet()
         setCurrentIndex(target);
     else if (QLineEdit *editor = delegate_->openEditor())
         delegate_->setEditorData(editor, target);
+}
+
+bool TStringGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    const bool editing = QTableView::edit(index, trigger, event);
+    // Not openBox(): on a move the old box, closing as the new one takes the
+    // focus, has just set the view's state back for a moment.
+    QLineEdit *editor = editing ? delegate_->openEditor() : nullptr;
+    if (editing && editor && (!visit_ || visit_->editor != editor)) {
+        const int row = model_.sheetRow(index);
+        visit_ = TypingVisit{editor, row, model_.sheet().Cells(1, row)};
+    }
+    return editing;
+}
+
+void TStringGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (visit_ && visit_->editor == editor) {
+        ReportTyping();
+        visit_.reset();
+    }
+    QTableView::closeEditor(editor, hint);
+}
+
+void TStringGrid::ReportTyping()
+{
+    // A box released without closing (its row gone, a reset) ended its visit
+    // with whatever took its cell away.
+    if (!visit_ || visit_->editor != openBox() || visit_->row >= model_.sheet().RowCount()) {
+        visit_.reset();
+        return;
+    }
+    QByteArray now = model_.sheet().Cells(1, visit_->row);
+    if (now == visit_->text)
+        return;
+    QByteArray before = std::exchange(visit_->text, now);
+    if (typingObserver_)
+        typingObserver_(visit_->row, std::move(before), std::move(now));
+}
+
+QLineEdit *TStringGrid::openBox() const
+{
+    // A closed box lingers until it is deleted later.
+    return state() == EditingState ? delegate_->openEditor() : nullptr;
+}
+
+void TStringGrid::RestartTyping()
+{
+    QLineEdit *editor = openBox();
+    const QModelIndex current = currentIndex();
+    if (!editor || !current.isValid()) {
+        visit_.reset();
+        return;
+    }
+    const int row = model_.sheetRow(current);
+    visit_ = TypingVisit{editor, row, model_.sheet().Cells(1, row)};
 }
 
 void TStringGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
@@ -138,6 +226,9 @@ void TStringGrid::currentChanged(const QModelIndex &current, const QModelIndex &
     const bool moved = current.isValid() && !model_.changingRows() &&
                        model_.sheet().SetCurrentCell(1, model_.sheetRow(current));
     if (typing && moved) {
+        // The old box's visit ends here, before the next one begins.
+        ReportTyping();
+        visit_.reset();
         setState(NoState);
         openTypingBox();
     }
@@ -302,19 +393,29 @@ void TStringGrid::PasteText(const QString &text)
     const QModelIndex current = currentIndex();
     if (!current.isValid())
         return;
+    const int row = model_.sheetRow(current);
     bool pasted = false;
     run_([&] {
-        const SampleSheet::ReplacedValues replaced =
-            model_.PasteValues(model_.sheetRow(current), column.cells);
-        pasted = true;
-        SyncFromSheet();
-        openedText_ = model_.sheet().Value(model_.sheet().CurrentCell().row).toByteArray();
-        if (box)
-            box->selectAll();
-        emit valuesPasted(column.cells, replaced);
+        record_([&]() -> QUndoCommand * {
+            const SampleSheet::ReplacedValues replaced = model_.PasteValues(row, column.cells);
+            pasted = true;
+            afterPaste();
+            return new PasteCommand(
+                *this, [this, replaced] { model_.RestoreValues(replaced); },
+                [this, row, texts = std::move(column.cells)] { model_.PasteValues(row, texts); });
+        });
     });
     if (pasted && column.cutAtTabs)
         messages_.ShowMessage(Cp932("貼り付けたのは最初の列だけです。"));
+}
+
+void TStringGrid::afterPaste()
+{
+    SyncFromSheet();
+    // The paste is a step of its own; Escape gives back what it left.
+    openedText_ = model_.sheet().Value(model_.sheet().CurrentCell().row).toByteArray();
+    if (QLineEdit *box = openBox())
+        box->selectAll();
 }
 
 QString TStringGrid::ValuesText() const

@@ -38,7 +38,7 @@ class TstHistory : public QObject
 
     void selectRow(TStringGrid *grid, int row)
     {
-        grid->setCurrentIndex(grid->model()->index(row, 1));
+        grid->setCurrentIndex(grid->IndexOf(row));
         QCOMPARE(grid->sheet().CurrentCell().row, row);
     }
 
@@ -101,7 +101,7 @@ private slots:
         // Each visit comes back whole, and makes its cell the current one.
         undo();
         QCOMPARE(shownValues(form->data().sheetX), (QStringList{"12.5", " "}));
-        QCOMPARE(form->StringGridX->currentIndex().row(), 2);
+        QCOMPARE(form->StringGridX->currentIndex(), form->StringGridX->IndexOf(2));
         undo();
         QCOMPARE(shownValues(form->data().sheetX), (QStringList{"", " "}));
         QCOMPARE(form->data().sheetX.CurrentCell().row, 1);
@@ -158,13 +158,13 @@ private slots:
         undo();
         QCOMPARE(shownValues(form->data().sheetY), abcd);
         QCOMPARE(form->data().sheetY.CurrentCell().row, selected);
-        QCOMPARE(form->StringGridY->currentIndex().row(), selected);
-        QCOMPARE(form->StringGridY->model()->rowCount(), 5);
-        QCOMPARE(form->StringGridY->model()->index(4, 0).data().toString(),
+        QCOMPARE(form->StringGridY->currentIndex(), form->StringGridY->IndexOf(selected));
+        QCOMPARE(form->StringGridY->model()->rowCount(), 4);
+        QCOMPARE(form->StringGridY->model()->headerData(3, Qt::Vertical).toString(),
                  QStringLiteral("4番目"));
         redo();
         QCOMPARE(shownValues(form->data().sheetY), after);
-        QCOMPARE(form->StringGridY->model()->rowCount(), int(after.size()) + 1);
+        QCOMPARE(form->StringGridY->model()->rowCount(), int(after.size()));
         QCOMPARE(QApplication::focusWidget(), button);
         QCOMPARE(shownValues(form->data().sheetX), QStringList{""});
     }
@@ -189,8 +189,8 @@ private slots:
         QCOMPARE(shownValues(form->data().sheetX), (QStringList{"12.5", "13"}));
         QCOMPARE(form->data().sheetX.FixedRows(), 1);
         QCOMPARE(form->data().sheetX.CurrentCell(), (SampleSheet::Cell{1, 2}));
-        QCOMPARE(form->StringGridX->currentIndex(), form->StringGridX->model()->index(2, 1));
-        QCOMPARE(form->StringGridX->model()->rowCount(), 3);
+        QCOMPARE(form->StringGridX->currentIndex(), form->StringGridX->IndexOf(2));
+        QCOMPARE(form->StringGridX->model()->rowCount(), 2);
         QCOMPARE(shownValues(form->data().sheetY), QStringList{""});
         QCOMPARE(form->data().nameX, Cp932("Ｘ変数"));
         QCOMPARE(form->EditXLabel->text(), QStringLiteral("Ｘ変数"));

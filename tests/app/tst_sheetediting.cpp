@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -104,7 +103,6 @@ private slots:
     {
         typeSheet(form->StringGridX, form->AddXButton, {"a", "b"});
         enterX(2);
-        QSignalSpy pasted(form->StringGridX, &TStringGrid::valuesPasted);
         QGuiApplication::clipboard()->setText(QStringLiteral("1.5\r\n2.5\n3.5\r"));
         key(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(shownValues(form->data().sheetX), (QStringList{"a", "1.5", "2.5", "3.5"}));
@@ -117,15 +115,15 @@ private slots:
         QCOMPARE(savedFile(), Cp932("Ｘ変数") + "\r\n4\r\na\r\n1.5\r\n2.5\r\n3.5\r\n" +
                                   Cp932("Ｙ変数") + "\r\n1\r\n\r\n");
 
-        // One operation, reported with what it replaced, that can be put back.
-        QCOMPARE(pasted.size(), 1);
-        const auto replaced = pasted[0][1].value<SampleSheet::ReplacedValues>();
-        QCOMPARE(replaced.row, 2);
-        QCOMPARE(replaced.rowCount, 3);
-        QCOMPARE(QByteArrayList(replaced.texts.begin(), replaced.texts.end()), QByteArrayList{"b"});
-        form->StringGridX->sheetModel().RestoreValues(replaced);
+        // One step of the history, undone and redone wherever the focus is.
+        form->AddYButton->setFocus();
+        key(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(shownValues(form->data().sheetX), (QStringList{"a", "b"}));
         QCOMPARE(form->StringGridX->model()->rowCount(), 2);
+        key(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(shownValues(form->data().sheetX), (QStringList{"a", "1.5", "2.5", "3.5"}));
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(shownValues(form->data().sheetX), (QStringList{"a", "b"}));
     }
 
     void aBlockOfColumnsGivesItsFirstFieldAndSaysSo()
@@ -164,7 +162,7 @@ private slots:
         SampleSheet full(Cp932("   X  ="));
         full.SetRowCount(SampleSheet::MaxRowCount);
         full.SetCurrentCell(1, SampleSheet::MaxRowCount - 1);
-        form->StringGridX->ReplaceSheet(std::move(full));
+        form->StringGridX->SwapSheet(full);
         form->StringGridX->setFocus();
         QGuiApplication::clipboard()->setText(QStringLiteral("1\n2\n"));
         key(Qt::Key_V, Qt::ControlModifier);
