@@ -38,7 +38,8 @@ void setUpHeader(QHeaderView &header)
 
 TStringGrid::TStringGrid(SheetTableModel &model, MessageBox &messages, QWidget *parent)
     : QTableView(parent), model_(model), messages_(messages),
-      delegate_(new CellEditorDelegate(this))
+      delegate_(new CellEditorDelegate(this)),
+      record_([](const std::function<QUndoCommand *()> &change) { delete change(); })
 {
     setModel(&model_);
     setItemDelegate(delegate_);

@@ -130,7 +130,7 @@ private:
     MessageBox &messages_;
     CellEditorDelegate *delegate_;
     ActionRunner run_ = [](const std::function<void()> &action) { action(); };
-    ChangeRecorder record_ = [](const std::function<QUndoCommand *()> &change) { delete change(); };
+    ChangeRecorder record_;
     std::optional<TypingVisit> visit_;
     TypingObserver typingObserver_;
     QByteArray openedText_; // what Escape gives back
