@@ -126,6 +126,21 @@ private slots:
         QCOMPARE(shownValues(form->data().sheetX), (QStringList{"a", "b"}));
     }
 
+    void typingThenPastingAreTwoSteps()
+    {
+        typeSheet(form->StringGridX, form->AddXButton, {"a"});
+        enterX(1);
+        type(QStringLiteral("7"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("1\n2\n"));
+        key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(shownValues(form->data().sheetX), (QStringList{"1", "2"}));
+        form->AddYButton->setFocus();
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(shownValues(form->data().sheetX), QStringList{"7"});
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(shownValues(form->data().sheetX), QStringList{"a"});
+    }
+
     void aBlockOfColumnsGivesItsFirstFieldAndSaysSo()
     {
         enterX(1);
