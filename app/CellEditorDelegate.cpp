@@ -30,6 +30,13 @@ QWidget *CellEditorDelegate::createEditor(QWidget *parent, const QStyleOptionVie
     return editor;
 }
 
+QLineEdit *CellEditorDelegate::openEditor() const
+{
+    // A box being destroyed is a QWidget only by now, which a static cast
+    // would not see.
+    return qobject_cast<QLineEdit *>(editor_.data());
+}
+
 void CellEditorDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     auto *lineEdit = static_cast<QLineEdit *>(editor);

@@ -27,9 +27,9 @@ public:
     // meaning; Qt's own would close the box. Losing the focus still commits.
     bool eventFilter(QObject *object, QEvent *event) override;
 
-    // The typing box now open, if any.
-    QLineEdit *openEditor() const { return editor_; }
+    // The typing box now open, if any; none while it is being destroyed.
+    QLineEdit *openEditor() const;
 
 private:
-    mutable QPointer<QLineEdit> editor_;
+    mutable QPointer<QWidget> editor_;
 };

@@ -281,9 +281,9 @@ void TStringGrid::openTypingBox()
 
 bool TStringGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    QLineEdit *box = delegate_->openEditor();
     const bool key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
-    if (box && watched == box && key) {
+    QLineEdit *box = key ? delegate_->openEditor() : nullptr;
+    if (box && watched == box) {
         const auto &keyEvent = *static_cast<QKeyEvent *>(event);
         // Keys the typing box has a meaning for are not the window's shortcuts.
         if (event->type() == QEvent::ShortcutOverride && isTypingBoxKey(keyEvent)) {
