@@ -254,9 +254,16 @@ private slots:
         QCOMPARE(grid->tableInterface()->columnCount(), 1);
         QAccessibleTableCellInterface *cell =
             grid->tableInterface()->cellAt(1, 0)->tableCellInterface();
-        QCOMPARE(cell->rowHeaderCells().size(), 1);
-        QCOMPARE(cell->rowHeaderCells()[0]->text(QAccessible::Name), QStringLiteral("2番目"));
-        QCOMPARE(cell->columnHeaderCells()[0]->text(QAccessible::Name), QStringLiteral("   X  ="));
+        // Qt hands its header cells to the caller.
+        const auto names = [](const QList<QAccessibleInterface *> &cells) {
+            QStringList texts;
+            for (QAccessibleInterface *header : cells)
+                texts << header->text(QAccessible::Name);
+            qDeleteAll(cells);
+            return texts;
+        };
+        QCOMPARE(names(cell->rowHeaderCells()), QStringList{QStringLiteral("2番目")});
+        QCOMPARE(names(cell->columnHeaderCells()), QStringList{QStringLiteral("   X  =")});
         QCOMPARE(grid->tableInterface()->cellAt(1, 0)->text(QAccessible::Name),
                  QStringLiteral("abc"));
         // Every child is the corner, a header carrying the sheet's own text,
