@@ -259,7 +259,9 @@ private slots:
             QStringList texts;
             for (QAccessibleInterface *header : cells)
                 texts << header->text(QAccessible::Name);
-            qDeleteAll(cells);
+            for (QAccessibleInterface *header : cells)
+                QAccessible::deleteAccessibleInterface(
+                    QAccessible::registerAccessibleInterface(header));
             return texts;
         };
         QCOMPARE(names(cell->rowHeaderCells()), QStringList{QStringLiteral("2番目")});
