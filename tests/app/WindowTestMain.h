@@ -53,6 +53,8 @@ inline void typeText(QWidget *widget, const QString &text)
 #include "tests/common/SheetValues.h"
 #include "textio/Cp932.h"
 
+#include <QTemporaryDir>
+
 #include <memory>
 
 // A fresh window on the scripted platform, shown.
@@ -76,6 +78,33 @@ inline void verifyNoStrayDialogs(const ScriptedPlatform &platform)
     QVERIFY2(platform.unexpected.isEmpty(), qPrintable(platform.unexpected.join(", ")));
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
+
+// What a window test holds for each test function: a scratch folder, the
+// scripted platform and the window shown on it. Its init() calls openWindow()
+// and its cleanup() closeWindow().
+class WindowTestCase : public QObject
+{
+protected:
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<ScriptedPlatform> platform;
+    std::unique_ptr<TForm1> form;
+
+    void openWindow()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        platform = std::make_unique<ScriptedPlatform>();
+        form = shownWindow(*platform);
+    }
+
+    // No dialog left over, then the window goes before its platform.
+    void closeWindow()
+    {
+        verifyNoStrayDialogs(*platform);
+        form.reset();
+        platform.reset();
+        dir.reset();
+    }
+};
 
 // A sheet's value texts as its grid shows them.
 inline QStringList shownValues(const SampleSheet &sheet)

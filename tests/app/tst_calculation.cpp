@@ -18,13 +18,9 @@
 
 // A calculation run from the calculate button: collection, the report file's
 // dialog, the report itself, and every way the run can end.
-class TstCalculation : public QObject
+class TstCalculation : public WindowTestCase
 {
     Q_OBJECT
-
-    std::unique_ptr<ScriptedPlatform> platform;
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<QTemporaryDir> dir;
 
     QString path(const char *name) const { return dir->filePath(QString::fromUtf8(name)); }
 
@@ -37,19 +33,11 @@ class TstCalculation : public QObject
 private slots:
     void init()
     {
-        dir = std::make_unique<QTemporaryDir>();
-        platform = std::make_unique<ScriptedPlatform>();
-        form = shownWindow(*platform);
+        openWindow();
         QVERIFY(activated(*form));
     }
 
-    void cleanup()
-    {
-        verifyNoStrayDialogs(*platform);
-        form.reset();
-        platform.reset();
-        dir.reset();
-    }
+    void cleanup() { closeWindow(); }
 
     void writesTheCompleteReport()
     {

@@ -17,13 +17,9 @@
 
 // Data files that reach the window from outside it: the file named on the
 // command line (ttest FILE) and files dropped on the window.
-class TstFromOutside : public QObject
+class TstFromOutside : public WindowTestCase
 {
     Q_OBJECT
-
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<ScriptedPlatform> platform;
-    std::unique_ptr<TForm1> form;
 
     QString path(const char *name) const { return dir->filePath(QString::fromUtf8(name)); }
 
@@ -69,20 +65,9 @@ class TstFromOutside : public QObject
     }
 
 private slots:
-    void init()
-    {
-        dir = std::make_unique<QTemporaryDir>();
-        platform = std::make_unique<ScriptedPlatform>();
-        form = shownWindow(*platform);
-    }
+    void init() { openWindow(); }
 
-    void cleanup()
-    {
-        verifyNoStrayDialogs(*platform);
-        form.reset();
-        platform.reset();
-        dir.reset();
-    }
+    void cleanup() { closeWindow(); }
 
     void theStartUpFileIsLoaded()
     {

@@ -15,12 +15,9 @@
 
 // Undo and redo of the user's changes, Enter on a focused button, and the
 // folder the file dialogs open in.
-class TstHistory : public QObject
+class TstHistory : public WindowTestCase
 {
     Q_OBJECT
-
-    std::unique_ptr<ScriptedPlatform> platform;
-    std::unique_ptr<TForm1> form;
 
     static void press(QKeyCombination keys)
     {
@@ -45,17 +42,11 @@ class TstHistory : public QObject
 private slots:
     void init()
     {
-        platform = std::make_unique<ScriptedPlatform>();
-        form = shownWindow(*platform);
+        openWindow();
         QVERIFY(activated(*form));
     }
 
-    void cleanup()
-    {
-        verifyNoStrayDialogs(*platform);
-        form.reset();
-        platform.reset();
-    }
+    void cleanup() { closeWindow(); }
 
     void enterPressesAFocusedButton_data()
     {
@@ -171,8 +162,7 @@ private slots:
 
     void undoingALoadGivesBackSheetsNamesAndTheFixedHeader()
     {
-        QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("zero.dat"));
+        const QString file = dir->filePath(QStringLiteral("zero.dat"));
         // X: a count of 0 takes the fixed header away; Y: two values.
         QVERIFY(WriteFileBytes(file, Cp932("身長") + "\r\n0\r\n" + Cp932("体重") +
                                          "\r\n2\r\n60\r\n61\r\n"));
@@ -259,8 +249,7 @@ private slots:
 
     void fileDialogsOpenInTheFolderLastChosen()
     {
-        QTemporaryDir dir;
-        const QString sub = dir.filePath(QStringLiteral("sub"));
+        const QString sub = dir->filePath(QStringLiteral("sub"));
         QVERIFY(QDir().mkpath(sub));
         platform->answerFileDialog(sub + QStringLiteral("/data.dat"));
         form->SaveButton->click();
@@ -271,12 +260,12 @@ private slots:
         platform->answerFileDialog(std::nullopt);
         form->LoadButton->click();
         QCOMPARE(platform->fileDialogs.value(1).folder, sub);
-        platform->answerFileDialog(dir.filePath(QStringLiteral("other.dat")));
+        platform->answerFileDialog(dir->filePath(QStringLiteral("other.dat")));
         form->SaveButton->click();
         QCOMPARE(platform->fileDialogs.value(2).folder, sub);
         platform->answerFileDialog(std::nullopt);
         form->LoadButton->click();
-        QCOMPARE(platform->fileDialogs.value(3).folder, dir.path());
+        QCOMPARE(platform->fileDialogs.value(3).folder, dir->path());
     }
 };
 

@@ -16,13 +16,9 @@
 #include <memory>
 
 // Saving both sheets to a data file and loading them back through the window.
-class TstSaveLoad : public QObject
+class TstSaveLoad : public WindowTestCase
 {
     Q_OBJECT
-
-    std::unique_ptr<ScriptedPlatform> platform;
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<QTemporaryDir> dir;
 
     QString path(const char *name) const { return dir->filePath(QString::fromUtf8(name)); }
 
@@ -34,20 +30,9 @@ class TstSaveLoad : public QObject
     }
 
 private slots:
-    void init()
-    {
-        dir = std::make_unique<QTemporaryDir>();
-        platform = std::make_unique<ScriptedPlatform>();
-        form = shownWindow(*platform);
-    }
+    void init() { openWindow(); }
 
-    void cleanup()
-    {
-        verifyNoStrayDialogs(*platform);
-        form.reset();
-        platform.reset();
-        dir.reset();
-    }
+    void cleanup() { closeWindow(); }
 
     void savesTheNamesCountsAndValues()
     {

@@ -41,13 +41,9 @@ protected:
 // The sheets as a data-entry grid: fixed labels and header, the current cell
 // shown, paste, copy, the keys of the typing box and what a screen reader
 // hears.
-class TstSheetEditing : public QObject
+class TstSheetEditing : public WindowTestCase
 {
     Q_OBJECT
-
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<ScriptedPlatform> platform;
-    std::unique_ptr<TForm1> form;
 
     QString path(const char *name) const { return dir->filePath(QString::fromUtf8(name)); }
 
@@ -85,19 +81,11 @@ class TstSheetEditing : public QObject
 private slots:
     void init()
     {
-        dir = std::make_unique<QTemporaryDir>();
-        platform = std::make_unique<ScriptedPlatform>();
-        form = shownWindow(*platform);
+        openWindow();
         QVERIFY(activated(*form));
     }
 
-    void cleanup()
-    {
-        verifyNoStrayDialogs(*platform);
-        form.reset();
-        platform.reset();
-        dir.reset();
-    }
+    void cleanup() { closeWindow(); }
 
     void pasteFillsTheColumnAndAddsRows()
     {

@@ -16,27 +16,18 @@
 
 // The window right after start-up, its layout and keyboard order, typing,
 // the row buttons and the error box.
-class TstWindow : public QObject
+class TstWindow : public WindowTestCase
 {
     Q_OBJECT
-
-    std::unique_ptr<ScriptedPlatform> platform;
-    std::unique_ptr<TForm1> form;
 
 private slots:
     void init()
     {
-        platform = std::make_unique<ScriptedPlatform>();
-        form = shownWindow(*platform);
+        openWindow();
         QVERIFY(activated(*form));
     }
 
-    void cleanup()
-    {
-        verifyNoStrayDialogs(*platform);
-        form.reset();
-        platform.reset();
-    }
+    void cleanup() { closeWindow(); }
 
     void startsWithEmptySheetsAndDefaultNames()
     {
@@ -209,12 +200,11 @@ private slots:
 
     void aFailedActionShowsTheErrorBoxAndLeavesTheWindowUsable()
     {
-        QTemporaryDir dir;
-        platform->answerFileDialog(dir.filePath(QStringLiteral("missing.dat")));
+        platform->answerFileDialog(dir->filePath(QStringLiteral("missing.dat")));
         form->LoadButton->click();
         QCOMPARE(platform->errors, QStringList{QStringLiteral("ファイルが見つかりません.")});
         // A message that ends in ")" gets no ".".
-        platform->answerFileDialog(dir.path());
+        platform->answerFileDialog(dir->path());
         form->LoadButton->click();
         QCOMPARE(platform->errors.value(1), QStringLiteral("I/O エラー (21)"));
         form->AddXButton->click();
@@ -235,10 +225,9 @@ private slots:
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 
         // A load or save that fails gives the cursor back before its error box.
-        QTemporaryDir dir;
-        platform->answerFileDialog(dir.filePath(QStringLiteral("missing.dat")));
+        platform->answerFileDialog(dir->filePath(QStringLiteral("missing.dat")));
         form->LoadButton->click();
-        platform->answerFileDialog(dir.filePath(QStringLiteral("no-such-folder/x.dat")));
+        platform->answerFileDialog(dir->filePath(QStringLiteral("no-such-folder/x.dat")));
         form->SaveButton->click();
         QCOMPARE(platform->errors.size(), 2);
         QCOMPARE(platform->cursors, QList<QByteArray>(5, "ordinary"));
