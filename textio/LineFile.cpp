@@ -114,8 +114,8 @@ TakenLines takeCompleteLines(QByteArrayView bytes, qsizetype most, qsizetype fir
                              const std::function<void(qsizetype, LineBatch)> &take)
 {
     constexpr qsizetype PieceBytes = 256 * 1024;
-    const auto pieces = static_cast<size_t>(
-        std::min<qsizetype>(bytes.size() / PieceBytes + 1, 4 * static_cast<qsizetype>(UsableProcessors())));
+    const auto pieces = static_cast<size_t>(std::min<qsizetype>(
+        bytes.size() / PieceBytes + 1, 4 * static_cast<qsizetype>(UsableProcessors())));
     std::vector<qsizetype> bounds(pieces + 1, bytes.size());
     bounds[0] = 0;
     for (size_t k = 1; k < pieces; ++k) {
