@@ -49,7 +49,8 @@ public:
                 failures_[slot] = failure;
                 ready_[slot] = true;
             }
-            blockReady_.notify_all();
+            // Only the consumer waits for blocks.
+            blockReady_.notify_one();
         }
     }
 
@@ -71,7 +72,9 @@ public:
             ready_[block % slotCount_] = false;
             consumed_ = block + 1;
         }
-        slotFreed_.notify_all();
+        // One slot came free, for one worker: waking them all costs the
+        // consumer, whose pace is the whole run's, a wake-up of every thread.
+        slotFreed_.notify_one();
     }
 
     void stop()
