@@ -1,6 +1,7 @@
 #include "app/TerminalText.h"
 
 #include "textio/Cp932.h"
+#include "textio/WriteAll.h"
 
 #include <QString>
 
@@ -9,7 +10,6 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
-#include <unistd.h>
 
 QByteArray TerminalCodeset()
 {
@@ -75,16 +75,7 @@ bool JapaneseMessages()
 
 void WriteTerminalLine(int descriptor, QByteArrayView cp932)
 {
+    // Nothing is left to tell of a terminal that takes no message.
     const QByteArray line = ToTerminalText(cp932, TerminalCodeset()) + '\n';
-    const char *data = line.constData();
-    qsizetype left = line.size();
-    while (left > 0) {
-        const ssize_t count = ::write(descriptor, data, static_cast<size_t>(left));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return;
-        data += count;
-        left -= count;
-    }
+    WriteAll(descriptor, line.constData(), static_cast<size_t>(line.size()));
 }

@@ -1,8 +1,8 @@
 #include "textio/DescriptorWriter.h"
 
 #include "textio/IoCodeOfErrno.h"
+#include "textio/WriteAll.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -45,19 +45,10 @@ void DescriptorWriter::abandon()
 
 int DescriptorWriter::flush()
 {
-    const char *data = buffer_.constData();
-    qsizetype left = buffer_.size();
-    while (left > 0) {
-        const ssize_t count = ::write(descriptor_, data, static_cast<size_t>(left));
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            error_ = IoCodeOfErrno(errno);
-            break;
-        }
-        data += count;
-        left -= count;
-    }
+    if (const int error =
+            WriteAll(descriptor_, buffer_.constData(), static_cast<size_t>(buffer_.size()));
+        error != 0)
+        error_ = IoCodeOfErrno(error);
     buffer_.resize(0); // keeps the room for the next 64 KiB
     return error_;
 }

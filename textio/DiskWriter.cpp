@@ -1,6 +1,7 @@
 #include "textio/DiskWriter.h"
 
 #include "textio/IoCodeOfErrno.h"
+#include "textio/WriteAll.h"
 
 #include <QRandomGenerator>
 
@@ -418,16 +419,9 @@ void DiskWriter::wrote(qsizetype size)
 
 int DiskWriter::writeOut(const char *data, qsizetype size)
 {
-    while (size > 0) {
-        const ssize_t count = ::write(fd_, data, static_cast<size_t>(size));
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            error_ = IoCodeOfErrno(errno);
-            return error_;
-        }
-        data += count;
-        size -= count;
-    }
-    return 0;
+    const int error = WriteAll(fd_, data, static_cast<size_t>(size));
+    if (error == 0)
+        return 0;
+    error_ = IoCodeOfErrno(error);
+    return error_;
 }

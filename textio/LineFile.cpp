@@ -220,6 +220,12 @@ struct LineFile::State
     State &operator=(const State &) = delete;
     ~State() { release(); }
 
+    // Bytes for the file being written, to whichever writer it has.
+    void write(QByteArrayView bytes)
+    {
+        record(descriptor >= 0 ? descriptorWriter.write(bytes) : writer.write(bytes));
+    }
+
     // Lets go of whatever is open without completing it.
     void release()
     {
@@ -315,13 +321,9 @@ void WriteLine(LineFile &file, std::initializer_list<LineItem> items)
         QByteArray line;
         forEachPiece(items, [&](QByteArrayView piece) { line += piece; });
         s.printer->printLine(line);
-    } else if (s.descriptor >= 0) {
-        forEachPiece(items,
-                     [&](QByteArrayView piece) { s.record(s.descriptorWriter.write(piece)); });
-        s.record(s.descriptorWriter.write("\r\n"));
     } else {
-        forEachPiece(items, [&](QByteArrayView piece) { s.record(s.writer.write(piece)); });
-        s.record(s.writer.write("\r\n"));
+        forEachPiece(items, [&](QByteArrayView piece) { s.write(piece); });
+        s.write("\r\n");
     }
     CheckIo(file);
 }
@@ -338,10 +340,8 @@ void WriteFormattedLines(LineFile &file, QByteArrayView lines)
             s.printer->printLine(lines.first(length));
             lines = lines.sliced(std::min(length + 2, lines.size()));
         }
-    } else if (s.descriptor >= 0) {
-        s.record(s.descriptorWriter.write(lines));
     } else {
-        s.record(s.writer.write(lines));
+        s.write(lines);
     }
     CheckIo(file);
 }
