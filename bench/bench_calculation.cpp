@@ -9,9 +9,9 @@
 // report written and made durable (fsync, rename), the values released.
 // Prints the time of each part in milliseconds on standard error.
 
-#include "analysis/MessageBox.h"
 #include "analysis/ResultsReport.h"
 #include "analysis/SampleCollection.h"
+#include "bench/FailingMessageBox.h"
 #include "datafile/DataFile.h"
 #include "textio/LineFile.h"
 #include "textio/SystemErrors.h"
@@ -27,17 +27,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class FailingMessageBox : public MessageBox
-{
-public:
-    void ShowMessage(QByteArrayView text) override
-    {
-        std::fprintf(stderr, "unexpected message: %.*s\n", static_cast<int>(text.size()),
-                     text.data());
-        std::exit(1);
-    }
-};
 
 double msSince(Clock::time_point start)
 {

@@ -7,10 +7,10 @@
 // file, as a user's report usually is: replacing a 50 MB file adds the file
 // system's time to free the old one.
 
-#include "analysis/MessageBox.h"
 #include "analysis/ResultsReport.h"
 #include "analysis/SampleCollection.h"
 #include "analysis/Statistics.h"
+#include "bench/FailingMessageBox.h"
 #include "sheets/SampleSheet.h"
 #include "textio/LineFile.h"
 #include "textio/NumberForms.h"
@@ -29,18 +29,6 @@ const char *const ReportPath = "/tmp/bench_report.txt";
 const char *const LinesPath = "/tmp/bench_report_lines.txt";
 
 using Clock = std::chrono::steady_clock;
-
-// Every text here is valid; a message means the benchmark itself is broken.
-class FailingMessageBox : public MessageBox
-{
-public:
-    void ShowMessage(QByteArrayView text) override
-    {
-        std::fprintf(stderr, "unexpected message: %.*s\n", static_cast<int>(text.size()),
-                     text.data());
-        std::exit(1);
-    }
-};
 
 // Texts like "51.2345", varied by a small linear congruential generator.
 SampleSheet sheetOf(const char *header, unsigned base)
