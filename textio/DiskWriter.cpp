@@ -49,6 +49,20 @@ QByteArray besideName(const QByteArray &path)
            '.' + randomSuffix();
 }
 
+// Tries fresh besideName(target) names until make(name) succeeds or fails
+// other than with EEXIST: 0 with name set, or the errno of the last try.
+template <typename Make> int withFreshName(const QByteArray &target, QByteArray &name, Make make)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = besideName(target);
+        if (make(name))
+            return 0;
+        if (errno != EEXIST)
+            return errno;
+    }
+    return EEXIST;
+}
+
 // An unnamed file is given its name through its /proc link.
 QByteArray procLink(int fd)
 {
@@ -202,19 +216,14 @@ int DiskWriter::openReplacement(const QByteArray &target, const struct stat *exi
 // 0, or the errno of the failed creation.
 int DiskWriter::openNamedTemporary(const QByteArray &target)
 {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray name = besideName(target);
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return errno;
-        }
-        fd_ = fd;
+    QByteArray name;
+    const int error = withFreshName(target, name, [this](const QByteArray &fresh) {
+        fd_ = ::open(fresh.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        return fd_ >= 0;
+    });
+    if (error == 0)
         temporary_ = name;
-        return 0;
-    }
-    return EEXIST;
+    return error;
 }
 
 int DiskWriter::openInPlace(const QByteArray &target)
@@ -236,13 +245,11 @@ int DiskWriter::openKeepingCopy(const QByteArray &target)
     const int old = ::open(target.constData(), O_RDONLY | O_CLOEXEC);
     if (old >= 0) {
         int code = 0;
-        for (int attempt = 0; attempt < 100 && copyFd_ < 0; ++attempt) {
-            copyName_ = besideName(target);
-            copyFd_ = ::open(copyName_.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-            if (copyFd_ < 0 && errno != EEXIST)
-                break;
-        }
-        if (copyFd_ < 0) {
+        const auto createCopy = [this](const QByteArray &fresh) {
+            copyFd_ = ::open(fresh.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            return copyFd_ >= 0;
+        };
+        if (withFreshName(target, copyName_, createCopy) != 0) {
             copyName_.clear();
             copyFd_ = ::open(temporaryFolder().constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
         }
@@ -363,20 +370,14 @@ int DiskWriter::linkUnnamed()
         return IoCodeOfErrno(errno);
     // linkat replaces no name: the file is linked in under a name of the
     // moment and renamed onto the one it replaces.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray name = besideName(target_);
-        if (!link(name)) {
-            if (errno == EEXIST)
-                continue;
-            return IoCodeOfErrno(errno);
-        }
-        if (rename(name.constData(), target_.constData()) == 0)
-            return 0;
-        const int code = IoCodeOfErrno(errno);
-        unlink(name.constData());
-        return code;
-    }
-    return EEXIST;
+    QByteArray name;
+    if (const int error = withFreshName(target_, name, link); error != 0)
+        return IoCodeOfErrno(error);
+    if (rename(name.constData(), target_.constData()) == 0)
+        return 0;
+    const int code = IoCodeOfErrno(errno);
+    unlink(name.constData());
+    return code;
 }
 
 int DiskWriter::restoreFromCopy()
