@@ -4,8 +4,8 @@
 // grid told of the new rows. Prints the median, fastest and slowest of each.
 
 #include "analysis/MessageBox.h"
-#include "app/SheetTableModel.h"
-#include "app/TStringGrid.h"
+#include "app/grid/SheetTableModel.h"
+#include "app/grid/TStringGrid.h"
 #include "sheets/PastedColumn.h"
 #include "sheets/SampleSheet.h"
 

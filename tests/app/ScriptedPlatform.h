@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Platform.h"
+#include "app/platform/Platform.h"
 
 #include <QByteArray>
 #include <QCursor>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/FontSubstitutes.h"
+#include "app/window/FontSubstitutes.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -18,8 +18,8 @@
         return QTest::qExec(&test, argc, argv);                                                    \
     }
 
-#include "app/SheetTableModel.h"
-#include "app/TStringGrid.h"
+#include "app/grid/SheetTableModel.h"
+#include "app/grid/TStringGrid.h"
 
 #include <QPushButton>
 #include <QStringList>
@@ -48,7 +48,7 @@ inline void typeText(QWidget *widget, const QString &text)
     }
 }
 
-#include "app/TForm1.h"
+#include "app/window/TForm1.h"
 #include "ScriptedPlatform.h"
 #include "tests/common/SheetValues.h"
 #include "textio/Cp932.h"

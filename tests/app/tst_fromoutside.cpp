@@ -1,8 +1,8 @@
 #include "ScriptedPlatform.h"
 #include "WindowTestMain.h"
 
-#include "app/OpenAtStartUp.h"
-#include "app/TForm1.h"
+#include "app/window/OpenAtStartUp.h"
+#include "app/window/TForm1.h"
 #include "sheets/SampleSheet.h"
 #include "tests/common/FileBytes.h"
 #include "textio/Cp932.h"

@@ -1,8 +1,8 @@
 #include "WindowTestMain.h"
 
-#include "app/PagePrinter.h"
-#include "app/QtPlatform.h"
-#include "app/TForm1.h"
+#include "app/platform/PagePrinter.h"
+#include "app/platform/QtPlatform.h"
+#include "app/window/TForm1.h"
 #include "tests/common/PdfLayoutLines.h"
 #include "textio/Cp932.h"
 

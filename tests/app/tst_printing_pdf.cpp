@@ -1,8 +1,8 @@
 #include "ScriptedPlatform.h"
 #include "WindowTestMain.h"
 
-#include "app/PagePrinter.h"
-#include "app/TForm1.h"
+#include "app/platform/PagePrinter.h"
+#include "app/window/TForm1.h"
 #include "tests/common/PdfLayoutLines.h"
 
 #include <QPageLayout>

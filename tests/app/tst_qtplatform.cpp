@@ -1,6 +1,6 @@
 #include "WindowTestMain.h"
 
-#include "app/QtPlatform.h"
+#include "app/platform/QtPlatform.h"
 
 #include <QTimer>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "ScriptedPlatform.h"
 #include "WindowTestMain.h"
 
-#include "app/TFileDialog.h"
-#include "app/TForm1.h"
+#include "app/platform/TFileDialog.h"
+#include "app/window/TForm1.h"
 #include "sheets/SampleSheet.h"
 #include "tests/common/FileBytes.h"
 #include "textio/Cp932.h"

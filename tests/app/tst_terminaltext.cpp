@@ -1,4 +1,4 @@
-#include "app/TerminalText.h"
+#include "app/cli/TerminalText.h"
 #include "textio/Cp932.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "ScriptedPlatform.h"
 #include "WindowTestMain.h"
 
-#include "app/TForm1.h"
+#include "app/window/TForm1.h"
 #include "sheets/SampleSheet.h"
 #include "textio/Cp932.h"
 

@@ -2,7 +2,7 @@
 #include "tests/app/WindowTestMain.h"
 #include "tests/common/WithoutPermissionOverride.h"
 
-#include "app/TForm1.h"
+#include "app/window/TForm1.h"
 #include "sheets/SampleSheet.h"
 #include "textio/Cp932.h"
 

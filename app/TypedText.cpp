@@ -1,9 +1,0 @@
-#include "app/TypedText.h"
-
-#include "textio/Cp932.h"
-
-QByteArray TypedTextToCp932(QString text)
-{
-    text.replace(QChar::ReplacementCharacter, u'?');
-    return ToCp932(text);
-}

@@ -1,0 +1,46 @@
+#include "app/cli/BatchReport.h"
+
+#include "analysis/CalculationRun.h"
+#include "datafile/DataFile.h"
+#include "textio/ErrorBoxText.h"
+#include "textio/LineFile.h"
+
+#include <unistd.h>
+
+BatchReport::BatchReport(QString dataFile, QString reportFile, char decimalMark)
+    : dataFile_(std::move(dataFile)), reportFile_(std::move(reportFile)), decimalMark_(decimalMark)
+{
+}
+
+bool BatchReport::Run()
+{
+    failureText_.clear();
+    try {
+        LineFile data;
+        AssignLineFile(data, dataFile_);
+        const SampleData loaded = LoadDataFile(data, SampleData());
+
+        SampleValues valuesX;
+        SampleValues valuesY;
+        if (!CollectSamples(loaded, valuesX, valuesY, decimalMark_, *this))
+            return false;
+
+        LineFile report;
+        if (reportFile_ == QStringLiteral("-"))
+            AssignOutputDescriptor(report, STDOUT_FILENO);
+        else
+            AssignLineFile(report, reportFile_);
+        WriteReportFile(report, loaded, valuesX, valuesY, decimalMark_);
+        return true;
+    } catch (const std::exception &failure) {
+        failureText_ = ErrorBoxText(failure);
+        return false;
+    }
+}
+
+// Collection's message box: there is no one to close it, so its text is the
+// run's failure.
+void BatchReport::ShowMessage(QByteArrayView cp932Text)
+{
+    failureText_ = cp932Text.toByteArray();
+}

@@ -1,0 +1,78 @@
+#include "app/grid/CellEditorDelegate.h"
+
+#include "app/grid/Cp932Validator.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPainter>
+
+#include <limits>
+
+CellEditorDelegate::CellEditorDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+
+QWidget *CellEditorDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                                          const QModelIndex &) const
+{
+    auto *editor = new QLineEdit(parent);
+    editor->setFrame(false);
+    // QLineEdit's default of 32767 would cut a longer loaded text as soon as
+    // the box opened on it.
+    editor->setMaxLength(std::numeric_limits<int>::max());
+    editor->setValidator(new Cp932Validator(editor));
+    // Values are numbers: an input method left in full-width mode would type
+    // "１２．５", which no calculation takes.
+    editor->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoPredictiveText |
+                                Qt::ImhNoAutoUppercase);
+    connect(editor, &QLineEdit::textEdited, this,
+            [this, editor] { emit const_cast<CellEditorDelegate *>(this)->commitData(editor); });
+    editor_ = editor;
+    return editor;
+}
+
+QLineEdit *CellEditorDelegate::openEditor() const
+{
+    // A box being destroyed is a QWidget only by now, which a static cast
+    // would not see.
+    return qobject_cast<QLineEdit *>(editor_.data());
+}
+
+void CellEditorDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    auto *lineEdit = static_cast<QLineEdit *>(editor);
+    const QString text = index.data(Qt::EditRole).toString();
+    // Our own commit comes back as a change of this cell; leave the cursor be.
+    if (lineEdit->text() != text)
+        lineEdit->setText(text);
+}
+
+void CellEditorDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
+                                      const QModelIndex &index) const
+{
+    const QString text = static_cast<QLineEdit *>(editor)->text();
+    if (model->data(index, Qt::EditRole).toString() != text)
+        model->setData(index, text, Qt::EditRole);
+}
+
+bool CellEditorDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
+        return false;
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+void CellEditorDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                               const QModelIndex &index) const
+{
+    QStyledItemDelegate::paint(painter, option, index);
+    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+    if (!view || view->currentIndex() != index)
+        return;
+    painter->save();
+    QPen pen(option.palette.color(QPalette::Active, QPalette::Highlight), 2);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+    painter->restore();
+}

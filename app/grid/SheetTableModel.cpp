@@ -1,0 +1,148 @@
+#include "app/grid/SheetTableModel.h"
+
+#include "app/grid/TypedText.h"
+#include "sheets/SampleSheet.h"
+#include "textio/Cp932.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+SheetTableModel::SheetTableModel(SampleSheet &sheet, QObject *parent)
+    : QAbstractTableModel(parent), sheet_(sheet)
+{
+}
+
+int SheetTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : sheet_.RowCount() - sheet_.FixedRows();
+}
+
+int SheetTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 1;
+}
+
+QModelIndex SheetTableModel::indexOfRow(int sheetRow) const
+{
+    return index(sheetRow - sheet_.FixedRows(), 0);
+}
+
+QVariant SheetTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return FromCp932(sheet_.Value(sheetRow(index)));
+}
+
+QVariant SheetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return sheet_.HeaderFixed() ? FromCp932(sheet_.Cells(1, 0)) : QString();
+    return FromCp932(sheet_.Cells(0, section + sheet_.FixedRows()));
+}
+
+bool SheetTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid())
+        return false;
+    SetValue(sheetRow(index), TypedTextToCp932(value.toString()));
+    return true;
+}
+
+void SheetTableModel::SetValue(int sheetRow, QByteArrayView text)
+{
+    sheet_.SetValue(sheetRow, text);
+    const QModelIndex cell = indexOfRow(sheetRow);
+    emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
+}
+
+Qt::ItemFlags SheetTableModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+template <typename Change>
+void SheetTableModel::changeRows(int newRowCount, int from, Change change)
+{
+    const int fixed = sheet_.FixedRows();
+    const int before = sheet_.RowCount() - fixed;
+    const int after = newRowCount - fixed;
+    changingRows_ = true;
+    if (after > before)
+        beginInsertRows({}, before, after - 1);
+    else if (after < before)
+        beginRemoveRows({}, after, before - 1);
+    change();
+    if (after > before)
+        endInsertRows();
+    else if (after < before)
+        endRemoveRows();
+    changingRows_ = false;
+    const int last = std::min(before, after) - 1;
+    if (from <= last)
+        emit dataChanged(index(from, 0), index(last, 0), {Qt::DisplayRole, Qt::EditRole});
+}
+
+void SheetTableModel::InsertRow()
+{
+    // Refuse before telling the view that a row is coming.
+    sheet_.RequireRoomForRow();
+    changeRows(sheet_.RowCount() + 1, 0, [this] { sheet_.InsertRow(); });
+}
+
+void SheetTableModel::DeleteRow()
+{
+    if (!sheet_.DeleteDropsRow())
+        return;
+    changeRows(sheet_.RowCount() - 1, 0, [this] { sheet_.DeleteRow(); });
+}
+
+SampleSheet::ReplacedValues SheetTableModel::PasteValues(int sheetRow,
+                                                         const std::vector<QByteArray> &texts)
+{
+    // Refuse before telling the view that rows are coming.
+    sheet_.RequirePasteable(sheetRow, texts.size());
+    const int end = sheetRow + static_cast<int>(texts.size());
+    SampleSheet::ReplacedValues replaced;
+    changeRows(std::max(end, sheet_.RowCount()), sheetRow - sheet_.FixedRows(),
+               [&] { replaced = sheet_.PasteValues(sheetRow, texts); });
+    return replaced;
+}
+
+void SheetTableModel::RestoreValues(const SampleSheet::ReplacedValues &replaced)
+{
+    changeRows(replaced.rowCount, replaced.row - sheet_.FixedRows(),
+               [&] { sheet_.RestoreValues(replaced); });
+}
+
+void SheetTableModel::InsertValueAt(int sheetRow, QByteArrayView text)
+{
+    if (sheetRow < 1 || sheetRow > sheet_.RowCount())
+        throw std::out_of_range("the sheet has no such row");
+    // Refuse before telling the view that a row is coming.
+    sheet_.RequireRoomForRow();
+    changeRows(sheet_.RowCount() + 1, sheetRow - sheet_.FixedRows(),
+               [this, sheetRow, text] { sheet_.InsertValueAt(sheetRow, text); });
+}
+
+void SheetTableModel::EraseValueAt(int sheetRow)
+{
+    if (sheetRow < 1 || sheetRow >= sheet_.RowCount())
+        throw std::out_of_range("the sheet has no such row");
+    changeRows(sheet_.RowCount() - 1, sheetRow - sheet_.FixedRows(),
+               [this, sheetRow] { sheet_.EraseValueAt(sheetRow); });
+}
+
+void SheetTableModel::SwapSheet(SampleSheet &other)
+{
+    changingRows_ = true;
+    beginResetModel();
+    std::swap(sheet_, other);
+    endResetModel();
+    changingRows_ = false;
+}

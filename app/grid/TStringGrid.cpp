@@ -1,0 +1,451 @@
+#include "app/grid/TStringGrid.h"
+
+#include "analysis/MessageBox.h"
+#include "app/grid/CellEditorDelegate.h"
+#include "app/grid/SheetContextMenu.h"
+#include "app/grid/SheetTableModel.h"
+#include "app/history/PasteCommand.h"
+#include "sheets/PastedColumn.h"
+#include "sheets/SampleSheet.h"
+#include "textio/Cp932.h"
+#include "textio/SystemErrors.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <utility>
+
+namespace {
+
+// Row height of the sheets, the header row's included.
+constexpr int RowHeight = 24;
+
+void setUpHeader(QHeaderView &header)
+{
+    header.setSectionResizeMode(QHeaderView::Fixed);
+    header.setMinimumSectionSize(1);
+    header.setSectionsClickable(false);
+    header.setHighlightSections(false);
+    header.setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header.setTextElideMode(Qt::ElideNone);
+}
+
+} // namespace
+
+TStringGrid::TStringGrid(SheetTableModel &model, MessageBox &messages, QWidget *parent)
+    : QTableView(parent), model_(model), messages_(messages),
+      delegate_(new CellEditorDelegate(this)),
+      record_([](const std::function<QUndoCommand *()> &change) { delete change(); })
+{
+    setModel(&model_);
+    setItemDelegate(delegate_);
+    setUpHeader(*horizontalHeader());
+    setUpHeader(*verticalHeader());
+    // Uniform rows keep a million-row sheet as quick as a short one.
+    verticalHeader()->setDefaultSectionSize(RowHeight);
+    horizontalHeader()->setFixedHeight(RowHeight);
+    setCornerButtonEnabled(false);
+    // The sheet's selection is its current cell alone, shown by the typing
+    // box while the grid has the focus and by a frame otherwise.
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed |
+                    QAbstractItemView::EditKeyPressed);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(&model_, &QAbstractItemModel::modelReset, this, &TStringGrid::showHeaderState);
+    showHeaderState();
+}
+
+void TStringGrid::SetColWidth(int col, int width)
+{
+    if (col == 0)
+        verticalHeader()->setFixedWidth(width);
+    else
+        setColumnWidth(0, width);
+}
+
+int TStringGrid::ColWidth(int col) const
+{
+    return col == 0 ? verticalHeader()->width() : columnWidth(0);
+}
+
+void TStringGrid::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    // Qt leaves a header that is not yet shown in its old font; the fixed
+    // cells are the sheet's and use its font.
+    if (event->type() == QEvent::FontChange) {
+        horizontalHeader()->setFont(font());
+        verticalHeader()->setFont(font());
+    }
+}
+
+void TStringGrid::showHeaderState()
+{
+    // In the header-ordinary state the header text is row 0's value.
+    horizontalHeader()->setVisible(model_.sheet().HeaderFixed());
+}
+
+QModelIndex TStringGrid::IndexOf(int sheetRow) const
+{
+    return model_.indexOfRow(sheetRow);
+}
+
+QLineEdit *TStringGrid::TypingBox() const
+{
+    return delegate_->openEditor();
+}
+
+void TStringGrid::InsertRow()
+{
+    model_.InsertRow();
+    SyncFromSheet();
+}
+
+void TStringGrid::DeleteRow()
+{
+    model_.DeleteRow();
+    SyncFromSheet();
+}
+
+const SampleSheet &TStringGrid::sheet() const
+{
+    return model_.sheet();
+}
+
+void TStringGrid::SetValueAt(int row, QByteArrayView text, SampleSheet::Cell current)
+{
+    model_.SetValue(row, text);
+    moveCurrentCell(current);
+}
+
+void TStringGrid::InsertValueAt(int row, QByteArrayView text, SampleSheet::Cell current)
+{
+    model_.InsertValueAt(row, text);
+    moveCurrentCell(current);
+}
+
+void TStringGrid::EraseValueAt(int row, SampleSheet::Cell current)
+{
+    model_.EraseValueAt(row);
+    moveCurrentCell(current);
+}
+
+void TStringGrid::SwapSheet(SampleSheet &other)
+{
+    model_.SwapSheet(other);
+    SyncFromSheet();
+}
+
+void TStringGrid::moveCurrentCell(SampleSheet::Cell current)
+{
+    model_.sheet().SetCurrentCell(current.col, current.row);
+    SyncFromSheet();
+}
+
+void TStringGrid::SyncFromSheet()
+{
+    const QModelIndex target = IndexOf(model_.sheet().CurrentCell().row);
+    if (currentIndex() != target)
+        setCurrentIndex(target);
+    else if (QLineEdit *editor = delegate_->openEditor())
+        delegate_->setEditorData(editor, target);
+}
+
+bool TStringGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    const bool editing = QTableView::edit(index, trigger, event);
+    // Not openBox(): on a move the old box, closing as the new one takes the
+    // focus, has just set the view's state back for a moment.
+    QLineEdit *editor = editing ? delegate_->openEditor() : nullptr;
+    if (editing && editor && (!visit_ || visit_->editor != editor)) {
+        const int row = model_.sheetRow(index);
+        visit_ = TypingVisit{editor, row, model_.sheet().Cells(1, row)};
+    }
+    return editing;
+}
+
+void TStringGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (visit_ && visit_->editor == editor) {
+        ReportTyping();
+        visit_.reset();
+    }
+    QTableView::closeEditor(editor, hint);
+}
+
+void TStringGrid::ReportTyping()
+{
+    // A box released without closing (its row gone, a reset) ended its visit
+    // with whatever took its cell away.
+    if (!visit_ || visit_->editor != openBox() || visit_->row >= model_.sheet().RowCount()) {
+        visit_.reset();
+        return;
+    }
+    QByteArray now = model_.sheet().Cells(1, visit_->row);
+    if (now == visit_->text)
+        return;
+    QByteArray before = std::exchange(visit_->text, now);
+    if (typingObserver_)
+        typingObserver_(visit_->row, std::move(before), std::move(now));
+}
+
+QLineEdit *TStringGrid::openBox() const
+{
+    // A closed box lingers until it is deleted later.
+    return state() == EditingState ? delegate_->openEditor() : nullptr;
+}
+
+void TStringGrid::RestartTyping()
+{
+    QLineEdit *editor = openBox();
+    const QModelIndex current = currentIndex();
+    if (!editor || !current.isValid()) {
+        visit_.reset();
+        return;
+    }
+    const int row = model_.sheetRow(current);
+    visit_ = TypingVisit{editor, row, model_.sheet().Cells(1, row)};
+}
+
+void TStringGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    // Qt would close the typing box first, handing the focus to the grid,
+    // and the next box would take it back: several focus changes for one
+    // move, as a screen reader hears them. So the next box opens while the
+    // old one still has the focus, which passes once, straight from box to
+    // box; the old box then closes without the focus. QTableView's own
+    // override only announces the cell as focused, so it is left out too.
+    QLineEdit *box = delegate_->openEditor();
+    const bool typing = box && box->hasFocus();
+    const bool moved = current.isValid() && !model_.changingRows() &&
+                       model_.sheet().SetCurrentCell(1, model_.sheetRow(current));
+    if (typing && moved) {
+        // The old box's visit ends here, before the next one begins.
+        ReportTyping();
+        visit_.reset();
+        setState(NoState);
+        openTypingBox();
+    }
+    QAbstractItemView::currentChanged(current, previous);
+    if (delegate_->openEditor() && delegate_->openEditor() != box)
+        setState(EditingState);
+    if (!current.isValid() || model_.changingRows())
+        return;
+    if (!moved) {
+        SyncFromSheet();
+        return;
+    }
+    if (hasFocus())
+        openTypingBox();
+}
+
+void TStringGrid::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    openTypingBox();
+}
+
+void TStringGrid::openTypingBox()
+{
+    const QModelIndex current = currentIndex();
+    if (state() == EditingState || !current.isValid())
+        return;
+    if (!edit(current, AllEditTriggers, nullptr))
+        return;
+    QLineEdit *box = delegate_->openEditor();
+    if (!box)
+        return;
+    const int row = model_.sheetRow(current);
+    openedText_ = model_.sheet().Value(row).toByteArray();
+    // Named by the sheet's side and the row label, as a screen reader says it.
+    const QByteArray label = model_.sheet().Cells(0, row);
+    box->setAccessibleName(label.isEmpty() ? accessibleName()
+                                           : accessibleName() + u' ' + FromCp932(label));
+    box->installEventFilter(this);
+    box->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(box, &QWidget::customContextMenuRequested, this, [this, box](const QPoint &pos) {
+        SheetContextMenu menu(*this, box);
+        menu.exec(box->mapToGlobal(pos));
+    });
+    // The whole text is selected, so typing replaces it: the blank of an
+    // inserted row is typed over, not typed after.
+    box->selectAll();
+}
+
+bool TStringGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+    QLineEdit *box = key ? delegate_->openEditor() : nullptr;
+    if (box && watched == box) {
+        const auto &keyEvent = *static_cast<QKeyEvent *>(event);
+        // Keys the typing box has a meaning for are not the window's shortcuts.
+        if (event->type() == QEvent::ShortcutOverride && isTypingBoxKey(keyEvent)) {
+            event->accept();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && typingBoxKey(*box, keyEvent))
+            return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+bool TStringGrid::isTypingBoxKey(const QKeyEvent &key)
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    return key.matches(QKeySequence::Paste) || key.matches(QKeySequence::Copy) ||
+           (modifiers == Qt::NoModifier &&
+            (key.key() == Qt::Key_Escape || key.key() == Qt::Key_Return ||
+             key.key() == Qt::Key_Enter));
+}
+
+bool TStringGrid::typingBoxKey(QLineEdit &box, const QKeyEvent &key)
+{
+    const bool lastRow = currentIndex().row() == model_.rowCount() - 1;
+    if (key.matches(QKeySequence::Paste)) {
+        Paste();
+        return true;
+    }
+    if (key.matches(QKeySequence::Copy) && !box.hasSelectedText()) {
+        QGuiApplication::clipboard()->setText(box.text());
+        return true;
+    }
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    if (modifiers != Qt::NoModifier && key.key() != Qt::Key_Backtab)
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        // Tab in the typing box leaves the grid, as it does from the grid itself.
+        leaveByTab(key.key() == Qt::Key_Tab);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // The text is in the cell already; confirming moves on to the next.
+        if (!lastRow)
+            setCurrentIndex(model_.index(currentIndex().row() + 1, 0));
+        else
+            box.selectAll();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        // Moved here rather than by QAbstractItemView, which would take the
+        // focus from the box first.
+        const int row = currentIndex().row() + (key.key() == Qt::Key_Down ? 1 : -1);
+        if (row >= 0 && row < model_.rowCount())
+            setCurrentIndex(model_.index(row, 0));
+        else if (key.key() == Qt::Key_Down)
+            box.selectAll();
+        else
+            return false;
+        return true;
+    }
+    case Qt::Key_Escape:
+        model_.SetValue(model_.sheetRow(currentIndex()), openedText_);
+        box.selectAll();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TStringGrid::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Paste)) {
+        Paste();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TStringGrid::contextMenuEvent(QContextMenuEvent *event)
+{
+    SheetContextMenu menu(*this, nullptr);
+    menu.exec(event->globalPos());
+}
+
+void TStringGrid::Paste()
+{
+    PasteText(QGuiApplication::clipboard()->text());
+}
+
+void TStringGrid::PasteText(const QString &text)
+{
+    PastedColumn column;
+    try {
+        column = ParsePastedColumn(text);
+    } catch (const EEncodingError &refused) {
+        messages_.ShowMessage(Cp932("貼り付けられません。") + refused.message());
+        return;
+    }
+    if (column.cells.empty())
+        return;
+    QLineEdit *box = delegate_->openEditor();
+    if (column.isPlainLine() && box) {
+        box->insert(text);
+        return;
+    }
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    const int row = model_.sheetRow(current);
+    bool pasted = false;
+    run_([&] {
+        record_([&]() -> QUndoCommand * {
+            const SampleSheet::ReplacedValues replaced = model_.PasteValues(row, column.cells);
+            pasted = true;
+            afterPaste();
+            return new PasteCommand(
+                *this, [this, replaced] { model_.RestoreValues(replaced); },
+                [this, row, texts = std::move(column.cells)] { model_.PasteValues(row, texts); });
+        });
+    });
+    if (pasted && column.cutAtTabs)
+        messages_.ShowMessage(Cp932("貼り付けたのは最初の列だけです。"));
+}
+
+void TStringGrid::afterPaste()
+{
+    SyncFromSheet();
+    // The paste is a step of its own; Escape gives back what it left.
+    openedText_ = model_.sheet().Value(model_.sheet().CurrentCell().row).toByteArray();
+    if (QLineEdit *box = openBox())
+        box->selectAll();
+}
+
+QString TStringGrid::ValuesText() const
+{
+    const SampleSheet &sheet = model_.sheet();
+    QByteArray bytes;
+    for (int row = 1; row < sheet.RowCount(); ++row) {
+        bytes += sheet.Value(row);
+        bytes += '\n';
+    }
+    return FromCp932(bytes);
+}
+
+void TStringGrid::CopyValues()
+{
+    QGuiApplication::clipboard()->setText(ValuesText());
+}
+
+void TStringGrid::leaveByTab(bool forward)
+{
+    // Walk the window's tab chain from the grid itself, stepping over its own
+    // typing box, which sits right after it in the chain.
+    for (QWidget *w = forward ? nextInFocusChain() : previousInFocusChain(); w != this;
+         w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (isAncestorOf(w) || w->window() != window())
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}

@@ -1,0 +1,24 @@
+#include "app/history/LoadCommand.h"
+
+#include "app/grid/TStringGrid.h"
+#include "textio/Cp932.h"
+
+#include <QLineEdit>
+
+#include <utility>
+
+LoadCommand::LoadCommand(WindowParts parts, SampleData loaded)
+    : parts_(parts), held_(std::move(loaded))
+{
+}
+
+void LoadCommand::exchange()
+{
+    SampleData &shown = parts_.data;
+    parts_.gridX.SwapSheet(held_.sheetX);
+    parts_.gridY.SwapSheet(held_.sheetY);
+    std::swap(shown.nameX, held_.nameX);
+    std::swap(shown.nameY, held_.nameY);
+    parts_.nameBoxX.setText(FromCp932(shown.nameX));
+    parts_.nameBoxY.setText(FromCp932(shown.nameY));
+}

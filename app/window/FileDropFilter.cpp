@@ -1,0 +1,59 @@
+#include "app/window/FileDropFilter.h"
+
+#include "analysis/MessageBox.h"
+#include "app/window/TForm1.h"
+#include "textio/Cp932.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+
+FileDropFilter::FileDropFilter(TForm1 &window, MessageBox &messageBox)
+    : QObject(&window), window_(window), messageBox_(messageBox)
+{
+    window.setAcceptDrops(true);
+    window.installEventFilter(this);
+}
+
+bool FileDropFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *drag = static_cast<QDragMoveEvent *>(event);
+        if (drag->mimeData()->hasUrls() && !window_.IsRunningAction())
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (!drop->mimeData()->hasUrls() || window_.IsRunningAction()) {
+            drop->ignore();
+            return true;
+        }
+        drop->acceptProposedAction();
+        QTimer::singleShot(0, this, [this, urls = drop->mimeData()->urls()] { takeDrop(urls); });
+        return true;
+    }
+    default:
+        return QObject::eventFilter(watched, event);
+    }
+}
+
+void FileDropFilter::takeDrop(const QList<QUrl> &urls)
+{
+    if (window_.IsRunningAction()) {
+        // Taken up inside an action that lets events through: wait for its end.
+        QTimer::singleShot(50, this, [this, urls] { takeDrop(urls); });
+        return;
+    }
+    if (urls.size() != 1)
+        messageBox_.ShowMessage(Cp932("ファイルは一度に一つずつ読み出してください"));
+    else if (!urls[0].isLocalFile())
+        messageBox_.ShowMessage(Cp932("読み出せるのはこのコンピュータ上のファイルだけです"));
+    else
+        window_.OpenDataFile(urls[0].toLocalFile());
+}

@@ -1,0 +1,344 @@
+#include "app/window/TForm1.h"
+
+#include "analysis/CalculationRun.h"
+#include "app/grid/Cp932Validator.h"
+#include "app/grid/SheetTableModel.h"
+#include "app/grid/TStringGrid.h"
+#include "app/grid/TypedText.h"
+#include "app/history/WindowHistory.h"
+#include "app/platform/EPrinterError.h"
+#include "app/platform/Platform.h"
+#include "app/platform/TFileDialog.h"
+#include "app/platform/TPrintDialog.h"
+#include "app/window/BusyCursor.h"
+#include "app/window/FileDropFilter.h"
+#include "app/window/FrameAccessibility.h"
+#include "app/window/TButton.h"
+#include "datafile/DataFile.h"
+#include "datafile/PrintedListing.h"
+#include "textio/Cp932.h"
+#include "textio/DecimalMark.h"
+#include "textio/ErrorBoxText.h"
+#include "textio/LineFile.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <limits>
+
+namespace {
+
+QFont faceFont(const char *face, int pixelHeight)
+{
+    QFont font(QString::fromUtf8(face));
+    font.setPixelSize(pixelHeight);
+    return font;
+}
+
+const char *const ProportionalGothic = "ＭＳ Ｐゴシック";
+const char *const FixedGothic = "ＭＳ ゴシック";
+
+} // namespace
+
+TForm1::TForm1(Platform &platform, QWidget *parent)
+    : QWidget(parent), platform_(platform),
+      modelX_(std::make_unique<SheetTableModel>(data_.sheetX, nullptr)),
+      modelY_(std::make_unique<SheetTableModel>(data_.sheetY, nullptr)),
+      saveDialog_(std::make_unique<TFileDialog>(platform_, Platform::FileDialogKind::Save)),
+      openDialog_(std::make_unique<TFileDialog>(platform_, Platform::FileDialogKind::Open)),
+      printDialog_(std::make_unique<TPrintDialog>(platform_)), DecimalMark_(ReadDecimalMark())
+{
+    InstallFrameAccessibility();
+    setWindowTitle(QStringLiteral("Form1"));
+    resize(567, 433);
+    setFont(faceFont(ProportionalGothic, 12));
+    CreateComponents();
+    history_ = std::make_unique<WindowHistory>(
+        *this, WindowParts{data_, *StringGridX, *StringGridY, *EditXLabel, *EditYLabel});
+    ConnectHandlers();
+    new FileDropFilter(*this, platform_);
+    FormCreate(this);
+}
+
+TForm1::~TForm1()
+{
+    // Hide while the sheets' models still exist: the typing box commits as it
+    // loses the focus.
+    hide();
+}
+
+void TForm1::CreateComponents()
+{
+    auto label = [this](int left, int top, int width, int height, const char *caption,
+                        int fontHeight) {
+        auto *l = new QLabel(QString::fromUtf8(caption), this);
+        l->setFont(faceFont(ProportionalGothic, fontHeight));
+        l->move(left, top);
+        l->resize(width, height);
+        l->adjustSize();
+        return l;
+    };
+    auto button = [this](int left, int top, const char *caption) {
+        auto *b = new TButton(QString::fromUtf8(caption), this);
+        b->setGeometry(left, top, 75, 25);
+        return b;
+    };
+    auto grid = [this](SheetTableModel &model, int left, const QFont &font) {
+        auto *g = new TStringGrid(model, platform_, this);
+        g->SetActionRunner([this](const std::function<void()> &action) { Dispatch(action); });
+        g->SetChangeRecorder(
+            [this](const std::function<QUndoCommand *()> &change) { history_->Record(change); });
+        g->setGeometry(left, 104, 169, 225);
+        g->setFont(font);
+        return g;
+    };
+    auto nameBox = [this](int left, int width, const char *text) {
+        auto *e = new QLineEdit(QString::fromUtf8(text), this);
+        e->setFont(faceFont(ProportionalGothic, 16));
+        e->setGeometry(left, 48, width, 24);
+        e->setValidator(new Cp932Validator(e));
+        // A name of any length survives being shown and edited.
+        e->setMaxLength(std::numeric_limits<int>::max());
+        return e;
+    };
+
+    MsgLabel = label(80, 392, 80, 19, "メッセージ", 19);
+    Label1 = label(32, 16, 70, 16, "Ｘのラベル", 16);
+    Label2 = label(264, 16, 70, 16, "Ｙのラベル", 16);
+    StringGridX = grid(*modelX_, 24, faceFont(FixedGothic, 12));
+    AddXButton = button(32, 344, "追 加（X）");
+    ExitButton = button(464, 304, "終  了");
+    DelXButton = button(112, 344, "削 除（X）");
+    CalcButton = button(464, 192, "計  算");
+    SaveButton = button(464, 88, "保  存");
+    LoadButton = button(464, 144, "読  出");
+    PButton = button(464, 248, "印  刷");
+    EditXLabel = nameBox(32, 161, "EditXLabel");
+    EditYLabel = nameBox(256, 169, "EditYLabel");
+    StringGridY = grid(*modelY_, 256, font());
+    AddYButton = button(256, 344, "追 加（Y）");
+    DelYButton = button(344, 344, "削 除（Y）");
+    SaveDialog1 = saveDialog_.get();
+    OpenDialog1 = openDialog_.get();
+    PrintDialog1 = printDialog_.get();
+
+    Label1->setBuddy(EditXLabel);
+    Label2->setBuddy(EditYLabel);
+    StringGridX->setAccessibleName(QStringLiteral("X"));
+    StringGridY->setAccessibleName(QStringLiteral("Y"));
+
+    QWidget *const tabOrder[] = {StringGridX, AddXButton, ExitButton, DelXButton, CalcButton,
+                                 SaveButton,  LoadButton, PButton,    EditXLabel, EditYLabel,
+                                 StringGridY, AddYButton, DelYButton};
+    for (size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    StringGridX->setFocus();
+}
+
+void TForm1::ConnectHandlers()
+{
+    const std::pair<QPushButton *, Handler> clicks[] = {
+        {AddXButton, &TForm1::AddXButtonClick}, {ExitButton, &TForm1::ExitButtonClick},
+        {DelXButton, &TForm1::DelXButtonClick}, {CalcButton, &TForm1::CalcButtonClick},
+        {SaveButton, &TForm1::SaveButtonClick}, {LoadButton, &TForm1::LoadButtonClick},
+        {PButton, &TForm1::PButtonClick},       {AddYButton, &TForm1::AddYButtonClick},
+        {DelYButton, &TForm1::DelYButtonClick}};
+    for (const auto &[button, handler] : clicks)
+        connect(button, &QPushButton::clicked, this,
+                [this, button = button, handler = handler] { Dispatch(handler, button); });
+
+    connect(history_->undoAction(), &QAction::triggered, this,
+            [this] { Dispatch(&TForm1::UndoStep, this); });
+    connect(history_->redoAction(), &QAction::triggered, this,
+            [this] { Dispatch(&TForm1::RedoStep, this); });
+
+    connect(EditXLabel, &QLineEdit::textEdited, this,
+            [this](const QString &text) { data_.nameX = TypedTextToCp932(text); });
+    connect(EditYLabel, &QLineEdit::textEdited, this,
+            [this](const QString &text) { data_.nameY = TypedTextToCp932(text); });
+}
+
+void TForm1::SetUpSheet(TStringGrid &grid)
+{
+    grid.SetColWidth(0, 64);
+    grid.SetColWidth(1, grid.width() - grid.ColWidth(0));
+    QFont sheetFont = grid.font();
+    sheetFont.setPixelSize(16);
+    grid.setFont(sheetFont);
+    grid.SyncFromSheet();
+}
+
+void TForm1::FormCreate(QObject *)
+{
+    SetUpSheet(*StringGridX);
+    SetUpSheet(*StringGridY);
+    ShowNames();
+    SetStatus(QString());
+}
+
+void TForm1::Dispatch(Handler handler, QObject *sender)
+{
+    Dispatch([&] { (this->*handler)(sender); });
+}
+
+void TForm1::Dispatch(const std::function<void()> &action)
+{
+    ++runningHandlers_;
+    try {
+        action();
+    } catch (const std::exception &failure) {
+        platform_.ShowError(FromCp932(ErrorBoxText(failure)));
+    }
+    --runningHandlers_;
+    // A locale change announced while an action ran (not waiting for the
+    // user) takes effect only now, so a conversion never sees the decimal
+    // mark change under it.
+    if (runningHandlers_ == 0 && localeChanged_) {
+        localeChanged_ = false;
+        DecimalMark_ = ReadDecimalMark();
+    }
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LocaleChange) {
+        // The user is waited for between actions and while a dialog or box
+        // is shown; a notice at any other time waits for the action's end.
+        if (runningHandlers_ > 0 && !platform_.waitingForUser())
+            localeChanged_ = true;
+        else
+            DecimalMark_ = ReadDecimalMark();
+    }
+    QWidget::changeEvent(event);
+}
+
+void TForm1::SetStatus(const QString &text)
+{
+    MsgLabel->setText(text);
+    MsgLabel->adjustSize();
+}
+
+void TForm1::ShowNames()
+{
+    EditXLabel->setText(FromCp932(data_.nameX));
+    EditYLabel->setText(FromCp932(data_.nameY));
+}
+
+void TForm1::ExitButtonClick(QObject *)
+{
+    close();
+}
+
+void TForm1::AddXButtonClick(QObject *)
+{
+    history_->InsertRow(*StringGridX);
+}
+
+void TForm1::AddYButtonClick(QObject *)
+{
+    history_->InsertRow(*StringGridY);
+}
+
+void TForm1::DelXButtonClick(QObject *)
+{
+    history_->DeleteRow(*StringGridX);
+}
+
+void TForm1::DelYButtonClick(QObject *)
+{
+    history_->DeleteRow(*StringGridY);
+}
+
+void TForm1::CalcButtonClick(QObject *)
+{
+    const QString starting = QStringLiteral("計算を始めます");
+    SetStatus(starting);
+    repaint();
+    BusyCursor collecting;
+    BusyCursor::BoxInFront messageBox(collecting, platform_);
+    if (!CollectSamples(data_, ValuesX, ValuesY, DecimalMark_, messageBox))
+        return;
+    collecting.end();
+
+    OpenDialog1->Title = QStringLiteral("計算結果の出力用ファイル");
+    OpenDialog1->FileName = QString();
+    if (!OpenDialog1->Execute())
+        return;
+
+    // A run that fails from here on leaves a file of that name as it was.
+    BusyCursor busy;
+    LineFile report;
+    AssignLineFile(report, OpenDialog1->FileName);
+    WriteReportFile(report, data_, ValuesX, ValuesY, DecimalMark_, [&] {
+        SetStatus(starting);
+        repaint();
+    });
+
+    ValuesX.release();
+    ValuesY.release();
+    SetStatus(QStringLiteral("計算を終了しました"));
+    ExitButton->setFocus();
+}
+
+void TForm1::SaveButtonClick(QObject *)
+{
+    SaveDialog1->Title = QStringLiteral("ファイル名");
+    SaveDialog1->FileName = QString();
+    if (!SaveDialog1->Execute())
+        return;
+    BusyCursor busy;
+    LineFile file;
+    AssignLineFile(file, SaveDialog1->FileName);
+    SaveDataFile(file, data_);
+}
+
+void TForm1::LoadButtonClick(QObject *)
+{
+    OpenDialog1->Title = QStringLiteral("ファイル名");
+    if (!OpenDialog1->Execute())
+        return;
+    LoadFromFile(OpenDialog1->FileName);
+}
+
+void TForm1::OpenDataFile(const QString &fileName)
+{
+    Dispatch([&] { LoadFromFile(fileName); });
+}
+
+void TForm1::LoadFromFile(const QString &fileName)
+{
+    BusyCursor busy;
+    LineFile file;
+    AssignLineFile(file, fileName);
+    // The window changes only once the whole file has been read.
+    ReplaceData(LoadDataFile(file, data_));
+}
+
+void TForm1::ReplaceData(SampleData loaded)
+{
+    history_->Load(std::move(loaded));
+}
+
+void TForm1::UndoStep(QObject *)
+{
+    history_->Undo();
+}
+
+void TForm1::RedoStep(QObject *)
+{
+    history_->Redo();
+}
+
+void TForm1::PButtonClick(QObject *)
+{
+    if (!platform_.HasDefaultPrinter())
+        throw EPrinterError(Cp932("デフォルト プリンタが存在しません"));
+    PrintDialog1->Execute();
+    BusyCursor busy;
+    LineFile listing;
+    AssignPrinterFile(listing, platform_.CurrentPrinter());
+    WritePrintedListing(listing, data_);
+}

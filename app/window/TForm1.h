@@ -1,0 +1,105 @@
+#pragma once
+
+#include "analysis/SampleCollection.h"
+#include "app/platform/UserWaitPlatform.h"
+#include "sheets/SampleData.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class SheetTableModel;
+class TFileDialog;
+class TPrintDialog;
+class TStringGrid;
+class WindowHistory;
+
+// The calculator's one window: two sample sheets with their names, the
+// status line, nine buttons and three dialogs. It only wires the user's
+// actions to the core; every click runs inside Dispatch, which shows a
+// failure in the default error box and keeps the window usable.
+class TForm1 : public QWidget
+{
+public:
+    TForm1(Platform &platform, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    TStringGrid *StringGridX;
+    QPushButton *AddXButton;
+    QPushButton *ExitButton;
+    QPushButton *DelXButton;
+    QLabel *MsgLabel;
+    QPushButton *CalcButton;
+    QPushButton *SaveButton;
+    QPushButton *LoadButton;
+    TFileDialog *SaveDialog1;
+    TFileDialog *OpenDialog1;
+    QPushButton *PButton;
+    QLabel *Label1;
+    QLineEdit *EditXLabel;
+    QLabel *Label2;
+    QLineEdit *EditYLabel;
+    TStringGrid *StringGridY;
+    QPushButton *AddYButton;
+    QPushButton *DelYButton;
+    TPrintDialog *PrintDialog1;
+
+    void ExitButtonClick(QObject *Sender);
+    void FormCreate(QObject *Sender);
+    void AddXButtonClick(QObject *Sender);
+    void AddYButtonClick(QObject *Sender);
+    void DelXButtonClick(QObject *Sender);
+    void DelYButtonClick(QObject *Sender);
+    void CalcButtonClick(QObject *Sender);
+    void SaveButtonClick(QObject *Sender);
+    void LoadButtonClick(QObject *Sender);
+    void PButtonClick(QObject *Sender);
+
+    // Loads a data file as 読出 does once its dialog has chosen the name, a
+    // failure shown in the default error box (the start-up file, a drop).
+    void OpenDataFile(const QString &fileName);
+    // True while an action runs (printing takes events inside it).
+    bool IsRunningAction() const { return runningHandlers_ > 0; }
+
+    // What the window shows, for the status of a calculation and for tests.
+    const SampleData &data() const { return data_; }
+    const SampleValues &valuesX() const { return ValuesX; }
+    const SampleValues &valuesY() const { return ValuesY; }
+    char decimalMark() const { return DecimalMark_; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    using Handler = void (TForm1::*)(QObject *);
+    void CreateComponents();
+    void ConnectHandlers();
+    void SetUpSheet(TStringGrid &grid);
+    void Dispatch(Handler handler, QObject *sender);
+    void Dispatch(const std::function<void()> &action);
+    void SetStatus(const QString &text);
+    void ShowNames();
+    // The load of a chosen data file, all or nothing; throws as the load does.
+    void LoadFromFile(const QString &fileName);
+    void ReplaceData(SampleData loaded);
+    void UndoStep(QObject *Sender);
+    void RedoStep(QObject *Sender);
+
+    UserWaitPlatform platform_;
+    SampleData data_;
+    std::unique_ptr<SheetTableModel> modelX_;
+    std::unique_ptr<SheetTableModel> modelY_;
+    std::unique_ptr<TFileDialog> saveDialog_;
+    std::unique_ptr<TFileDialog> openDialog_;
+    std::unique_ptr<TPrintDialog> printDialog_;
+    std::unique_ptr<WindowHistory> history_;
+    SampleValues ValuesX;
+    SampleValues ValuesY;
+    char DecimalMark_;
+    int runningHandlers_ = 0;
+    bool localeChanged_ = false;
+};
