@@ -8,13 +8,6 @@
 #include <stdexcept>
 #include <utility>
 
-namespace {
-
-// What an inserted row holds until the user types over it.
-constexpr QByteArrayView Blank(" ");
-
-} // namespace
-
 SampleSheet::SampleSheet(QByteArray header) : header_(std::move(header))
 {
     values_.resize(1);
@@ -122,7 +115,7 @@ int SampleSheet::InsertionRow() const
 
 void SampleSheet::InsertRow()
 {
-    InsertValueAt(InsertionRow(), Blank);
+    InsertValueAt(InsertionRow(), InsertedValue);
 }
 
 void SampleSheet::DeleteRow()

@@ -97,6 +97,9 @@ public:
     bool SetCurrentCell(int col, int row);
     int SelectedRow() const { return current_.row; }
 
+    // What an inserted row holds until the user types over it: one blank.
+    static constexpr QByteArrayView InsertedValue{" "};
+
     // The row buttons. Insertion puts a value of one blank right after the
     // selected row; deletion removes the selected row's value and drops the
     // last row, never going below two rows.
