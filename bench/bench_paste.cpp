@@ -1,16 +1,19 @@
 // Pasting a column of 10^6 lines such as "51.2345" (LF-ended, as spreadsheets
 // copy them) into row 1 of a fresh sheet: the clipboard text read as cells,
-// the sheet filled, and the whole paste through the window (offscreen), its
-// grid told of the new rows. Prints the median, fastest and slowest of each.
+// the sheet filled, and the whole paste as the window makes it (offscreen):
+// the grid's request made a step of a history, the grid told of the new rows.
+// Prints the median, fastest and slowest of each.
 
 #include "analysis/MessageBox.h"
 #include "app/grid/SheetTableModel.h"
 #include "app/grid/TStringGrid.h"
+#include "app/history/PasteCommand.h"
 #include "sheets/PastedColumn.h"
 #include "sheets/SampleSheet.h"
 
 #include <QApplication>
 #include <QString>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <chrono>
@@ -66,9 +69,13 @@ int main(int argc, char *argv[])
         fill.push_back(timeMs([&] { sheet.PasteValues(1, column.cells); }));
 
         SampleSheet shown("   X  =");
-        SheetTableModel model(shown, nullptr);
         SilentBox messages;
-        TStringGrid grid(model, messages, nullptr);
+        TStringGrid grid(shown, messages, nullptr);
+        QUndoStack steps;
+        QObject::connect(&grid, &TStringGrid::pasteRequested,
+                         [&](int row, const std::vector<QByteArray> &texts) {
+                             steps.push(new PasteCommand(grid.sheetModel(), row, texts));
+                         });
         grid.resize(169, 225);
         grid.show();
         QApplication::processEvents();

@@ -24,10 +24,15 @@ QWidget *CellEditorDelegate::createEditor(QWidget *parent, const QStyleOptionVie
     // "１２．５", which no calculation takes.
     editor->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoPredictiveText |
                                 Qt::ImhNoAutoUppercase);
-    connect(editor, &QLineEdit::textEdited, this,
-            [this, editor] { emit const_cast<CellEditorDelegate *>(this)->commitData(editor); });
+    connect(editor, &QLineEdit::textEdited, this, &CellEditorDelegate::commitTyping);
     editor_ = editor;
     return editor;
+}
+
+void CellEditorDelegate::commitTyping()
+{
+    if (auto *editor = qobject_cast<QWidget *>(sender()))
+        emit commitData(editor);
 }
 
 QLineEdit *CellEditorDelegate::openEditor() const

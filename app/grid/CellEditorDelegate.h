@@ -12,6 +12,8 @@ class QLineEdit;
 // row the row buttons act on shows while the grid has no focus.
 class CellEditorDelegate : public QStyledItemDelegate
 {
+    Q_OBJECT
+
 public:
     explicit CellEditorDelegate(QObject *parent);
 
@@ -29,6 +31,10 @@ public:
 
     // The typing box now open, if any; none while it is being destroyed.
     QLineEdit *openEditor() const;
+
+private slots:
+    // The typing box that sent the change commits it to the model.
+    void commitTyping();
 
 private:
     mutable QPointer<QWidget> editor_;

@@ -88,18 +88,39 @@ void SheetTableModel::changeRows(int newRowCount, int from, Change change)
         emit dataChanged(index(from, 0), index(last, 0), {Qt::DisplayRole, Qt::EditRole});
 }
 
-void SheetTableModel::InsertRow()
+void SheetTableModel::moveCurrentCell(SampleSheet::Cell current)
 {
-    // Refuse before telling the view that a row is coming.
-    sheet_.RequireRoomForRow();
-    changeRows(sheet_.RowCount() + 1, 0, [this] { sheet_.InsertRow(); });
+    sheet_.SetCurrentCell(current.col, current.row);
+    emit currentCellMoved();
 }
 
-void SheetTableModel::DeleteRow()
+void SheetTableModel::SetValueAt(int sheetRow, QByteArrayView text, SampleSheet::Cell current)
 {
-    if (!sheet_.DeleteDropsRow())
-        return;
-    changeRows(sheet_.RowCount() - 1, 0, [this] { sheet_.DeleteRow(); });
+    SetValue(sheetRow, text);
+    // A visit made a step as the typing box moves on finds the current cell
+    // still on its row, while the view is already on the next one.
+    if (sheet_.CurrentCell() != current)
+        moveCurrentCell(current);
+}
+
+void SheetTableModel::InsertValueAt(int sheetRow, QByteArrayView text, SampleSheet::Cell current)
+{
+    if (sheetRow < 1 || sheetRow > sheet_.RowCount())
+        throw std::out_of_range("the sheet has no such row");
+    // Refuse before telling the view that a row is coming.
+    sheet_.RequireRoomForRow();
+    changeRows(sheet_.RowCount() + 1, sheetRow - sheet_.FixedRows(),
+               [this, sheetRow, text] { sheet_.InsertValueAt(sheetRow, text); });
+    moveCurrentCell(current);
+}
+
+void SheetTableModel::EraseValueAt(int sheetRow, SampleSheet::Cell current)
+{
+    if (sheetRow < 1 || sheetRow >= sheet_.RowCount())
+        throw std::out_of_range("the sheet has no such row");
+    changeRows(sheet_.RowCount() - 1, sheetRow - sheet_.FixedRows(),
+               [this, sheetRow] { sheet_.EraseValueAt(sheetRow); });
+    moveCurrentCell(current);
 }
 
 SampleSheet::ReplacedValues SheetTableModel::PasteValues(int sheetRow,
@@ -111,6 +132,8 @@ SampleSheet::ReplacedValues SheetTableModel::PasteValues(int sheetRow,
     SampleSheet::ReplacedValues replaced;
     changeRows(std::max(end, sheet_.RowCount()), sheetRow - sheet_.FixedRows(),
                [&] { replaced = sheet_.PasteValues(sheetRow, texts); });
+    emit currentCellMoved();
+    emit valuesPasted();
     return replaced;
 }
 
@@ -118,24 +141,7 @@ void SheetTableModel::RestoreValues(const SampleSheet::ReplacedValues &replaced)
 {
     changeRows(replaced.rowCount, replaced.row - sheet_.FixedRows(),
                [&] { sheet_.RestoreValues(replaced); });
-}
-
-void SheetTableModel::InsertValueAt(int sheetRow, QByteArrayView text)
-{
-    if (sheetRow < 1 || sheetRow > sheet_.RowCount())
-        throw std::out_of_range("the sheet has no such row");
-    // Refuse before telling the view that a row is coming.
-    sheet_.RequireRoomForRow();
-    changeRows(sheet_.RowCount() + 1, sheetRow - sheet_.FixedRows(),
-               [this, sheetRow, text] { sheet_.InsertValueAt(sheetRow, text); });
-}
-
-void SheetTableModel::EraseValueAt(int sheetRow)
-{
-    if (sheetRow < 1 || sheetRow >= sheet_.RowCount())
-        throw std::out_of_range("the sheet has no such row");
-    changeRows(sheet_.RowCount() - 1, sheetRow - sheet_.FixedRows(),
-               [this, sheetRow] { sheet_.EraseValueAt(sheetRow); });
+    emit currentCellMoved();
 }
 
 void SheetTableModel::SwapSheet(SampleSheet &other)
@@ -145,4 +151,5 @@ void SheetTableModel::SwapSheet(SampleSheet &other)
     std::swap(sheet_, other);
     endResetModel();
     changingRows_ = false;
+    emit currentCellMoved();
 }

@@ -15,6 +15,8 @@
 //   header ordinary, 2 rows: model rows 0, 1 ↔ sheet rows 0, 1; no header
 class SheetTableModel : public QAbstractTableModel
 {
+    Q_OBJECT
+
 public:
     SheetTableModel(SampleSheet &sheet, QObject *parent);
 
@@ -36,28 +38,40 @@ public:
     const SampleSheet &sheet() const { return sheet_; }
 
     // A value text written as bytes, exactly (a typing box given back the
-    // text it opened on, an undone edit).
+    // text it opened on).
     void SetValue(int sheetRow, QByteArrayView text);
-    // The row buttons, with the view told what changed.
-    void InsertRow();
-    void DeleteRow();
-    // The sheet's own value operations, with the view told what changed; for
-    // giving back a step of the history.
-    void InsertValueAt(int sheetRow, QByteArrayView text);
-    void EraseValueAt(int sheetRow);
+
+    // The steps of the window's history. The first three end with the
+    // current cell at `current`, where the sheet can hold it:
+    //   a b c d, current row 4: EraseValueAt(4, {1, 4}) → a b c, current row 3
+    //   a b c,   current row 3: InsertValueAt(4, "d", {1, 4}) → a b c d, row 4
+    // InsertValueAt and PasteValues throw as the sheet's own do, before the
+    // view hears of any change.
+    void SetValueAt(int sheetRow, QByteArrayView text, SampleSheet::Cell current);
+    void InsertValueAt(int sheetRow, QByteArrayView text, SampleSheet::Cell current);
+    void EraseValueAt(int sheetRow, SampleSheet::Cell current);
     // A column pasted from sheetRow on, rows added at the bottom as needed,
     // and its undoing; see SampleSheet::PasteValues.
     SampleSheet::ReplacedValues PasteValues(int sheetRow, const std::vector<QByteArray> &texts);
     void RestoreValues(const SampleSheet::ReplacedValues &replaced);
-    // Exchanges the sheet's contents with other's (a load, its undoing)
-    // inside a model reset.
+    // Exchanges the sheet's contents, current cell and fixed header row
+    // included, with other's (a load, its undoing) inside a model reset.
     void SwapSheet(SampleSheet &other);
+
+signals:
+    // The sheet's current cell moved, or rows came or went under it: a view
+    // puts its own current cell back where the sheet has it. Not for the
+    // view's own moves, which it makes on the sheet directly.
+    void currentCellMoved();
+    // PasteValues has filled the column.
+    void valuesPasted();
 
 private:
     // Runs change, which takes the sheet to newRowCount rows, inside the
     // view's row insertion or removal, then tells of the kept values from
     // model row `from` on.
     template <typename Change> void changeRows(int newRowCount, int from, Change change);
+    void moveCurrentCell(SampleSheet::Cell current);
 
     SampleSheet &sheet_;
     bool changingRows_ = false;

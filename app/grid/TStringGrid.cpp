@@ -4,7 +4,6 @@
 #include "app/grid/CellEditorDelegate.h"
 #include "app/grid/SheetContextMenu.h"
 #include "app/grid/SheetTableModel.h"
-#include "app/history/PasteCommand.h"
 #include "sheets/PastedColumn.h"
 #include "sheets/SampleSheet.h"
 #include "textio/Cp932.h"
@@ -36,10 +35,9 @@ void setUpHeader(QHeaderView &header)
 
 } // namespace
 
-TStringGrid::TStringGrid(SheetTableModel &model, MessageBox &messages, QWidget *parent)
-    : QTableView(parent), model_(model), messages_(messages),
-      delegate_(new CellEditorDelegate(this)),
-      record_([](const std::function<QUndoCommand *()> &change) { delete change(); })
+TStringGrid::TStringGrid(SampleSheet &sheet, MessageBox &messages, QWidget *parent)
+    : QTableView(parent), model_(*new SheetTableModel(sheet, this)), messages_(messages),
+      delegate_(new CellEditorDelegate(this))
 {
     setModel(&model_);
     setItemDelegate(delegate_);
@@ -59,7 +57,9 @@ TStringGrid::TStringGrid(SheetTableModel &model, MessageBox &messages, QWidget *
                     QAbstractItemView::EditKeyPressed);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     connect(&model_, &QAbstractItemModel::modelReset, this, &TStringGrid::showHeaderState);
+    connect(&model_, &SheetTableModel::currentCellMoved, this, &TStringGrid::SyncFromSheet);
     showHeaderState();
+    SyncFromSheet();
 }
 
 void TStringGrid::SetColWidth(int col, int width)
@@ -102,51 +102,9 @@ QLineEdit *TStringGrid::TypingBox() const
     return delegate_->openEditor();
 }
 
-void TStringGrid::InsertRow()
-{
-    model_.InsertRow();
-    SyncFromSheet();
-}
-
-void TStringGrid::DeleteRow()
-{
-    model_.DeleteRow();
-    SyncFromSheet();
-}
-
 const SampleSheet &TStringGrid::sheet() const
 {
     return model_.sheet();
-}
-
-void TStringGrid::SetValueAt(int row, QByteArrayView text, SampleSheet::Cell current)
-{
-    model_.SetValue(row, text);
-    moveCurrentCell(current);
-}
-
-void TStringGrid::InsertValueAt(int row, QByteArrayView text, SampleSheet::Cell current)
-{
-    model_.InsertValueAt(row, text);
-    moveCurrentCell(current);
-}
-
-void TStringGrid::EraseValueAt(int row, SampleSheet::Cell current)
-{
-    model_.EraseValueAt(row);
-    moveCurrentCell(current);
-}
-
-void TStringGrid::SwapSheet(SampleSheet &other)
-{
-    model_.SwapSheet(other);
-    SyncFromSheet();
-}
-
-void TStringGrid::moveCurrentCell(SampleSheet::Cell current)
-{
-    model_.sheet().SetCurrentCell(current.col, current.row);
-    SyncFromSheet();
 }
 
 void TStringGrid::SyncFromSheet()
@@ -191,9 +149,8 @@ void TStringGrid::ReportTyping()
     QByteArray now = model_.sheet().Cells(1, visit_->row);
     if (now == visit_->text)
         return;
-    QByteArray before = std::exchange(visit_->text, now);
-    if (typingObserver_)
-        typingObserver_(visit_->row, std::move(before), std::move(now));
+    const QByteArray before = std::exchange(visit_->text, now);
+    emit typingEdited(visit_->row, before, now);
 }
 
 QLineEdit *TStringGrid::openBox() const
@@ -224,12 +181,15 @@ void TStringGrid::currentChanged(const QModelIndex &current, const QModelIndex &
     // override only announces the cell as focused, so it is left out too.
     QLineEdit *box = delegate_->openEditor();
     const bool typing = box && box->hasFocus();
-    const bool moved = current.isValid() && !model_.changingRows() &&
-                       model_.sheet().SetCurrentCell(1, model_.sheetRow(current));
-    if (typing && moved) {
-        // The old box's visit ends here, before the next one begins.
+    const bool moving = current.isValid() && !model_.changingRows();
+    if (typing && moving) {
+        // The old box's visit ends here, before the next one begins and while
+        // the sheet's current cell is still on its row.
         ReportTyping();
         visit_.reset();
+    }
+    const bool moved = moving && model_.sheet().SetCurrentCell(1, model_.sheetRow(current));
+    if (typing && moved) {
         setState(NoState);
         openTypingBox();
     }
@@ -277,6 +237,7 @@ void TStringGrid::openTypingBox()
     // The whole text is selected, so typing replaces it: the blank of an
     // inserted row is typed over, not typed after.
     box->selectAll();
+    emit typingBoxOpened(box);
 }
 
 bool TStringGrid::eventFilter(QObject *watched, QEvent *event)
@@ -394,29 +355,21 @@ void TStringGrid::PasteText(const QString &text)
     const QModelIndex current = currentIndex();
     if (!current.isValid())
         return;
-    const int row = model_.sheetRow(current);
+    // Whoever takes the request makes the paste, or refuses it (too many
+    // rows) in its own way; the model tells which.
     bool pasted = false;
-    run_([&] {
-        record_([&]() -> QUndoCommand * {
-            const SampleSheet::ReplacedValues replaced = model_.PasteValues(row, column.cells);
-            pasted = true;
-            afterPaste();
-            return new PasteCommand(
-                *this, [this, replaced] { model_.RestoreValues(replaced); },
-                [this, row, texts = std::move(column.cells)] { model_.PasteValues(row, texts); });
-        });
-    });
-    if (pasted && column.cutAtTabs)
-        messages_.ShowMessage(Cp932("貼り付けたのは最初の列だけです。"));
-}
-
-void TStringGrid::afterPaste()
-{
-    SyncFromSheet();
+    const QMetaObject::Connection made =
+        connect(&model_, &SheetTableModel::valuesPasted, this, [&pasted] { pasted = true; });
+    emit pasteRequested(model_.sheetRow(current), column.cells);
+    disconnect(made);
+    if (!pasted)
+        return;
     // The paste is a step of its own; Escape gives back what it left.
     openedText_ = model_.sheet().Value(model_.sheet().CurrentCell().row).toByteArray();
-    if (QLineEdit *box = openBox())
-        box->selectAll();
+    if (QLineEdit *open = openBox())
+        open->selectAll();
+    if (column.cutAtTabs)
+        messages_.ShowMessage(Cp932("貼り付けたのは最初の列だけです。"));
 }
 
 QString TStringGrid::ValuesText() const

@@ -3,24 +3,24 @@
 #include <QByteArray>
 #include <QUndoCommand>
 
-class TStringGrid;
+class SheetTableModel;
 
-// One visit of a typing box that changed a cell, recorded once it is done:
-// undo puts the text back that the box opened on, redo the text it left.
-// Both make that cell the current one.
-//   row 2 "12" → "13": undo → row 2 "12", current (1, 2)
+// One visit of a typing box that changed a cell, pushed as the visit ends:
+// redo gives the cell the text the box left, undo the text it opened on, and
+// both make that cell the current one. The typing put the text in already,
+// so the push itself changes nothing.
+//   row 2 "12" → "13": undo → row 2 "12", current (1, 2);  redo → "13"
 class CellEditCommand : public QUndoCommand
 {
 public:
-    CellEditCommand(TStringGrid &grid, int row, QByteArray before, QByteArray after);
+    CellEditCommand(SheetTableModel &model, int row, QByteArray before, QByteArray after);
 
     void undo() override;
     void redo() override;
 
 private:
-    TStringGrid &grid_;
+    SheetTableModel &model_;
     int row_;
     QByteArray before_;
     QByteArray after_;
-    bool done_ = true;
 };

@@ -1,5 +1,6 @@
 #include "app/history/LoadCommand.h"
 
+#include "app/grid/SheetTableModel.h"
 #include "app/grid/TStringGrid.h"
 #include "textio/Cp932.h"
 
@@ -8,15 +9,15 @@
 #include <utility>
 
 LoadCommand::LoadCommand(WindowParts parts, SampleData loaded)
-    : parts_(parts), held_(std::move(loaded))
+    : QUndoCommand(QStringLiteral("読出")), parts_(parts), held_(std::move(loaded))
 {
 }
 
 void LoadCommand::exchange()
 {
     SampleData &shown = parts_.data;
-    parts_.gridX.SwapSheet(held_.sheetX);
-    parts_.gridY.SwapSheet(held_.sheetY);
+    parts_.gridX.sheetModel().SwapSheet(held_.sheetX);
+    parts_.gridY.sheetModel().SwapSheet(held_.sheetY);
     std::swap(shown.nameX, held_.nameX);
     std::swap(shown.nameY, held_.nameY);
     parts_.nameBoxX.setText(FromCp932(shown.nameX));

@@ -8,25 +8,28 @@
 
 NameEditCommand::NameEditCommand(QLineEdit &box, QByteArray &name, QByteArray before,
                                  QByteArray after)
-    : box_(box), name_(name), before_(std::move(before)), after_(std::move(after))
+    : QUndoCommand(QStringLiteral("ラベルの変更")), box_(box), name_(name),
+      before_(std::move(before)), after_(std::move(after))
 {
 }
 
 void NameEditCommand::show(const QByteArray &text)
 {
+    // A name the data holds already is in the box as typed, with U+FFFD kept
+    // for bytes of a loaded name that are not CP932.
+    const QString shown = name_ == text ? box_.text() : FromCp932(text);
     name_ = text;
-    box_.setText(FromCp932(text));
+    // Setting the text also ends the box's own undo, which would now go
+    // behind the step's back.
+    box_.setText(shown);
 }
 
 void NameEditCommand::undo()
 {
-    done_ = false;
     show(before_);
 }
 
 void NameEditCommand::redo()
 {
-    // Pushed after the typing, which already did it.
-    if (!std::exchange(done_, false))
-        show(after_);
+    show(after_);
 }

@@ -5,10 +5,11 @@
 
 class QLineEdit;
 
-// One visit of a name box that changed the name, recorded as the box loses
-// the focus: undo gives the name back that the visit began with, redo the
-// name it left.
-//   "Ｘ変数" → "身長": undo → "Ｘ変数" in the box and the data
+// One visit of a name box that changed the name, pushed as the visit ends:
+// redo gives the box and the data the name the visit left, undo the name it
+// began with. The typing put the name in already, so the push leaves the
+// box's text as it is and only ends the box's own undo.
+//   "Ｘ変数" → "身長": undo → "Ｘ変数" in the box and the data;  redo → "身長"
 class NameEditCommand : public QUndoCommand
 {
 public:
@@ -24,5 +25,4 @@ private:
     QByteArray &name_;
     QByteArray before_;
     QByteArray after_;
-    bool done_ = true;
 };

@@ -1,27 +1,20 @@
 #include "app/history/PasteCommand.h"
 
-#include "app/grid/TStringGrid.h"
+#include "app/grid/SheetTableModel.h"
 
 #include <utility>
 
-PasteCommand::PasteCommand(TStringGrid &grid, std::function<void()> restore,
-                           std::function<void()> pasteAgain)
-    : grid_(grid), restore_(std::move(restore)), pasteAgain_(std::move(pasteAgain))
+PasteCommand::PasteCommand(SheetTableModel &model, int row, std::vector<QByteArray> texts)
+    : QUndoCommand(QStringLiteral("貼り付け")), model_(model), row_(row), texts_(std::move(texts))
 {
 }
 
 void PasteCommand::undo()
 {
-    done_ = false;
-    restore_();
-    grid_.SyncFromSheet();
+    model_.RestoreValues(replaced_);
 }
 
 void PasteCommand::redo()
 {
-    // Pushed after the paste, which already did it.
-    if (std::exchange(done_, false))
-        return;
-    pasteAgain_();
-    grid_.SyncFromSheet();
+    replaced_ = model_.PasteValues(row_, texts_);
 }

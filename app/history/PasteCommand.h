@@ -1,28 +1,29 @@
 #pragma once
 
+#include "sheets/SampleSheet.h"
+
+#include <QByteArray>
 #include <QUndoCommand>
 
-#include <functional>
+#include <vector>
 
-class TStringGrid;
+class SheetTableModel;
 
-// A paste into a sheet, recorded once it is done. The sheet's paste gives
-// back what it replaced; undo restores that, redo pastes the same texts
-// again (keeping what that replaced in turn). The grid's current cell
-// follows the sheet's after each.
-//   a b c, row 2 ← x y z → a x y z;  undo → a b c;  redo → a x y z
+// A column pasted into a sheet from a row on: redo pastes the texts, rows
+// added at the bottom as needed, and keeps what they replaced; undo puts
+// that back. The current cell stays where it is.
+//   a b c, row 2 ← x y z: redo → a x y z;  undo → a b c
 class PasteCommand : public QUndoCommand
 {
 public:
-    PasteCommand(TStringGrid &grid, std::function<void()> restore,
-                 std::function<void()> pasteAgain);
+    PasteCommand(SheetTableModel &model, int row, std::vector<QByteArray> texts);
 
     void undo() override;
     void redo() override;
 
 private:
-    TStringGrid &grid_;
-    std::function<void()> restore_;
-    std::function<void()> pasteAgain_;
-    bool done_ = true;
+    SheetTableModel &model_;
+    int row_;
+    std::vector<QByteArray> texts_;
+    SampleSheet::ReplacedValues replaced_;
 };

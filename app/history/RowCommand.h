@@ -5,18 +5,19 @@
 #include <QByteArray>
 #include <QUndoCommand>
 
-class TStringGrid;
+class SheetTableModel;
 
-// A row button's change, recorded once it is done: an insertion put a value
-// in at a row, a deletion took one out. Undo does the other, redo the same
-// again; both leave the current cell where it was before the button.
-//   a b c d, row 2 deleted: undo → a b c d;  redo → a c d, current row 2
+// A row button's change: an insertion puts a value in at a row, a deletion
+// takes one out; undo does the other. Both leave the current cell where it
+// was before the button, where the sheet can hold it.
+//   a b c d, row 2: deletion → a c d, current row 2;  undo → a b c d
+//   a b c d, row 4: deletion → a b c, current row 3;  undo → a b c d, row 4
 class RowCommand : public QUndoCommand
 {
 public:
     enum class Kind { Insertion, Deletion };
 
-    RowCommand(TStringGrid &grid, Kind kind, int row, QByteArray text,
+    RowCommand(SheetTableModel &model, Kind kind, int row, QByteArray text,
                SampleSheet::Cell currentBefore);
 
     void undo() override;
@@ -26,10 +27,9 @@ private:
     void putIn();
     void takeOut();
 
-    TStringGrid &grid_;
+    SheetTableModel &model_;
     Kind kind_;
     int row_;
     QByteArray text_;
     SampleSheet::Cell current_;
-    bool done_ = true;
 };

@@ -4,10 +4,10 @@
 #include "app/history/CellEditCommand.h"
 #include "app/history/LoadCommand.h"
 #include "app/history/NameEditCommand.h"
+#include "app/history/PasteCommand.h"
 #include "app/history/RowCommand.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -43,33 +44,37 @@ bool leavesTheWindow(const QFocusEvent &focus)
 } // namespace
 
 WindowHistory::WindowHistory(QWidget &window, WindowParts parts)
-    : window_(window), parts_(parts), undoAction_(new QAction(this)),
-      redoAction_(new QAction(this)), names_{
-                                          NameVisit{&parts.nameBoxX, &parts.data.nameX, false, {}},
-                                          NameVisit{&parts.nameBoxY, &parts.data.nameY, false, {}}}
+    : parts_(parts), undoAction_(stack_.createUndoAction(this, QStringLiteral("元に戻す"))),
+      redoAction_(stack_.createRedoAction(this, QStringLiteral("やり直し"))),
+      names_{NameVisit{&parts.nameBoxX, &parts.data.nameX, false, {}},
+             NameVisit{&parts.nameBoxY, &parts.data.nameY, false, {}}}
 {
     stack_.setUndoLimit(Limit);
+    // The stack's own connections would undo outside the window's error
+    // handling and before an open visit is a step; the window runs Undo and
+    // Redo instead.
+    disconnect(undoAction_, &QAction::triggered, &stack_, nullptr);
+    disconnect(redoAction_, &QAction::triggered, &stack_, nullptr);
     undoAction_->setShortcut(QKeySequence(UndoKey));
     redoAction_->setShortcuts({QKeySequence(RedoKeys[0]), QKeySequence(RedoKeys[1])});
     for (QAction *action : {undoAction_, redoAction_}) {
         action->setShortcutContext(Qt::WindowShortcut);
-        window_.addAction(action);
+        window.addAction(action);
     }
-    for (TStringGrid *grid : {&parts_.gridX, &parts_.gridY})
-        grid->setTypingObserver([this, grid](int row, QByteArray before, QByteArray after) {
-            if (!stepping_)
-                stack_.push(new CellEditCommand(*grid, row, std::move(before), std::move(after)));
-        });
-    // Line edits take Ctrl+Z for their own undo before any shortcut, and the
-    // typing boxes come and go: the window's keys and the name boxes' visits
-    // are watched among the application's events.
-    qApp->installEventFilter(this);
-}
-
-WindowHistory::~WindowHistory()
-{
-    for (TStringGrid *grid : {&parts_.gridX, &parts_.gridY})
-        grid->setTypingObserver({});
+    for (TStringGrid *grid : {&parts_.gridX, &parts_.gridY}) {
+        connect(
+            grid, &TStringGrid::typingEdited, this,
+            [this, grid](int row, const QByteArray &before, const QByteArray &after) {
+                if (!stepping_)
+                    push(std::make_unique<CellEditCommand>(grid->sheetModel(), row, before, after));
+            });
+        // Line edits take Ctrl+Z for their own undo before any shortcut, so
+        // the window's keys are watched in each box.
+        connect(grid, &TStringGrid::typingBoxOpened, this,
+                [this](QLineEdit *box) { box->installEventFilter(this); });
+    }
+    for (NameVisit &visit : names_)
+        visit.box->installEventFilter(this);
 }
 
 template <typename Op> void WindowHistory::step(Op op)
@@ -85,6 +90,14 @@ template <typename Op> void WindowHistory::step(Op op)
     }
     stepping_ = false;
     restartVisits();
+}
+
+void WindowHistory::push(std::unique_ptr<QUndoCommand> command)
+{
+    // The stack's push begins with the command's redo; one that throws never
+    // joins the stack and goes here.
+    stack_.push(command.get());
+    command.release();
 }
 
 void WindowHistory::reportVisits()
@@ -107,21 +120,19 @@ void WindowHistory::reportName(NameVisit &visit)
 {
     if (!visit.open || *visit.name == visit.text)
         return;
-    stack_.push(new NameEditCommand(*visit.box, *visit.name, visit.text, *visit.name));
+    push(std::make_unique<NameEditCommand>(*visit.box, *visit.name, visit.text, *visit.name));
     visit.text = *visit.name;
-    // The box's own undo would now go behind the step's back.
-    visit.box->setText(visit.box->text());
 }
 
 void WindowHistory::InsertRow(TStringGrid &grid)
 {
     step([this, &grid] {
         const SampleSheet &sheet = grid.sheet();
-        const SampleSheet::Cell current = sheet.CurrentCell();
-        const int row = sheet.InsertionRow();
-        grid.InsertRow();
-        stack_.push(new RowCommand(grid, RowCommand::Kind::Insertion, row,
-                                   sheet.Value(row).toByteArray(), current));
+        // Refused before it is a step.
+        sheet.RequireRoomForRow();
+        push(std::make_unique<RowCommand>(
+            grid.sheetModel(), RowCommand::Kind::Insertion, sheet.InsertionRow(),
+            SampleSheet::InsertedValue.toByteArray(), sheet.CurrentCell()));
     });
 }
 
@@ -132,22 +143,23 @@ void WindowHistory::DeleteRow(TStringGrid &grid)
         if (!sheet.DeleteDropsRow())
             return;
         const SampleSheet::Cell current = sheet.CurrentCell();
-        const QByteArray text = sheet.Value(current.row).toByteArray();
-        grid.DeleteRow();
-        stack_.push(new RowCommand(grid, RowCommand::Kind::Deletion, current.row, text, current));
+        push(std::make_unique<RowCommand>(grid.sheetModel(), RowCommand::Kind::Deletion,
+                                          current.row, sheet.Value(current.row).toByteArray(),
+                                          current));
     });
 }
 
 void WindowHistory::Load(SampleData loaded)
 {
-    step([this, &loaded] { stack_.push(new LoadCommand(parts_, std::move(loaded))); });
+    step([this, &loaded] { push(std::make_unique<LoadCommand>(parts_, std::move(loaded))); });
 }
 
-void WindowHistory::Record(const std::function<QUndoCommand *()> &change)
+void WindowHistory::Paste(TStringGrid &grid, int row, const std::vector<QByteArray> &texts)
 {
-    step([this, &change] {
-        if (QUndoCommand *done = change())
-            stack_.push(done);
+    step([this, &grid, row, &texts] {
+        // Refused before it is a step.
+        grid.sheet().RequirePasteable(row, texts.size());
+        push(std::make_unique<PasteCommand>(grid.sheetModel(), row, texts));
     });
 }
 
@@ -176,15 +188,19 @@ bool WindowHistory::leftToTheBox(QObject *watched, const QKeyEvent &key) const
 bool WindowHistory::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::ShortcutOverride: {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress: {
         const auto &key = static_cast<const QKeyEvent &>(*event);
         const QKeyCombination combination = combinationOf(key);
-        if (combination != UndoKey && !isRedoKey(combination))
+        if ((combination != UndoKey && !isRedoKey(combination)) || leftToTheBox(watched, key))
             return false;
-        auto *widget = qobject_cast<QWidget *>(watched);
-        if (!widget || widget->window() != &window_ || leftToTheBox(watched, key))
-            return false;
+        // A key the window's action let through had nothing to undo (redo);
+        // the box's own undo would go behind the history's back.
+        if (event->type() == QEvent::KeyPress)
+            return true;
+        // An open visit is a step before the action looks for one to undo.
         // Unaccepted, the key goes on to the window's shortcut.
+        reportVisits();
         event->ignore();
         return true;
     }

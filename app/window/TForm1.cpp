@@ -2,7 +2,6 @@
 
 #include "analysis/CalculationRun.h"
 #include "app/grid/Cp932Validator.h"
-#include "app/grid/SheetTableModel.h"
 #include "app/grid/TStringGrid.h"
 #include "app/grid/TypedText.h"
 #include "app/history/WindowHistory.h"
@@ -45,8 +44,6 @@ const char *const FixedGothic = "ＭＳ ゴシック";
 
 TForm1::TForm1(Platform &platform, QWidget *parent)
     : QWidget(parent), platform_(platform),
-      modelX_(std::make_unique<SheetTableModel>(data_.sheetX, nullptr)),
-      modelY_(std::make_unique<SheetTableModel>(data_.sheetY, nullptr)),
       saveDialog_(std::make_unique<TFileDialog>(platform_, Platform::FileDialogKind::Save)),
       openDialog_(std::make_unique<TFileDialog>(platform_, Platform::FileDialogKind::Open)),
       printDialog_(std::make_unique<TPrintDialog>(platform_)), DecimalMark_(ReadDecimalMark())
@@ -65,9 +62,12 @@ TForm1::TForm1(Platform &platform, QWidget *parent)
 
 TForm1::~TForm1()
 {
-    // Hide while the sheets' models still exist: the typing box commits as it
-    // loses the focus.
-    hide();
+    // Before the members they use, not after them in ~QWidget: the history
+    // watches the controls, and a grid's closing typing box still writes to
+    // its cell in data_.
+    history_.reset();
+    delete StringGridX;
+    delete StringGridY;
 }
 
 void TForm1::CreateComponents()
@@ -86,11 +86,8 @@ void TForm1::CreateComponents()
         b->setGeometry(left, top, 75, 25);
         return b;
     };
-    auto grid = [this](SheetTableModel &model, int left, const QFont &font) {
-        auto *g = new TStringGrid(model, platform_, this);
-        g->SetActionRunner([this](const std::function<void()> &action) { Dispatch(action); });
-        g->SetChangeRecorder(
-            [this](const std::function<QUndoCommand *()> &change) { history_->Record(change); });
+    auto grid = [this](SampleSheet &sheet, int left, const QFont &font) {
+        auto *g = new TStringGrid(sheet, platform_, this);
         g->setGeometry(left, 104, 169, 225);
         g->setFont(font);
         return g;
@@ -108,7 +105,7 @@ void TForm1::CreateComponents()
     MsgLabel = label(80, 392, 80, 19, "メッセージ", 19);
     Label1 = label(32, 16, 70, 16, "Ｘのラベル", 16);
     Label2 = label(264, 16, 70, 16, "Ｙのラベル", 16);
-    StringGridX = grid(*modelX_, 24, faceFont(FixedGothic, 12));
+    StringGridX = grid(data_.sheetX, 24, faceFont(FixedGothic, 12));
     AddXButton = button(32, 344, "追 加（X）");
     ExitButton = button(464, 304, "終  了");
     DelXButton = button(112, 344, "削 除（X）");
@@ -118,7 +115,7 @@ void TForm1::CreateComponents()
     PButton = button(464, 248, "印  刷");
     EditXLabel = nameBox(32, 161, "EditXLabel");
     EditYLabel = nameBox(256, 169, "EditYLabel");
-    StringGridY = grid(*modelY_, 256, font());
+    StringGridY = grid(data_.sheetY, 256, font());
     AddYButton = button(256, 344, "追 加（Y）");
     DelYButton = button(344, 344, "削 除（Y）");
     SaveDialog1 = saveDialog_.get();
@@ -155,6 +152,12 @@ void TForm1::ConnectHandlers()
     connect(history_->redoAction(), &QAction::triggered, this,
             [this] { Dispatch(&TForm1::RedoStep, this); });
 
+    for (TStringGrid *grid : {StringGridX, StringGridY})
+        connect(grid, &TStringGrid::pasteRequested, this,
+                [this, grid](int row, const std::vector<QByteArray> &texts) {
+                    Dispatch([&] { history_->Paste(*grid, row, texts); });
+                });
+
     connect(EditXLabel, &QLineEdit::textEdited, this,
             [this](const QString &text) { data_.nameX = TypedTextToCp932(text); });
     connect(EditYLabel, &QLineEdit::textEdited, this,
@@ -168,7 +171,6 @@ void TForm1::SetUpSheet(TStringGrid &grid)
     QFont sheetFont = grid.font();
     sheetFont.setPixelSize(16);
     grid.setFont(sheetFont);
-    grid.SyncFromSheet();
 }
 
 void TForm1::FormCreate(QObject *)

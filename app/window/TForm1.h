@@ -12,7 +12,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class SheetTableModel;
 class TFileDialog;
 class TPrintDialog;
 class TStringGrid;
@@ -91,8 +90,6 @@ private:
 
     UserWaitPlatform platform_;
     SampleData data_;
-    std::unique_ptr<SheetTableModel> modelX_;
-    std::unique_ptr<SheetTableModel> modelY_;
     std::unique_ptr<TFileDialog> saveDialog_;
     std::unique_ptr<TFileDialog> openDialog_;
     std::unique_ptr<TPrintDialog> printDialog_;

@@ -165,7 +165,7 @@ private slots:
         SampleSheet full(Cp932("   X  ="));
         full.SetRowCount(SampleSheet::MaxRowCount);
         full.SetCurrentCell(1, SampleSheet::MaxRowCount - 1);
-        form->StringGridX->SwapSheet(full);
+        form->StringGridX->sheetModel().SwapSheet(full);
         form->StringGridX->setFocus();
         QGuiApplication::clipboard()->setText(QStringLiteral("1\n2\n"));
         key(Qt::Key_V, Qt::ControlModifier);
