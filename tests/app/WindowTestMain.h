@@ -21,6 +21,7 @@
 #include "app/grid/SheetTableModel.h"
 #include "app/grid/TStringGrid.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
 
@@ -46,6 +47,15 @@ inline void typeText(QWidget *widget, const QString &text)
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(widget, &release);
     }
+}
+
+// Replaces a name box's text as the user does: all of it selected, deleted,
+// the new name typed.
+inline void typeName(QLineEdit *edit, const QString &name)
+{
+    edit->selectAll();
+    edit->del();
+    typeText(edit, name);
 }
 
 #include "app/window/TForm1.h"
@@ -81,13 +91,36 @@ inline void verifyNoStrayDialogs(const ScriptedPlatform &platform)
 
 // What a window test holds for each test function: a scratch folder, the
 // scripted platform and the window shown on it. Its init() calls openWindow()
-// and its cleanup() closeWindow().
+// and its cleanup() closeWindow(). The keys go where the focus is, as the
+// user's do.
 class WindowTestCase : public QObject
 {
 protected:
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<ScriptedPlatform> platform;
     std::unique_ptr<TForm1> form;
+
+    QString path(const char *name) const { return dir->filePath(QString::fromUtf8(name)); }
+
+    static void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    }
+    static void press(QKeyCombination keys) { key(keys.key(), keys.keyboardModifiers()); }
+    // ASCII only; typeText takes any text.
+    static void type(const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+    static void undo() { press(Qt::CTRL | Qt::Key_Z); }
+    static void redo() { press(Qt::CTRL | Qt::Key_Y); }
+
+    // The typing box that has the focus.
+    static QLineEdit *typingBox() { return qobject_cast<QLineEdit *>(QApplication::focusWidget()); }
+
+    // Puts the focus on a button, away from every text box.
+    static void focusButton(QPushButton *button)
+    {
+        button->setFocus();
+        QCOMPARE(QApplication::focusWidget(), button);
+    }
 
     void openWindow()
     {

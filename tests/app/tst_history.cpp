@@ -19,20 +19,6 @@ class TstHistory : public WindowTestCase
 {
     Q_OBJECT
 
-    static void press(QKeyCombination keys)
-    {
-        QTest::keyClick(QApplication::focusWidget(), keys.key(), keys.keyboardModifiers());
-    }
-    static void undo() { press(Qt::CTRL | Qt::Key_Z); }
-    static void redo() { press(Qt::CTRL | Qt::Key_Y); }
-
-    // Puts the focus on a button, away from every text box.
-    void focusButton(QPushButton *button)
-    {
-        button->setFocus();
-        QCOMPARE(QApplication::focusWidget(), button);
-    }
-
     void selectRow(TStringGrid *grid, int row)
     {
         grid->setCurrentIndex(grid->IndexOf(row));
@@ -83,9 +69,9 @@ private slots:
         QFETCH(QKeyCombination, redoKeys);
         form->AddXButton->click();
         form->StringGridX->setFocus();
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12.5"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("13"));
+        type(QStringLiteral("12.5"));
+        key(Qt::Key_Down);
+        type(QStringLiteral("13"));
         focusButton(form->AddXButton);
         QCOMPARE(shownValues(form->data().sheetX), (QStringList{"12.5", "13"}));
 
@@ -109,7 +95,7 @@ private slots:
     void undoInTheTypingBoxEndsTheVisitFirst()
     {
         form->StringGridX->setFocus();
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        type(QStringLiteral("7"));
         undo();
         QCOMPARE(form->data().sheetX.Cells(1, 1), QByteArray());
         QCOMPARE(qobject_cast<QLineEdit *>(QApplication::focusWidget())->text(), QString());
@@ -117,8 +103,8 @@ private slots:
         QCOMPARE(form->data().sheetX.Cells(1, 1), QByteArray("7"));
         // The box goes on from the text the redo gave it: more typing is a
         // step of its own.
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        type(QStringLiteral("5"));
+        key(Qt::Key_Tab);
         undo();
         QCOMPARE(form->data().sheetX.Cells(1, 1), QByteArray("7"));
     }

@@ -153,13 +153,6 @@ class TstPrintingCups : public QObject
     std::unique_ptr<PrintingPlatform> platform;
     std::unique_ptr<TForm1> form;
 
-    void typeName(QLineEdit *edit, const QString &name)
-    {
-        edit->selectAll();
-        edit->del();
-        typeText(edit, name);
-    }
-
     // Presses the print button with the user answering the dialog. Returns
     // the job that the press sent, "<queue>-<job id>.pdf", or what went wrong.
     QString print(const QString &queue, PrintDialogUser::Button button)

@@ -20,15 +20,6 @@ class TstSaveLoad : public WindowTestCase
 {
     Q_OBJECT
 
-    QString path(const char *name) const { return dir->filePath(QString::fromUtf8(name)); }
-
-    void typeName(QLineEdit *edit, const QString &name)
-    {
-        edit->selectAll();
-        edit->del();
-        typeText(edit, name);
-    }
-
 private slots:
     void init() { openWindow(); }
 

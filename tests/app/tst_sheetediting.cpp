@@ -45,17 +45,6 @@ class TstSheetEditing : public WindowTestCase
 {
     Q_OBJECT
 
-    QString path(const char *name) const { return dir->filePath(QString::fromUtf8(name)); }
-
-    QLineEdit *typingBox() const { return qobject_cast<QLineEdit *>(QApplication::focusWidget()); }
-
-    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
-    }
-
-    void type(const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); }
-
     // Into the X sheet at sheet row `row`, the typing box open there.
     void enterX(int row)
     {

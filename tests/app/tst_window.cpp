@@ -123,18 +123,18 @@ private slots:
                                         form->PButton,     form->EditXLabel, form->EditYLabel,
                                         form->StringGridY, form->AddYButton, form->DelYButton};
         for (QWidget *expected : order) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            key(Qt::Key_Tab);
             QWidget *focus = QApplication::focusWidget();
             QVERIFY2(focus == expected || expected->isAncestorOf(focus),
                      qPrintable(expected->objectName()));
         }
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        key(Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), form->AddYButton);
     }
 
     void typingReachesTheSheetBeforeItIsConfirmed()
     {
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12.5"));
+        type(QStringLiteral("12.5"));
         QCOMPARE(form->data().sheetX.Cells(1, 1), QByteArray("12.5"));
         typeText(QApplication::focusWidget(), QStringLiteral("０"));
         QCOMPARE(form->data().sheetX.Cells(1, 1), QByteArray("12.5") + Cp932("０"));
@@ -144,11 +144,11 @@ private slots:
     {
         form->AddXButton->click();
         form->StringGridX->setFocus();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("165"));
+        key(Qt::Key_Down);
+        type(QStringLiteral("165"));
         QCOMPARE(form->data().sheetX.Cells(1, 2), QByteArray("165"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        key(Qt::Key_Up);
+        type(QStringLiteral("7"));
         QCOMPARE(form->data().sheetX.Cells(1, 1), QByteArray("7"));
         QCOMPARE(form->data().sheetX.Cells(1, 2), QByteArray("165"));
     }

@@ -201,9 +201,7 @@ private slots:
         QVERIFY(dir->isValid());
         platform = std::make_unique<ScriptedPlatform>();
         form = shownWindow(*platform);
-        form->EditXLabel->selectAll();
-        form->EditXLabel->del();
-        typeText(form->EditXLabel, QStringLiteral("身長"));
+        typeName(form->EditXLabel, QStringLiteral("身長"));
         typeSheet(form->StringGridX, form->AddXButton, {"1", "2", "3"});
         typeSheet(form->StringGridY, form->AddYButton, {"2", "4", "6"});
     }
