@@ -6,6 +6,8 @@
 #include "tests/common/FileBytes.h"
 #include "textio/Cp932.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +25,49 @@ class TstHistory : public WindowTestCase
     {
         grid->setCurrentIndex(grid->IndexOf(row));
         QCOMPARE(grid->sheet().CurrentCell().row, row);
+    }
+
+    // The window's action for the keys.
+    QAction *windowAction(QKeyCombination keys) const
+    {
+        for (QAction *action : form->actions())
+            if (action->shortcuts().contains(QKeySequence(keys)))
+                return action;
+        return nullptr;
+    }
+
+    enum class Step { Typing, Name, Insertion, Deletion, Paste, Load };
+
+    void makeStep(Step step)
+    {
+        switch (step) {
+        case Step::Typing:
+            form->StringGridX->setFocus();
+            type(QStringLiteral("1"));
+            break;
+        case Step::Name:
+            form->EditXLabel->setFocus();
+            typeText(form->EditXLabel, QStringLiteral("身長"));
+            break;
+        case Step::Insertion:
+            form->AddXButton->click();
+            break;
+        case Step::Deletion:
+            typeSheet(form->StringGridX, form->AddXButton, {"a", "b"});
+            form->DelXButton->click();
+            break;
+        case Step::Paste:
+            form->StringGridX->setFocus();
+            QGuiApplication::clipboard()->setText(QStringLiteral("1\n2\n"));
+            key(Qt::Key_V, Qt::ControlModifier);
+            break;
+        case Step::Load:
+            QVERIFY(WriteFileBytes(path("in.dat"), "X\r\n1\r\n1\r\nY\r\n1\r\n2\r\n"));
+            platform->answerFileDialog(path("in.dat"));
+            form->LoadButton->click();
+            break;
+        }
+        focusButton(form->CalcButton);
     }
 
 private slots:
@@ -217,6 +262,48 @@ private slots:
         undo();
         QCOMPARE(form->EditYLabel->text(), QStringLiteral("Ｙ変数"));
         QCOMPARE(form->data().nameY, Cp932("Ｙ変数"));
+    }
+
+    void undoWithNothingToUndoLeavesTheTypingBoxAlone()
+    {
+        form->StringGridX->setFocus();
+        type(QStringLiteral("1"));
+        key(Qt::Key_Backspace);
+        undo();
+        QCOMPARE(form->data().sheetX.Cells(1, 1), QByteArray());
+        QCOMPARE(typingBox()->text(), QString());
+    }
+
+    void theUndoActionsNameTheStep_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("typing") << int(Step::Typing) << QStringLiteral("入力");
+        QTest::newRow("name") << int(Step::Name) << QStringLiteral("ラベルの変更");
+        QTest::newRow("insertion") << int(Step::Insertion) << QStringLiteral("行の追加");
+        QTest::newRow("deletion") << int(Step::Deletion) << QStringLiteral("行の削除");
+        QTest::newRow("paste") << int(Step::Paste) << QStringLiteral("貼り付け");
+        QTest::newRow("load") << int(Step::Load) << QStringLiteral("読出");
+    }
+
+    // The actions are enabled while there is a step to undo (redo), and say
+    // which.
+    void theUndoActionsNameTheStep()
+    {
+        QFETCH(int, step);
+        QFETCH(QString, name);
+        QAction *undoAction = windowAction(Qt::CTRL | Qt::Key_Z);
+        QAction *redoAction = windowAction(Qt::CTRL | Qt::Key_Y);
+        QVERIFY(undoAction && redoAction);
+        QVERIFY(!undoAction->isEnabled());
+        QVERIFY(!redoAction->isEnabled());
+        makeStep(Step(step));
+        QVERIFY(undoAction->isEnabled());
+        QCOMPARE(undoAction->text(), QStringLiteral("元に戻す ") + name);
+        QVERIFY(!redoAction->isEnabled());
+        undo();
+        QVERIFY(redoAction->isEnabled());
+        QCOMPARE(redoAction->text(), QStringLiteral("やり直し ") + name);
     }
 
     void theHistoryKeepsTheLast100Steps()

@@ -272,6 +272,28 @@ private slots:
         QCOMPARE(name->text(QAccessible::Name), QStringLiteral("Ｘのラベル"));
     }
 
+    void aShownWindowGoesWithTextBeingTyped_data()
+    {
+        QTest::addColumn<bool>("inASheet");
+        QTest::newRow("typing box") << true;
+        QTest::newRow("name box") << false;
+    }
+
+    // Destroyed as it stands, shown, with a box open on typed text: nothing
+    // of the window is used once it has gone (the sanitized build checks).
+    void aShownWindowGoesWithTextBeingTyped()
+    {
+        QFETCH(bool, inASheet);
+        if (!inASheet) {
+            form->EditXLabel->setFocus();
+            form->EditXLabel->selectAll();
+        }
+        type(QStringLiteral("12.5"));
+        QVERIFY(form->isVisible());
+        QCOMPARE(typingBox()->text(), QStringLiteral("12.5"));
+        form.reset();
+    }
+
     void exitAndTheCloseBoxBothEndTheWindow()
     {
         form->ExitButton->click();
