@@ -81,8 +81,9 @@ void TForm1::CreateComponents()
         l->adjustSize();
         return l;
     };
-    auto button = [this](int left, int top, const char *caption) {
-        auto *b = new TButton(QString::fromUtf8(caption), this);
+    auto button = [this](int left, int top, const char *caption,
+                         TButton::ReturnKey returnKey = TButton::ReturnKey::Presses) {
+        auto *b = new TButton(QString::fromUtf8(caption), this, returnKey);
         b->setGeometry(left, top, 75, 25);
         return b;
     };
@@ -110,7 +111,7 @@ void TForm1::CreateComponents()
     Label2 = label(264, 16, 70, 16, "Ｙのラベル", 16);
     StringGridX = grid(*modelX_, 24, faceFont(FixedGothic, 12));
     AddXButton = button(32, 344, "追 加（X）");
-    ExitButton = button(464, 304, "終  了");
+    ExitButton = button(464, 304, "終  了", TButton::ReturnKey::Ignored);
     DelXButton = button(112, 344, "削 除（X）");
     CalcButton = button(464, 192, "計  算");
     SaveButton = button(464, 88, "保  存");

@@ -61,6 +61,32 @@ private slots:
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 
+    // The run leaves the focus on 終  了: a Return or Enter meant for the sheets
+    // must not close the window, while Space still presses the button.
+    void returnAfterTheRunKeepsTheWindowOpen_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+
+    void returnAfterTheRunKeepsTheWindowOpen()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        typeSamples({"1", "2", "3"}, {"2", "4", "6"});
+        platform->answerFileDialog(path("report.txt"));
+        form->CalcButton->click();
+        QCOMPARE(QApplication::focusWidget(), form->ExitButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
+        QVERIFY(form->isVisible());
+        QCOMPARE(QApplication::focusWidget(), form->ExitButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(!form->isVisible());
+    }
+
     void replacesAnExistingFileWhole()
     {
         QVERIFY(WriteFileBytes(path("report.txt"), QByteArray(100000, 'z')));
