@@ -1,6 +1,7 @@
 #include "app/window/TForm1.h"
 
 #include "analysis/CalculationRun.h"
+#include "analysis/ReportOnDataFile.h"
 #include "app/grid/Cp932Validator.h"
 #include "app/grid/SheetTableModel.h"
 #include "app/grid/TStringGrid.h"
@@ -19,6 +20,7 @@
 #include "textio/Cp932.h"
 #include "textio/DecimalMark.h"
 #include "textio/ErrorBoxText.h"
+#include "textio/FileIdentity.h"
 #include "textio/LineFile.h"
 
 #include <QAction>
@@ -266,8 +268,14 @@ void TForm1::CalcButtonClick(QObject *)
 
     OpenDialog1->Title = QStringLiteral("計算結果の出力用ファイル");
     OpenDialog1->FileName = QString();
-    if (!OpenDialog1->Execute())
+    if (!OpenDialog1->Execute(Platform::FileDialogKind::Report))
         return;
+    // The report would take the data's place; the run ends as a cancel ends it.
+    if (FileIdentity::OfName(OpenDialog1->FileName)
+            .SameFileAs(FileIdentity::OfName(dataFileName_))) {
+        platform_.ShowMessage(ReportOnDataFileText(OpenDialog1->FileName));
+        return;
+    }
 
     // A run that fails from here on leaves a file of that name as it was.
     BusyCursor busy;
@@ -294,6 +302,7 @@ void TForm1::SaveButtonClick(QObject *)
     LineFile file;
     AssignLineFile(file, SaveDialog1->FileName);
     SaveDataFile(file, data_);
+    dataFileName_ = SaveDialog1->FileName;
 }
 
 void TForm1::LoadButtonClick(QObject *)
@@ -316,6 +325,7 @@ void TForm1::LoadFromFile(const QString &fileName)
     AssignLineFile(file, fileName);
     // The window changes only once the whole file has been read.
     ReplaceData(LoadDataFile(file, data_));
+    dataFileName_ = fileName;
 }
 
 void TForm1::ReplaceData(SampleData loaded)

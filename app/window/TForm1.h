@@ -97,6 +97,9 @@ private:
     std::unique_ptr<TFileDialog> openDialog_;
     std::unique_ptr<TPrintDialog> printDialog_;
     std::unique_ptr<WindowHistory> history_;
+    // The data file last loaded or saved in this run, which a report never
+    // replaces and whose name a print job carries; empty before either.
+    QString dataFileName_;
     SampleValues ValuesX;
     SampleValues ValuesY;
     char DecimalMark_;
