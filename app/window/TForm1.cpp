@@ -14,6 +14,7 @@
 #include "app/window/BusyCursor.h"
 #include "app/window/FileDropFilter.h"
 #include "app/window/FrameAccessibility.h"
+#include "app/window/StatusLabel.h"
 #include "app/window/TButton.h"
 #include "datafile/DataFile.h"
 #include "datafile/PrintedListing.h"
@@ -74,9 +75,7 @@ TForm1::~TForm1()
 
 void TForm1::CreateComponents()
 {
-    auto label = [this](int left, int top, int width, int height, const char *caption,
-                        int fontHeight) {
-        auto *l = new QLabel(QString::fromUtf8(caption), this);
+    auto label = [](auto *l, int left, int top, int width, int height, int fontHeight) {
         l->setFont(faceFont(ProportionalGothic, fontHeight));
         l->move(left, top);
         l->resize(width, height);
@@ -108,9 +107,9 @@ void TForm1::CreateComponents()
         return e;
     };
 
-    MsgLabel = label(80, 392, 80, 19, "メッセージ", 19);
-    Label1 = label(32, 16, 70, 16, "Ｘのラベル", 16);
-    Label2 = label(264, 16, 70, 16, "Ｙのラベル", 16);
+    MsgLabel = label(new StatusLabel(QString::fromUtf8("メッセージ"), this), 80, 392, 80, 19, 19);
+    Label1 = label(new QLabel(QString::fromUtf8("Ｘのラベル"), this), 32, 16, 70, 16, 16);
+    Label2 = label(new QLabel(QString::fromUtf8("Ｙのラベル"), this), 264, 16, 70, 16, 16);
     StringGridX = grid(*modelX_, 24, faceFont(FixedGothic, 12));
     AddXButton = button(32, 344, "追 加（X）");
     ExitButton = button(464, 304, "終  了", TButton::ReturnKey::Ignored);
@@ -220,8 +219,7 @@ void TForm1::changeEvent(QEvent *event)
 
 void TForm1::SetStatus(const QString &text)
 {
-    MsgLabel->setText(text);
-    MsgLabel->adjustSize();
+    MsgLabel->ShowStatus(text);
 }
 
 void TForm1::ShowNames()

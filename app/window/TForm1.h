@@ -2,6 +2,7 @@
 
 #include "analysis/SampleCollection.h"
 #include "app/platform/UserWaitPlatform.h"
+#include "app/window/StatusLabel.h"
 #include "sheets/SampleData.h"
 
 #include <QWidget>
@@ -32,7 +33,7 @@ public:
     QPushButton *AddXButton;
     QPushButton *ExitButton;
     QPushButton *DelXButton;
-    QLabel *MsgLabel;
+    StatusLabel *MsgLabel;
     QPushButton *CalcButton;
     QPushButton *SaveButton;
     QPushButton *LoadButton;

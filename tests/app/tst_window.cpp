@@ -10,9 +10,30 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
 
 #include <memory>
+
+namespace {
+
+// What assistive technology is told of one object: the text it has each
+// time it is announced as shown, read through its accessible interface.
+QObject *watchedObject = nullptr;
+QStringList shownTexts;
+
+void recordShown(QAccessibleEvent *event)
+{
+    if (event->type() != QAccessible::ObjectShow || event->object() != watchedObject)
+        return;
+    QAccessibleTextInterface *text = event->accessibleInterface()->textInterface();
+    shownTexts << (text ? text->text(0, text->characterCount()) : QStringLiteral("<no text>"));
+}
+
+} // namespace
 
 // The window right after start-up, its layout and keyboard order, typing,
 // the row buttons and the error box.
@@ -270,6 +291,38 @@ private slots:
         QCOMPARE(name->role(), QAccessible::EditableText);
         QCOMPARE(name->text(QAccessible::Value), QStringLiteral("Ｘ変数"));
         QCOMPARE(name->text(QAccessible::Name), QStringLiteral("Ｘのラベル"));
+    }
+
+    // The status line reads as a notification named 状態 whose text is the
+    // status, and each new status is announced as it showing anew (what
+    // Qt's AT-SPI bridge passes on and screen readers speak), so the end of
+    // 計算 is heard wherever the focus is.
+    void theStatusLineIsAnnounced()
+    {
+        // Offscreen, Qt tells assistive technology nothing until told to.
+        QPlatformAccessibility *accessibility =
+            QGuiApplicationPrivate::platformIntegration()->accessibility();
+        QVERIFY(accessibility);
+        accessibility->setActive(true);
+        watchedObject = form->MsgLabel;
+        shownTexts.clear();
+        QAccessible::installUpdateHandler(recordShown);
+        const auto restore = qScopeGuard([accessibility] {
+            QAccessible::installUpdateHandler(nullptr);
+            accessibility->setActive(false);
+        });
+
+        typeSheet(form->StringGridX, form->AddXButton, {"1", "2", "3"});
+        typeSheet(form->StringGridY, form->AddYButton, {"2", "4", "6"});
+        platform->answerFileDialog(dir->filePath(QStringLiteral("report.txt")));
+        form->CalcButton->click();
+        QCOMPARE(shownTexts, (QStringList{"計算を始めます", "計算を終了しました"}));
+
+        QAccessibleInterface *status = QAccessible::queryAccessibleInterface(form->MsgLabel);
+        QCOMPARE(status->role(), QAccessible::Notification);
+        QCOMPARE(status->text(QAccessible::Name), QStringLiteral("状態"));
+        QCOMPARE(status->textInterface()->text(0, status->textInterface()->characterCount()),
+                 QStringLiteral("計算を終了しました"));
     }
 
     void exitAndTheCloseBoxBothEndTheWindow()
