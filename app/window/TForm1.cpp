@@ -16,6 +16,7 @@
 #include "app/window/FrameAccessibility.h"
 #include "app/window/StatusLabel.h"
 #include "app/window/TButton.h"
+#include "app/window/TEdit.h"
 #include "datafile/DataFile.h"
 #include "datafile/PrintedListing.h"
 #include "textio/Cp932.h"
@@ -98,7 +99,7 @@ void TForm1::CreateComponents()
         return g;
     };
     auto nameBox = [this](int left, int width, const char *text) {
-        auto *e = new QLineEdit(QString::fromUtf8(text), this);
+        auto *e = new TEdit(QString::fromUtf8(text), platform_, this);
         e->setFont(faceFont(ProportionalGothic, 16));
         e->setGeometry(left, 48, width, 24);
         e->setValidator(new Cp932Validator(e));

@@ -6,15 +6,20 @@
 #include "textio/Cp932.h"
 
 #include <QAccessible>
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
+#include <QTimer>
 
 #include <memory>
 
@@ -180,6 +185,57 @@ private slots:
         form->EditXLabel->selectAll();
         typeText(form->EditXLabel, QStringLiteral("身長"));
         QCOMPARE(form->data().nameX, Cp932("身長"));
+    }
+
+    // A name box says why it refuses a paste, as a sheet does; the name stays.
+    void aNameBoxRefusesAPasteOutsideCp932WithAMessage_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("nameAfter");
+        QTest::addColumn<QByteArrayList>("messages");
+        const QByteArrayList refused{
+            Cp932("貼り付けられません。Shift_JIS で表せない文字があります: ") + "U+1F600"};
+        for (const char *route : {"Ctrl+V", "Shift+Insert", "menu"}) {
+            QTest::addRow("%s, refused", route)
+                << route << QStringLiteral("身長\U0001F600") << QStringLiteral("Ｘ変数") << refused;
+            QTest::addRow("%s, pasted", route) << route << QStringLiteral("身長")
+                                               << QStringLiteral("身長変数") << QByteArrayList();
+        }
+    }
+
+    void aNameBoxRefusesAPasteOutsideCp932WithAMessage()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, pasted);
+        QFETCH(QString, nameAfter);
+        QFETCH(QByteArrayList, messages);
+        QGuiApplication::clipboard()->setText(pasted);
+        form->EditXLabel->setFocus();
+        form->EditXLabel->setSelection(0, 1);
+        if (route == "Ctrl+V") {
+            QTest::keyClick(form->EditXLabel, Qt::Key_V, Qt::ControlModifier);
+        } else if (route == "Shift+Insert") {
+            QTest::keyClick(form->EditXLabel, Qt::Key_Insert, Qt::ShiftModifier);
+        } else {
+            // The user picks 貼り付け in the right button's menu.
+            QTimer::singleShot(0, this, [] {
+                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                if (menu == nullptr)
+                    return;
+                for (QAction *action : menu->actions()) {
+                    if (action->text().startsWith(QLineEdit::tr("&Paste")))
+                        action->trigger();
+                }
+                menu->close();
+            });
+            QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                    form->EditXLabel->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(form->EditXLabel, &click);
+        }
+        QCOMPARE(platform->messages, messages);
+        QCOMPARE(form->EditXLabel->text(), nameAfter);
+        QCOMPARE(form->data().nameX, Cp932(nameAfter.toUtf8().constData()));
     }
 
     void rowButtonsEditTheSelectedRow_data()
