@@ -44,6 +44,8 @@ public:
     // The text device of the current printer. Its beginJob throws EPrinterError
     // when the printer cannot be opened or a job is still being printed.
     virtual LinePrinter &CurrentPrinter() = 0;
+    // The name that the next print job carries, as print queues show it.
+    virtual void SetPrintJobName(const QString &name) = 0;
 
 protected:
     // The dialog itself, opening in folder (an absolute path), with fileName

@@ -61,3 +61,8 @@ LinePrinter &QtPlatform::CurrentPrinter()
 {
     return printers_->CurrentPrinter();
 }
+
+void QtPlatform::SetPrintJobName(const QString &name)
+{
+    printers_->SetJobName(name);
+}

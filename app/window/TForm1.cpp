@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -347,6 +348,9 @@ void TForm1::PButtonClick(QObject *)
     if (!platform_.HasDefaultPrinter())
         throw EPrinterError(Cp932("デフォルト プリンタが存在しません"));
     PrintDialog1->Execute();
+    // Print queues show what the job is: the data file in hand, if any.
+    platform_.SetPrintJobName(dataFileName_.isEmpty() ? QStringLiteral("ttest")
+                                                      : QFileInfo(dataFileName_).fileName());
     BusyCursor busy;
     LineFile listing;
     AssignPrinterFile(listing, platform_.CurrentPrinter());
