@@ -1,8 +1,10 @@
 #include "app/cli/BatchReport.h"
 
 #include "analysis/CalculationRun.h"
+#include "analysis/ReportOnDataFile.h"
 #include "datafile/DataFile.h"
 #include "textio/ErrorBoxText.h"
+#include "textio/FileIdentity.h"
 #include "textio/LineFile.h"
 
 #include <unistd.h>
@@ -15,6 +17,14 @@ BatchReport::BatchReport(QString dataFile, QString reportFile, char decimalMark)
 bool BatchReport::Run()
 {
     failureText_.clear();
+    const bool toStandardOutput = reportFile_ == QStringLiteral("-");
+    // Standard output too may be the data file (ttest --report a - >> a).
+    const FileIdentity target = toStandardOutput ? FileIdentity::OfDescriptor(STDOUT_FILENO)
+                                                 : FileIdentity::OfName(reportFile_);
+    if (target.SameFileAs(FileIdentity::OfName(dataFile_))) {
+        failureText_ = ReportOnDataFileText(reportFile_);
+        return false;
+    }
     try {
         LineFile data;
         AssignLineFile(data, dataFile_);
@@ -26,7 +36,7 @@ bool BatchReport::Run()
             return false;
 
         LineFile report;
-        if (reportFile_ == QStringLiteral("-"))
+        if (toStandardOutput)
             AssignOutputDescriptor(report, STDOUT_FILENO);
         else
             AssignLineFile(report, reportFile_);

@@ -17,6 +17,10 @@
 //   data file "Ｘ変数" "3" "1" "2" "3" "Ｙ変数" "3" "2" "4" "6" → true, the example report
 //   row 3 of X holding abc → false, "Error ===>  Cells[1,3] = abc"
 //   a missing data file    → false, "ファイルが見つかりません."
+// A report file that is the data file under any name (a hard link too, or
+// standard output appending to it) is refused before anything is read or
+// written, so the data file stays as it was:
+//   --report a.dat a.dat   → false, "計算結果をデータファイルに書くことはできません: a.dat"
 class BatchReport : private MessageBox
 {
 public:

@@ -16,7 +16,7 @@ void PagePrinter::beginJob()
     // Handling events while pages go out may bring a second job here.
     if (painter_.isActive())
         throw EPrinterError(Cp932("現在印刷中です"));
-    printer_.setDocName(QString());
+    printer_.setDocName(jobName_);
     printer_.setFullPage(false);
     if (!painter_.begin(&printer_))
         throw EPrinterError(Cp932("選択したプリンタは有効ではありません"));

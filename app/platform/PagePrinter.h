@@ -3,13 +3,16 @@
 #include "textio/LinePrinter.h"
 
 #include <QPainter>
+#include <QString>
 
 class QPrinter;
 
 // The printed listing's text device on a printer: each line in "ＭＳ 明朝" 16 pt,
 // top to bottom from the top-left corner of the printable area, with nothing
 // else on the pages.
-//   beginJob()                 starts a job with an empty document name
+//   SetJobName("a.dat")        the next job's document name, which print
+//                              queues show (empty until set)
+//   beginJob()                 starts a job under that name
 //   printLine("Data =")        one printed line
 //   printLine("")              one line of space
 //   printLine(<wider text>)    goes on at the left edge of the next line
@@ -23,6 +26,9 @@ class PagePrinter : public LinePrinter
 public:
     explicit PagePrinter(QPrinter &printer);
 
+    // Taken by the next beginJob; a job already printing keeps its name.
+    void SetJobName(const QString &name) { jobName_ = name; }
+
     void beginJob() override;
     void printLine(QByteArrayView line) override;
     void endJob() override;
@@ -33,6 +39,7 @@ public:
 
 private:
     QPrinter &printer_;
+    QString jobName_;
     QPainter painter_;
     qreal pageHeight_ = 0;
     qreal pageWidth_ = 0;

@@ -6,9 +6,12 @@
 std::optional<QString> Platform::ExecuteFileDialog(FileDialogKind kind, const QString &title,
                                                    const QString &fileName)
 {
-    const QString folder = lastFolder_.isEmpty() ? QDir::currentPath() : lastFolder_;
+    QString &lastFolder = kind == FileDialogKind::Report ? reportFolder_ : dataFolder_;
+    QString folder = lastFolder.isEmpty() ? QDir::currentPath() : lastFolder;
+    if (!fileName.isEmpty())
+        folder = QFileInfo(fileName).absolutePath();
     std::optional<QString> chosen = ShowFileDialog(kind, title, fileName, folder);
     if (chosen)
-        lastFolder_ = QFileInfo(QDir(folder), *chosen).absolutePath();
+        lastFolder = QFileInfo(QDir(folder), *chosen).absolutePath();
     return chosen;
 }

@@ -14,15 +14,22 @@ class QWidget;
 class Platform : public MessageBox
 {
 public:
-    enum class FileDialogKind { Open, Save };
+    // Open and Save choose data files; Report is the open dialog choosing
+    // 計算's report file, which keeps a folder of its own so that it does not
+    // open among the data files.
+    enum class FileDialogKind { Open, Save, Report };
 
     // A modal file dialog with no filter and no default extension that accepts
     // a name that does not exist yet and asks nothing before replacing one.
-    // It opens in the folder of the file last chosen in any file dialog of
-    // this run, the first time in the working directory; nothing of it is
-    // kept between runs. Returns the chosen full path, or nothing when the
-    // user cancels.
-    //   chose "/data/a.dat" → the next dialog opens in "/data"
+    // A proposed file name (a full path) opens the dialog in that file's
+    // folder with the file selected, so Return takes that very file. Without
+    // one it opens in the folder of the file last chosen in a dialog of its
+    // own side (data files: Open and Save; reports: Report), the first time
+    // in the working directory; nothing of it is kept between runs. Returns
+    // the chosen full path, or nothing when the user cancels.
+    //   Save, chose "/data/a.dat"       → the next Save or Open opens in "/data"
+    //   Report, chose "/out/r.txt"      → the next Report opens in "/out"
+    //   Open, proposing "/data/a.dat"   → opens in "/data", a.dat selected
     std::optional<QString> ExecuteFileDialog(FileDialogKind kind, const QString &title,
                                              const QString &fileName);
 
@@ -37,13 +44,17 @@ public:
     // The text device of the current printer. Its beginJob throws EPrinterError
     // when the printer cannot be opened or a job is still being printed.
     virtual LinePrinter &CurrentPrinter() = 0;
+    // The name that the next print job carries, as print queues show it.
+    virtual void SetPrintJobName(const QString &name) = 0;
 
 protected:
-    // The dialog itself, opening in folder (an absolute path).
+    // The dialog itself, opening in folder (an absolute path), with fileName
+    // (empty, or a full path in folder) selected.
     virtual std::optional<QString> ShowFileDialog(FileDialogKind kind, const QString &title,
                                                   const QString &fileName,
                                                   const QString &folder) = 0;
 
 private:
-    QString lastFolder_;
+    QString dataFolder_;
+    QString reportFolder_;
 };

@@ -4,7 +4,6 @@
 #include "textio/Cp932.h"
 
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMessageBox>
 
 QtPlatform::QtPlatform(QString applicationTitle) : title_(std::move(applicationTitle)) {}
@@ -26,9 +25,8 @@ std::optional<QString> QtPlatform::ShowFileDialog(FileDialogKind kind, const QSt
     // A report or data file may be new, and replacing one asks nothing.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    // The folder comes first: a remembered name keeps only its own part, as
-    // a full path would move the dialog to that file's folder.
-    dialog.selectFile(QFileInfo(fileName).fileName());
+    // A full path selects the file in its own folder.
+    dialog.selectFile(fileName);
     ShowDialogOwner(parent_);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
@@ -62,4 +60,9 @@ void QtPlatform::ExecutePrintDialog()
 LinePrinter &QtPlatform::CurrentPrinter()
 {
     return printers_->CurrentPrinter();
+}
+
+void QtPlatform::SetPrintJobName(const QString &name)
+{
+    printers_->SetJobName(name);
 }

@@ -21,6 +21,7 @@ public:
     bool HasDefaultPrinter() override;
     void ExecutePrintDialog() override;
     LinePrinter &CurrentPrinter() override;
+    void SetPrintJobName(const QString &name) override;
 
     void setParentWindow(QWidget *parent);
 

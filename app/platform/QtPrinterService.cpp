@@ -93,6 +93,16 @@ int QtPrinterService::execute(QPrinter &printer)
 
 LinePrinter &QtPrinterService::CurrentPrinter()
 {
+    return pages();
+}
+
+void QtPrinterService::SetJobName(const QString &name)
+{
+    pages().SetJobName(name);
+}
+
+PagePrinter &QtPrinterService::pages()
+{
     if (!pages_)
         pages_ = std::make_unique<PagePrinter>(printer());
     return *pages_;

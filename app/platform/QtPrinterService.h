@@ -24,9 +24,12 @@ public:
     // confirming it throws EPrinterError "現在印刷中です".
     void ExecutePrintDialog();
     LinePrinter &CurrentPrinter();
+    // The document name of the next job, which print queues show.
+    void SetJobName(const QString &name);
 
 private:
     QPrinter &printer();
+    PagePrinter &pages();
     int execute(QPrinter &printer); // the dialog's result
 
     QPointer<QWidget> parent_;

@@ -18,9 +18,12 @@ public:
     QString FileName;
 
     // Shows the dialog; true when the user chose a file, now in FileName.
-    bool Execute()
+    bool Execute() { return Execute(kind_); }
+    // The same as a dialog of another kind: the open dialog choosing 計算's
+    // report file (Report), which opens in a folder of its own.
+    bool Execute(Platform::FileDialogKind kind)
     {
-        const std::optional<QString> chosen = platform_.ExecuteFileDialog(kind_, Title, FileName);
+        const std::optional<QString> chosen = platform_.ExecuteFileDialog(kind, Title, FileName);
         if (!chosen)
             return false;
         FileName = *chosen;

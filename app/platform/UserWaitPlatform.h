@@ -19,6 +19,7 @@ public:
     bool HasDefaultPrinter() override { return platform_.HasDefaultPrinter(); }
     void ExecutePrintDialog() override;
     LinePrinter &CurrentPrinter() override { return platform_.CurrentPrinter(); }
+    void SetPrintJobName(const QString &name) override { platform_.SetPrintJobName(name); }
 
 protected:
     // The wrapped platform's dialog, which opens in the same folder: it has

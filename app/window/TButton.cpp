@@ -2,7 +2,8 @@
 
 #include <QKeyEvent>
 
-TButton::TButton(const QString &caption, QWidget *parent) : QPushButton(caption, parent)
+TButton::TButton(const QString &caption, QWidget *parent, ReturnKey returnKey)
+    : QPushButton(caption, parent), returnKey_(returnKey)
 {
     setAutoDefault(false);
 }
@@ -12,7 +13,7 @@ void TButton::keyPressEvent(QKeyEvent *event)
     const int key = event->key();
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
-        if (!event->isAutoRepeat())
+        if (returnKey_ == ReturnKey::Presses && !event->isAutoRepeat())
             click();
         event->accept();
         return;

@@ -1,6 +1,7 @@
 #include "app/window/TForm1.h"
 
 #include "analysis/CalculationRun.h"
+#include "analysis/ReportOnDataFile.h"
 #include "app/grid/Cp932Validator.h"
 #include "app/grid/TStringGrid.h"
 #include "app/grid/TypedText.h"
@@ -12,16 +13,20 @@
 #include "app/window/BusyCursor.h"
 #include "app/window/FileDropFilter.h"
 #include "app/window/FrameAccessibility.h"
+#include "app/window/StatusLabel.h"
 #include "app/window/TButton.h"
+#include "app/window/TEdit.h"
 #include "datafile/DataFile.h"
 #include "datafile/PrintedListing.h"
 #include "textio/Cp932.h"
 #include "textio/DecimalMark.h"
 #include "textio/ErrorBoxText.h"
+#include "textio/FileIdentity.h"
 #include "textio/LineFile.h"
 
 #include <QAction>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,17 +77,16 @@ TForm1::~TForm1()
 
 void TForm1::CreateComponents()
 {
-    auto label = [this](int left, int top, int width, int height, const char *caption,
-                        int fontHeight) {
-        auto *l = new QLabel(QString::fromUtf8(caption), this);
+    auto label = [](auto *l, int left, int top, int width, int height, int fontHeight) {
         l->setFont(faceFont(ProportionalGothic, fontHeight));
         l->move(left, top);
         l->resize(width, height);
         l->adjustSize();
         return l;
     };
-    auto button = [this](int left, int top, const char *caption) {
-        auto *b = new TButton(QString::fromUtf8(caption), this);
+    auto button = [this](int left, int top, const char *caption,
+                         TButton::ReturnKey returnKey = TButton::ReturnKey::Presses) {
+        auto *b = new TButton(QString::fromUtf8(caption), this, returnKey);
         b->setGeometry(left, top, 75, 25);
         return b;
     };
@@ -93,7 +97,7 @@ void TForm1::CreateComponents()
         return g;
     };
     auto nameBox = [this](int left, int width, const char *text) {
-        auto *e = new QLineEdit(QString::fromUtf8(text), this);
+        auto *e = new TEdit(QString::fromUtf8(text), platform_, this);
         e->setFont(faceFont(ProportionalGothic, 16));
         e->setGeometry(left, 48, width, 24);
         e->setValidator(new Cp932Validator(e));
@@ -102,12 +106,12 @@ void TForm1::CreateComponents()
         return e;
     };
 
-    MsgLabel = label(80, 392, 80, 19, "メッセージ", 19);
-    Label1 = label(32, 16, 70, 16, "Ｘのラベル", 16);
-    Label2 = label(264, 16, 70, 16, "Ｙのラベル", 16);
+    MsgLabel = label(new StatusLabel(QString::fromUtf8("メッセージ"), this), 80, 392, 80, 19, 19);
+    Label1 = label(new QLabel(QString::fromUtf8("Ｘのラベル"), this), 32, 16, 70, 16, 16);
+    Label2 = label(new QLabel(QString::fromUtf8("Ｙのラベル"), this), 264, 16, 70, 16, 16);
     StringGridX = grid(data_.sheetX, 24, faceFont(FixedGothic, 12));
     AddXButton = button(32, 344, "追 加（X）");
-    ExitButton = button(464, 304, "終  了");
+    ExitButton = button(464, 304, "終  了", TButton::ReturnKey::Ignored);
     DelXButton = button(112, 344, "削 除（X）");
     CalcButton = button(464, 192, "計  算");
     SaveButton = button(464, 88, "保  存");
@@ -219,8 +223,7 @@ void TForm1::changeEvent(QEvent *event)
 
 void TForm1::SetStatus(const QString &text)
 {
-    MsgLabel->setText(text);
-    MsgLabel->adjustSize();
+    MsgLabel->ShowStatus(text);
 }
 
 void TForm1::ShowNames()
@@ -267,8 +270,14 @@ void TForm1::CalcButtonClick(QObject *)
 
     OpenDialog1->Title = QStringLiteral("計算結果の出力用ファイル");
     OpenDialog1->FileName = QString();
-    if (!OpenDialog1->Execute())
+    if (!OpenDialog1->Execute(Platform::FileDialogKind::Report))
         return;
+    // The report would take the data's place; the run ends as a cancel ends it.
+    if (FileIdentity::OfName(OpenDialog1->FileName)
+            .SameFileAs(FileIdentity::OfName(dataFileName_))) {
+        platform_.ShowMessage(ReportOnDataFileText(OpenDialog1->FileName));
+        return;
+    }
 
     // A run that fails from here on leaves a file of that name as it was.
     BusyCursor busy;
@@ -295,6 +304,7 @@ void TForm1::SaveButtonClick(QObject *)
     LineFile file;
     AssignLineFile(file, SaveDialog1->FileName);
     SaveDataFile(file, data_);
+    dataFileName_ = SaveDialog1->FileName;
 }
 
 void TForm1::LoadButtonClick(QObject *)
@@ -317,6 +327,7 @@ void TForm1::LoadFromFile(const QString &fileName)
     AssignLineFile(file, fileName);
     // The window changes only once the whole file has been read.
     ReplaceData(LoadDataFile(file, data_));
+    dataFileName_ = fileName;
 }
 
 void TForm1::ReplaceData(SampleData loaded)
@@ -339,6 +350,9 @@ void TForm1::PButtonClick(QObject *)
     if (!platform_.HasDefaultPrinter())
         throw EPrinterError(Cp932("デフォルト プリンタが存在しません"));
     PrintDialog1->Execute();
+    // Print queues show what the job is: the data file in hand, if any.
+    platform_.SetPrintJobName(dataFileName_.isEmpty() ? QStringLiteral("ttest")
+                                                      : QFileInfo(dataFileName_).fileName());
     BusyCursor busy;
     LineFile listing;
     AssignPrinterFile(listing, platform_.CurrentPrinter());

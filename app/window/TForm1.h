@@ -2,6 +2,7 @@
 
 #include "analysis/SampleCollection.h"
 #include "app/platform/UserWaitPlatform.h"
+#include "app/window/StatusLabel.h"
 #include "sheets/SampleData.h"
 
 #include <QWidget>
@@ -31,7 +32,7 @@ public:
     QPushButton *AddXButton;
     QPushButton *ExitButton;
     QPushButton *DelXButton;
-    QLabel *MsgLabel;
+    StatusLabel *MsgLabel;
     QPushButton *CalcButton;
     QPushButton *SaveButton;
     QPushButton *LoadButton;
@@ -94,6 +95,9 @@ private:
     std::unique_ptr<TFileDialog> openDialog_;
     std::unique_ptr<TPrintDialog> printDialog_;
     std::unique_ptr<WindowHistory> history_;
+    // The data file last loaded or saved in this run, which a report never
+    // replaces and whose name a print job carries; empty before either.
+    QString dataFileName_;
     SampleValues ValuesX;
     SampleValues ValuesY;
     char DecimalMark_;

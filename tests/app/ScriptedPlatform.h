@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -65,6 +66,8 @@ public:
         ++printDialogs;
     }
     LinePrinter &CurrentPrinter() override { return printer; }
+    void SetPrintJobName(const QString &name) override { printJobNames.append(name); }
+    QStringList printJobNames; // as each listing named its job
 
     // Records the printed lines of each job.
     class RecordingPrinter : public LinePrinter

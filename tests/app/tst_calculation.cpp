@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <unistd.h>
 
 // A calculation run from the calculate button: collection, the report file's
 // dialog, the report itself, and every way the run can end.
@@ -59,6 +60,32 @@ private slots:
         // Busy while collecting and writing, never over the dialog.
         QCOMPARE(platform->cursors, QList<QByteArray>{"ordinary"});
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    // The run leaves the focus on 終  了: a Return or Enter meant for the sheets
+    // must not close the window, while Space still presses the button.
+    void returnAfterTheRunKeepsTheWindowOpen_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+
+    void returnAfterTheRunKeepsTheWindowOpen()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        typeSamples({"1", "2", "3"}, {"2", "4", "6"});
+        platform->answerFileDialog(path("report.txt"));
+        form->CalcButton->click();
+        QCOMPARE(QApplication::focusWidget(), form->ExitButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
+        QVERIFY(form->isVisible());
+        QCOMPARE(QApplication::focusWidget(), form->ExitButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(!form->isVisible());
     }
 
     void replacesAnExistingFileWhole()
@@ -110,6 +137,84 @@ private slots:
         QCOMPARE(form->MsgLabel->text(), QStringLiteral("計算を始めます"));
         QVERIFY(QDir(dir->path()).isEmpty());
         QVERIFY(platform->errors.isEmpty());
+    }
+
+    // The data file last loaded or saved in this run, under any name, is
+    // refused as the report: a message, and the run ends as a cancel ends it.
+    void theDataFileIsNeverTheReport_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("the file loaded") << "load";
+        QTest::newRow("the file saved") << "save";
+        QTest::newRow("a hard link of the file loaded") << "link";
+    }
+
+    void theDataFileIsNeverTheReport()
+    {
+        QFETCH(QString, how);
+        const QString data = path("data.dat");
+        const QByteArray bytes = Cp932("Ｘ変数") + "\r\n3\r\n1\r\n2\r\n3\r\n" + Cp932("Ｙ変数") +
+                                 "\r\n3\r\n2\r\n4\r\n6\r\n";
+        if (how == "save") {
+            typeSamples({"1", "2", "3"}, {"2", "4", "6"});
+            platform->answerFileDialog(data);
+            form->SaveButton->click();
+        } else {
+            QVERIFY(WriteFileBytes(data, bytes));
+            platform->answerFileDialog(data);
+            form->LoadButton->click();
+        }
+        const QByteArray before = ReadFileBytes(data);
+        QString report = data;
+        if (how == "link") {
+            report = path("link.dat");
+            QCOMPARE(
+                ::link(QFile::encodeName(data).constData(), QFile::encodeName(report).constData()),
+                0);
+        }
+        form->AddXButton->setFocus();
+        platform->answerFileDialog(report);
+        form->CalcButton->click();
+
+        QCOMPARE(platform->messages,
+                 QList<QByteArray>{Cp932("計算結果をデータファイルに書くことはできません: ") +
+                                   ToCp932(report)});
+        QCOMPARE(ReadFileBytes(data), before);
+        QCOMPARE(form->MsgLabel->text(), QStringLiteral("計算を始めます"));
+        QCOMPARE(form->valuesX().size(), size_t(4));
+        QCOMPARE(QApplication::focusWidget(), form->AddXButton);
+        QVERIFY(platform->errors.isEmpty());
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+
+        // Any other name takes the report, as ever.
+        platform->answerFileDialog(path("report.txt"));
+        form->CalcButton->click();
+        QCOMPARE(ReadFileBytes(path("report.txt")), ExampleReportBytes());
+    }
+
+    // The report dialog has a folder of its own: it opens where the last
+    // report went, never among the data files.
+    void theReportDialogOpensWhereTheLastReportWent()
+    {
+        const QString data = path("data");
+        const QString reports = path("reports");
+        QVERIFY(QDir().mkpath(data));
+        QVERIFY(QDir().mkpath(reports));
+        typeSamples({"1", "2", "3"}, {"2", "4", "6"});
+        platform->answerFileDialog(data + QStringLiteral("/a.dat"));
+        form->SaveButton->click();
+        platform->answerFileDialog(reports + QStringLiteral("/r.txt"));
+        form->CalcButton->click();
+        platform->answerFileDialog(std::nullopt);
+        form->CalcButton->click();
+        platform->answerFileDialog(std::nullopt);
+        form->SaveButton->click();
+
+        QCOMPARE(platform->fileDialogs.size(), 4);
+        QCOMPARE(platform->fileDialogs[1].kind, Platform::FileDialogKind::Report);
+        QCOMPARE(platform->fileDialogs[1].folder, QDir::currentPath());
+        QCOMPARE(platform->fileDialogs[2].folder, reports);
+        QCOMPARE(platform->fileDialogs[3].folder, data);
     }
 
     void aFailingCalculationKeepsThePreviousFileAndTheWindowUsable()

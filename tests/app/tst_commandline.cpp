@@ -3,11 +3,13 @@
 #include "textio/Cp932.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+#include <unistd.h>
 
 // The program as a script or a shell runs it: its arguments, its exit
 // status, standard output and standard error, with no display at all (no
@@ -26,8 +28,10 @@ class TstCommandLine : public QObject
     };
 
     // Runs the program in the scratch folder. environment: "NAME=value" sets,
-    // "-NAME" removes, on top of a C.UTF-8 locale and no display.
-    Outcome run(const QStringList &arguments, const QStringList &environment = {})
+    // "-NAME" removes, on top of a C.UTF-8 locale and no display. Standard
+    // output appends to appendOutputTo when it is given.
+    Outcome run(const QStringList &arguments, const QStringList &environment = {},
+                const QString &appendOutputTo = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char *name :
@@ -44,6 +48,8 @@ class TstCommandLine : public QObject
         QProcess process;
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(dir->path());
+        if (!appendOutputTo.isEmpty())
+            process.setStandardOutputFile(appendOutputTo, QIODevice::Append);
         process.start(QStringLiteral(TTEST_PROGRAM), arguments);
         Outcome outcome;
         if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
@@ -155,6 +161,71 @@ private slots:
         left.removeAll(QStringLiteral("data.dat"));
         left.removeAll(QStringLiteral("report.txt"));
         QCOMPARE(left, QStringList());
+    }
+
+    // The report never takes the data file's place, whatever name reaches it:
+    // the run stops before it reads or writes anything.
+    void aReportNeverReplacesItsDataFile_data()
+    {
+        // report: the report argument; link: a hard or symbolic link of
+        // data.dat made under that name first; shown: the name in the message.
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QByteArray>("shown");
+        QTest::newRow("the same name") << "data.dat"
+                                       << "" << QByteArray("data.dat");
+        QTest::newRow("another path to it") << "./sub/../data.dat"
+                                            << "" << QByteArray("./sub/../data.dat");
+        QTest::newRow("a hard link") << "リンク.dat"
+                                     << "hard" << QByteArray("リンク.dat");
+        QTest::newRow("a hard link Shift_JIS cannot name")
+            << QStringLiteral("\U0001F600.dat") << "hard" << QByteArray("?.dat");
+        QTest::newRow("a symbolic link") << "sym.dat"
+                                         << "symbolic" << QByteArray("sym.dat");
+        // Standard output appending to the data file: ttest --report data.dat - >> data.dat
+        QTest::newRow("standard output") << "-"
+                                         << "" << QByteArray("-");
+    }
+
+    void aReportNeverReplacesItsDataFile()
+    {
+        QFETCH(QString, report);
+        QFETCH(QString, link);
+        QFETCH(QByteArray, shown);
+        const QByteArray data = dataFile("1 2 3", "2 4 6");
+        QVERIFY(WriteFileBytes(path("data.dat"), data));
+        QVERIFY(QDir().mkpath(path("sub")));
+        if (link == "hard")
+            QCOMPARE(::link(QFile::encodeName(path("data.dat")).constData(),
+                            QFile::encodeName(path(report)).constData()),
+                     0);
+        if (link == "symbolic")
+            QVERIFY(QFile::link(QStringLiteral("data.dat"), path(report)));
+
+        const Outcome outcome =
+            run({"--report", "data.dat", report}, {}, report == "-" ? path("data.dat") : QString());
+        QCOMPARE(outcome.status, 1);
+        QCOMPARE(outcome.err,
+                 QByteArray("計算結果をデータファイルに書くことはできません: ") + shown + "\n");
+        QCOMPARE(outcome.out, QByteArray());
+        QCOMPARE(ReadFileBytes(path("data.dat")), data);
+        QStringList left = QDir(dir->path()).entryList(QDir::Files | QDir::Hidden);
+        if (!link.isEmpty())
+            left.removeAll(report);
+        QCOMPARE(left, QStringList{"data.dat"});
+    }
+
+    // A report file of another name is written as ever, also beside a copy.
+    void aCopyOfTheDataFileTakesTheReport()
+    {
+        const QByteArray data = dataFile("1 2 3", "2 4 6");
+        QVERIFY(WriteFileBytes(path("data.dat"), data));
+        QVERIFY(WriteFileBytes(path("copy.dat"), data));
+        const Outcome outcome = run({"--report", "data.dat", "copy.dat"});
+        QCOMPARE(outcome.err, QByteArray());
+        QCOMPARE(outcome.status, 0);
+        QCOMPARE(ReadFileBytes(path("copy.dat")), ExampleReportBytes());
+        QCOMPARE(ReadFileBytes(path("data.dat")), data);
     }
 
     void otherForms_data()

@@ -97,9 +97,10 @@ private slots:
         focusButton(form->DelXButton);
         QTest::keyClick(form->DelXButton, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(shownValues(form->data().sheetX), QStringList{" "});
+        // 終  了 alone takes neither key.
         focusButton(form->ExitButton);
         QTest::keyClick(form->ExitButton, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QVERIFY(!form->isVisible());
+        QVERIFY(form->isVisible());
     }
 
     void aTypingVisitIsOneStep_data()

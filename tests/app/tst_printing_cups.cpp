@@ -3,6 +3,7 @@
 #include "app/platform/PagePrinter.h"
 #include "app/platform/QtPlatform.h"
 #include "app/window/TForm1.h"
+#include "tests/common/FileBytes.h"
 #include "tests/common/PdfLayoutLines.h"
 #include "textio/Cp932.h"
 
@@ -10,11 +11,13 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
@@ -120,6 +123,15 @@ QStringList jobFiles()
     return QDir(cupsDir() + QStringLiteral("/jobs")).entryList({QStringLiteral("*.pdf")});
 }
 
+// The name a job had in its queue.
+QString jobName(const QString &job)
+{
+    QFile title(cupsDir() + QStringLiteral("/jobs/") + QString(job).replace(".pdf", ".title"));
+    if (!title.open(QIODevice::ReadOnly))
+        return QStringLiteral("<no name>");
+    return QString::fromUtf8(title.readAll());
+}
+
 // The text of a job as pdftotext lays it out.
 QStringList jobText(const QString &job)
 {
@@ -204,6 +216,22 @@ private slots:
         QCOMPARE(jobText(job),
                  (QStringList{"第１変数 = 身長", "", "Data =", "    1:   170.5", "    2:   abc", "",
                               "第２変数 = 体重", "", "Data =", "    1:   60"}));
+    }
+
+    // The queue shows the job by the data file's name, "ttest" before any.
+    void theJobCarriesTheDataFileName()
+    {
+        const QString first = print(QString(), PrintDialogUser::Button::Print);
+        QVERIFY2(first.startsWith(QLatin1String("listing-")), qPrintable(first));
+        QCOMPARE(jobName(first), QStringLiteral("ttest"));
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("身長と体重.dat"));
+        QVERIFY(WriteFileBytes(file, "A\r\n1\r\n5\r\nB\r\n1\r\n6\r\n"));
+        form->OpenDataFile(file);
+        const QString second = print(QString(), PrintDialogUser::Button::Print);
+        QVERIFY2(second.startsWith(QLatin1String("listing-")), qPrintable(second));
+        QCOMPARE(jobName(second), QStringLiteral("身長と体重.dat"));
     }
 
     // A cancel still prints, on the queue chosen before; a confirmed choice

@@ -3,6 +3,7 @@
 
 #include "app/platform/PagePrinter.h"
 #include "app/window/TForm1.h"
+#include "tests/common/FileBytes.h"
 #include "tests/common/PdfLayoutLines.h"
 
 #include <QPageLayout>
@@ -32,6 +33,12 @@ public:
                                            QMarginsF(20, 30, 20, 30), QPageLayout::Point));
     }
     LinePrinter &CurrentPrinter() override { return pages; }
+    // As Qt's printer service names its jobs.
+    void SetPrintJobName(const QString &name) override
+    {
+        ScriptedPlatform::SetPrintJobName(name);
+        pages.SetJobName(name);
+    }
 
     // The file the next job goes to.
     QString nextJob(const QString &name)
@@ -58,6 +65,20 @@ QStringList printedTexts(const QString &pdf)
         if (!line.trimmed().isEmpty())
             texts << line.simplified();
     return texts;
+}
+
+// The document title that pdfinfo reads from a PDF.
+QString pdfTitle(const QString &pdf)
+{
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!pdfinfo.waitForFinished(30000) || pdfinfo.exitCode() != 0)
+        return QStringLiteral("<pdfinfo failed>");
+    for (const QString &line : QString::fromUtf8(pdfinfo.readAllStandardOutput()).split('\n')) {
+        if (line.startsWith(QLatin1String("Title:")))
+            return line.mid(6).trimmed();
+    }
+    return QString();
 }
 
 } // namespace
@@ -132,6 +153,34 @@ private slots:
                  << "Data ="
                  << "1:";
         QCOMPARE(printedTexts(second), expected);
+    }
+
+    // A job is named after the data file last loaded or saved in this run,
+    // so print queues show what it is; before either it is "ttest".
+    void theJobCarriesTheDataFileName()
+    {
+        QVERIFY(WriteFileBytes(platform->dir.filePath(QStringLiteral("sample.dat")),
+                               "A\r\n1\r\n5\r\nB\r\n1\r\n6\r\n"));
+        const QString first = platform->nextJob(QStringLiteral("first.pdf"));
+        form->PButton->click();
+        platform->answerFileDialog(platform->dir.filePath(QStringLiteral("sample.dat")));
+        form->LoadButton->click();
+        const QString second = platform->nextJob(QStringLiteral("second.pdf"));
+        form->PButton->click();
+        platform->answerFileDialog(platform->dir.filePath(QStringLiteral("身長.dat")));
+        form->SaveButton->click();
+        // A load that fails loads nothing: the name stays.
+        platform->answerFileDialog(platform->dir.filePath(QStringLiteral("missing.dat")));
+        form->LoadButton->click();
+        const QString third = platform->nextJob(QStringLiteral("third.pdf"));
+        form->PButton->click();
+
+        QCOMPARE(platform->errors, QStringList{QStringLiteral("ファイルが見つかりません.")});
+        platform->errors.clear();
+        QCOMPARE(platform->printJobNames, (QStringList{"ttest", "sample.dat", "身長.dat"}));
+        QCOMPARE(pdfTitle(first), QStringLiteral("ttest"));
+        QCOMPARE(pdfTitle(second), QStringLiteral("sample.dat"));
+        QCOMPARE(pdfTitle(third), QStringLiteral("身長.dat"));
     }
 };
 

@@ -1,7 +1,11 @@
 #include "WindowTestMain.h"
 
 #include "app/platform/QtPlatform.h"
+#include "tests/common/FileBytes.h"
 
+#include <QDir>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
@@ -59,6 +63,35 @@ private slots:
         show(platform);
         QVERIFY(seen);
         QVERIFY(!windowMinimized);
+    }
+
+    // A proposed name opens Qt's dialog in that file's folder with the file
+    // selected, so accepting it at once gives back the same file.
+    void aProposedNameIsSelectedInItsOwnFolder()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("a"))));
+        const QString file = dir.filePath(QStringLiteral("a/data.dat"));
+        QVERIFY(WriteFileBytes(file, "A\r\n0\r\nB\r\n0\r\n"));
+        QtPlatform platform(QStringLiteral("ttest"));
+        QWidget window;
+        platform.setParentWindow(&window);
+        window.show();
+
+        QString shownFolder;
+        QTimer user;
+        connect(&user, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            shownFolder = dialog->directory().absolutePath();
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        user.start(10);
+        const std::optional<QString> chosen = platform.ExecuteFileDialog(
+            Platform::FileDialogKind::Open, QStringLiteral("ファイル名"), file);
+        QCOMPARE(shownFolder, dir.filePath(QStringLiteral("a")));
+        QCOMPARE(chosen, std::optional<QString>(file));
     }
 };
 

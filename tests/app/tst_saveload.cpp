@@ -7,6 +7,7 @@
 #include "tests/common/FileBytes.h"
 #include "textio/Cp932.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -74,6 +75,26 @@ private slots:
         form->LoadButton->click();
         QCOMPARE(platform->fileDialogs.value(1).fileName, path("a.dat"));
         QCOMPARE(form->EditXLabel->text(), QStringLiteral("A"));
+    }
+
+    // The name is proposed with its folder: a save elsewhere in between does
+    // not move the load dialog away from the file it proposes.
+    void theLoadDialogProposesTheLastFileInItsFolder()
+    {
+        QVERIFY(QDir().mkpath(path("a")));
+        QVERIFY(QDir().mkpath(path("b")));
+        QVERIFY(WriteFileBytes(path("a/data.dat"), "A\r\n1\r\n5\r\nB\r\n1\r\n6\r\n"));
+        platform->answerFileDialog(path("a/data.dat"));
+        form->LoadButton->click();
+        platform->answerFileDialog(path("b/other.dat"));
+        form->SaveButton->click();
+        platform->answerFileDialog(std::nullopt);
+        form->LoadButton->click();
+
+        QCOMPARE(platform->fileDialogs.size(), 3);
+        QCOMPARE(platform->fileDialogs[1].folder, path("a"));
+        QCOMPARE(platform->fileDialogs[2].fileName, path("a/data.dat"));
+        QCOMPARE(platform->fileDialogs[2].folder, path("a"));
     }
 
     void aFailingLoadLeavesTheWindowAsItWas_data()

@@ -6,13 +6,39 @@
 #include "textio/Cp932.h"
 
 #include <QAccessible>
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
+#include <QTimer>
 
 #include <memory>
+
+namespace {
+
+// What assistive technology is told of one object: the text it has each
+// time it is announced as shown, read through its accessible interface.
+QObject *watchedObject = nullptr;
+QStringList shownTexts;
+
+void recordShown(QAccessibleEvent *event)
+{
+    if (event->type() != QAccessible::ObjectShow || event->object() != watchedObject)
+        return;
+    QAccessibleTextInterface *text = event->accessibleInterface()->textInterface();
+    shownTexts << (text ? text->text(0, text->characterCount()) : QStringLiteral("<no text>"));
+}
+
+} // namespace
 
 // The window right after start-up, its layout and keyboard order, typing,
 // the row buttons and the error box.
@@ -161,6 +187,57 @@ private slots:
         QCOMPARE(form->data().nameX, Cp932("身長"));
     }
 
+    // A name box says why it refuses a paste, as a sheet does; the name stays.
+    void aNameBoxRefusesAPasteOutsideCp932WithAMessage_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("nameAfter");
+        QTest::addColumn<QByteArrayList>("messages");
+        const QByteArrayList refused{
+            Cp932("貼り付けられません。Shift_JIS で表せない文字があります: ") + "U+1F600"};
+        for (const char *route : {"Ctrl+V", "Shift+Insert", "menu"}) {
+            QTest::addRow("%s, refused", route)
+                << route << QStringLiteral("身長\U0001F600") << QStringLiteral("Ｘ変数") << refused;
+            QTest::addRow("%s, pasted", route) << route << QStringLiteral("身長")
+                                               << QStringLiteral("身長変数") << QByteArrayList();
+        }
+    }
+
+    void aNameBoxRefusesAPasteOutsideCp932WithAMessage()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, pasted);
+        QFETCH(QString, nameAfter);
+        QFETCH(QByteArrayList, messages);
+        QGuiApplication::clipboard()->setText(pasted);
+        form->EditXLabel->setFocus();
+        form->EditXLabel->setSelection(0, 1);
+        if (route == "Ctrl+V") {
+            QTest::keyClick(form->EditXLabel, Qt::Key_V, Qt::ControlModifier);
+        } else if (route == "Shift+Insert") {
+            QTest::keyClick(form->EditXLabel, Qt::Key_Insert, Qt::ShiftModifier);
+        } else {
+            // The user picks 貼り付け in the right button's menu.
+            QTimer::singleShot(0, this, [] {
+                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                if (menu == nullptr)
+                    return;
+                for (QAction *action : menu->actions()) {
+                    if (action->text().startsWith(QLineEdit::tr("&Paste")))
+                        action->trigger();
+                }
+                menu->close();
+            });
+            QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                    form->EditXLabel->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(form->EditXLabel, &click);
+        }
+        QCOMPARE(platform->messages, messages);
+        QCOMPARE(form->EditXLabel->text(), nameAfter);
+        QCOMPARE(form->data().nameX, Cp932(nameAfter.toUtf8().constData()));
+    }
+
     void rowButtonsEditTheSelectedRow_data()
     {
         QTest::addColumn<int>("selected");
@@ -292,6 +369,38 @@ private slots:
         QVERIFY(form->isVisible());
         QCOMPARE(typingBox()->text(), QStringLiteral("12.5"));
         form.reset();
+    }
+
+    // The status line reads as a notification named 状態 whose text is the
+    // status, and each new status is announced as it showing anew (what
+    // Qt's AT-SPI bridge passes on and screen readers speak), so the end of
+    // 計算 is heard wherever the focus is.
+    void theStatusLineIsAnnounced()
+    {
+        // Offscreen, Qt tells assistive technology nothing until told to.
+        QPlatformAccessibility *accessibility =
+            QGuiApplicationPrivate::platformIntegration()->accessibility();
+        QVERIFY(accessibility);
+        accessibility->setActive(true);
+        watchedObject = form->MsgLabel;
+        shownTexts.clear();
+        QAccessible::installUpdateHandler(recordShown);
+        const auto restore = qScopeGuard([accessibility] {
+            QAccessible::installUpdateHandler(nullptr);
+            accessibility->setActive(false);
+        });
+
+        typeSheet(form->StringGridX, form->AddXButton, {"1", "2", "3"});
+        typeSheet(form->StringGridY, form->AddYButton, {"2", "4", "6"});
+        platform->answerFileDialog(dir->filePath(QStringLiteral("report.txt")));
+        form->CalcButton->click();
+        QCOMPARE(shownTexts, (QStringList{"計算を始めます", "計算を終了しました"}));
+
+        QAccessibleInterface *status = QAccessible::queryAccessibleInterface(form->MsgLabel);
+        QCOMPARE(status->role(), QAccessible::Notification);
+        QCOMPARE(status->text(QAccessible::Name), QStringLiteral("状態"));
+        QCOMPARE(status->textInterface()->text(0, status->textInterface()->characterCount()),
+                 QStringLiteral("計算を終了しました"));
     }
 
     void exitAndTheCloseBoxBothEndTheWindow()

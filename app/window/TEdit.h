@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QLineEdit>
+
+class Platform;
+
+// A name box: a single-line edit box that tells the user when it refuses a
+// paste, rather than dropping it silently. A paste (Ctrl+V, Shift+Insert, the
+// right button's 貼り付け, the middle button's selection) that its validator
+// refuses for a character CP932 cannot hold shows the sheets' message for a
+// refused paste and leaves the text as it was; any other paste goes in as
+// QLineEdit pastes it.
+//   pasting u"身長\U0001F600" → "貼り付けられません。Shift_JIS で表せない文字があります: U+1F600"
+//   pasting u"身長"          → inserted at the caret
+class TEdit : public QLineEdit
+{
+public:
+    TEdit(const QString &text, Platform &platform, QWidget *parent);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    // True when pasted, put in place of the selection (or at the caret), is
+    // refused; the message has then been shown.
+    bool refusesPaste(const QString &pasted, bool replacingSelection);
+    void pasteClipboard();
+
+    Platform &platform_;
+};
