@@ -3,9 +3,9 @@
 // the sheet filled, and the whole paste through the window (offscreen), its
 // grid told of the new rows. Prints the median, fastest and slowest of each.
 
-#include "analysis/MessageBox.h"
 #include "app/grid/SheetTableModel.h"
 #include "app/grid/TStringGrid.h"
+#include "app/platform/MessageBox.h"
 #include "sheets/PastedColumn.h"
 #include "sheets/SampleSheet.h"
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "analysis/MessageBox.h"
-
 #include <QByteArray>
 #include <QString>
 
@@ -17,7 +15,7 @@
 //   data file "Ｘ変数" "3" "1" "2" "3" "Ｙ変数" "3" "2" "4" "6" → true, the example report
 //   row 3 of X holding abc → false, "Error ===>  Cells[1,3] = abc"
 //   a missing data file    → false, "ファイルが見つかりません."
-class BatchReport : private MessageBox
+class BatchReport
 {
 public:
     BatchReport(QString dataFile, QString reportFile, char decimalMark);
@@ -30,8 +28,6 @@ public:
     const QByteArray &failureText() const { return failureText_; }
 
 private:
-    void ShowMessage(QByteArrayView cp932Text) override;
-
     QString dataFile_;
     QString reportFile_;
     char decimalMark_;
