@@ -1,5 +1,7 @@
 #include "textio/NumberForms.h"
 
+#include "textio/PowersOfTen.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -22,7 +24,7 @@ struct ExtendedBits
     uint16_t signExponent = 0;
 };
 
-ExtendedBits bitsOf(Extended value)
+ExtendedBits bitsOf(const Extended &value)
 {
     ExtendedBits bits;
     std::memcpy(&bits.significand, &value, sizeof bits.significand);
@@ -45,26 +47,10 @@ struct Binary
     int exponent = 0;
 };
 
-Binary binaryOf(Extended positiveNormal)
+Binary binaryOf(const Extended &positiveNormal)
 {
     const ExtendedBits bits = bitsOf(positiveNormal);
     return {bits.significand, (bits.signExponent & 0x7FFF) - ExponentBias - (SignificandBits - 1)};
-}
-
-// The same for the compile-time table: halving and doubling are exact.
-constexpr Binary exactBinaryOf(Extended positiveNormal)
-{
-    Binary binary;
-    while (positiveNormal >= 0x1p64L) {
-        positiveNormal /= 2;
-        ++binary.exponent;
-    }
-    while (positiveNormal < 0x1p63L) {
-        positiveNormal *= 2;
-        --binary.exponent;
-    }
-    binary.significand = static_cast<uint64_t>(positiveNormal);
-    return binary;
 }
 
 using Uint128 = unsigned __int128;
@@ -90,31 +76,12 @@ Binary multiply(Binary a, Binary b)
     return {static_cast<uint64_t>(rounded), a.exponent + b.exponent + shift};
 }
 
-// Scaling needs the nearest Extended to 10^k. Up to 10^27 the powers are
-// exact, and 1 / 10^j is then the nearest value to 10^−j, as division rounds
-// correctly; that table serves ordinary magnitudes (1e-10 to 1e45).
-constexpr int TableReach = 27;
-using PowerTable = std::array<Binary, 2 * TableReach + 1>;
-
-constexpr PowerTable NearPowersOfTen = [] {
-    PowerTable powers{};
-    Extended power = 1;
-    for (size_t i = 0; i <= TableReach; ++i, power *= 10) {
-        powers[TableReach + i] = exactBinaryOf(power);
-        powers[TableReach - i] = exactBinaryOf(1 / power);
-    }
-    return powers;
-}();
-
-// Beyond the table glibc's strtold, which also rounds correctly, reads
-// "1e<k>". The smallest normal values need up to 10^4950, past the Extended
+// The smallest normal values need powers up to 10^4950, past the Extended
 // range: those are read as 10^k × 2^−64, in decimal 5^64 × 10^(k−64), and get
 // their 2^64 back in the exponent, which has no limit here. Not inlined, to
 // keep the string work out of the common path.
-[[gnu::noinline]] Binary farPowerOfTen(int k)
+[[gnu::noinline]] Binary powerOfTenBeyondRange(int k)
 {
-    if (k <= std::numeric_limits<Extended>::max_exponent10)
-        return binaryOf(std::strtold(("1e" + std::to_string(k)).c_str(), nullptr));
     const std::string scaled =
         "542101086242752217003726400434970855712890625e" + std::to_string(k - 64);
     Binary power = binaryOf(std::strtold(scaled.c_str(), nullptr));
@@ -122,11 +89,15 @@ constexpr PowerTable NearPowersOfTen = [] {
     return power;
 }
 
+// Scaling needs the nearest Extended to 10^k, the same power that parsing
+// scales by; ordinary magnitudes find it in the shared table.
 Binary powerOfTen(int k)
 {
-    if (k >= -TableReach && k <= TableReach)
-        return NearPowersOfTen[static_cast<size_t>(k + TableReach)];
-    return farPowerOfTen(k);
+    if (k >= -TabledPowerReach && k <= TabledPowerReach)
+        return binaryOf(TabledPowerOfTen(k));
+    if (k <= std::numeric_limits<Extended>::max_exponent10)
+        return binaryOf(NearestPowerOfTen(k));
+    return powerOfTenBeyondRange(k);
 }
 
 // The integer part of a scaled magnitude, which lies between 10^16 and 2^64:
