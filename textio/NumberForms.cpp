@@ -232,25 +232,32 @@ Digits convert(Extended value, int precision, int decimals)
     return out;
 }
 
-// Writes into a text allocated once for the longest result, cut to length at the end.
+// Writes a text into a buffer of fixed size, made for the longest text of its
+// form. Each put takes its room first: a text that would run past the end,
+// which no input should make, ends the program there instead of writing
+// beyond the buffer.
 class TextWriter
 {
 public:
-    explicit TextWriter(char *out) : begin_(out), end_(out) {}
+    explicit TextWriter(std::span<char> out)
+        : begin_(out.data()), end_(begin_), limit_(begin_ + out.size())
+    {
+    }
 
-    void put(char c) { *end_++ = c; }
-    void put(qsizetype count, char c) { end_ = std::fill_n(end_, count, c); }
+    void put(char c) { *take(1) = c; }
+    void put(qsizetype count, char c) { std::fill_n(take(count), count, c); }
     // Digits from..to−1, with "0" for the positions beyond the last digit.
     void putDigits(const Digits &digits, int from, int to)
     {
+        char *at = take(std::max(to - from, 0));
         for (int i = from; i < to; ++i)
-            put(i < digits.count ? digits.d[static_cast<size_t>(i)] : '0');
+            *at++ = i < digits.count ? digits.d[static_cast<size_t>(i)] : '0';
     }
-    void put(const char *from, const char *to) { end_ = std::copy(from, to, end_); }
+    void put(const char *from, const char *to) { std::copy(from, to, take(to - from)); }
     // value in decimal, after fill up to width characters.
     void putNumber(int32_t value, qsizetype width, char fill)
     {
-        char buffer[11];
+        char buffer[IntegerTextCapacity];
         const char *last = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
         put(std::max<qsizetype>(width - (last - buffer), 0), fill);
         put(buffer, last);
@@ -258,12 +265,23 @@ public:
     int length() const { return static_cast<int>(end_ - begin_); }
 
 private:
+    // The next count bytes of the buffer.
+    char *take(qsizetype count)
+    {
+        if (count < 0 || count > limit_ - end_) [[unlikely]]
+            std::abort();
+        char *at = end_;
+        end_ += count;
+        return at;
+    }
+
     char *begin_;
     char *end_;
+    char *limit_;
 };
 
 int generalText(const Digits &digits, int precision, int exponentDigits, char decimalMark,
-                char *out)
+                std::span<char, RealTextCapacity> out)
 {
     TextWriter text(out);
     if (digits.isInfinity() && digits.negative)
@@ -318,13 +336,13 @@ DecimalDigits ToDecimalDigits(Extended value, int precision, int decimals)
 
 QByteArray RealToGeneralText(Extended value, int precision, int exponentDigits, char decimalMark)
 {
-    char text[RealTextCapacity];
-    return QByteArray(text,
+    std::array<char, RealTextCapacity> text;
+    return QByteArray(text.data(),
                       RealToGeneralChars(value, precision, exponentDigits, decimalMark, text));
 }
 
 int RealToGeneralChars(Extended value, int precision, int exponentDigits, char decimalMark,
-                       char *out)
+                       std::span<char, RealTextCapacity> out)
 {
     precision = std::clamp(precision, 2, SignificantDigits);
     if (exponentDigits < 0 || exponentDigits > 4)
@@ -343,8 +361,9 @@ QByteArray RealToPatternText(Extended value, QByteArrayView pattern, char decima
     if (digits.isSpecial() || digits.exponent > SignificantDigits)
         return RealToGeneralText(value, 15, 0, decimalMark);
 
+    // A sign, up to 18 integer digits, the mark and the places.
     QByteArray result(SignificantDigits + places + 2, Qt::Uninitialized);
-    TextWriter text(result.data());
+    TextWriter text(result);
     if (digits.negative)
         text.put('-');
     const int e = digits.exponent;
@@ -366,14 +385,14 @@ QByteArray RealToPatternText(Extended value, QByteArrayView pattern, char decima
 QByteArray IntegerToText(int32_t value, int width)
 {
     // The sign and ten digits at most, and the blanks in front.
-    QByteArray result(std::max(width, 11), Qt::Uninitialized);
-    TextWriter text(result.data());
+    QByteArray result(std::max<qsizetype>(width, IntegerTextCapacity), Qt::Uninitialized);
+    TextWriter text(result);
     text.putNumber(value, width, ' ');
     result.truncate(text.length());
     return result;
 }
 
-int IntegerDigits(int32_t value, char *out)
+int IntegerDigits(int32_t value, std::span<char, IntegerTextCapacity> out)
 {
     TextWriter text(out);
     text.putNumber(value, 0, ' ');
