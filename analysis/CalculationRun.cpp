@@ -4,11 +4,12 @@
 #include "sheets/SampleData.h"
 #include "textio/LineFile.h"
 
-bool CollectSamples(const SampleData &data, SampleValues &valuesX, SampleValues &valuesY,
-                    char decimalMark, MessageBox &messageBox)
+std::optional<QByteArray> CollectSamples(const SampleData &data, SampleValues &valuesX,
+                                         SampleValues &valuesY, char decimalMark)
 {
-    return CollectSample(data.sheetX, valuesX, decimalMark, messageBox) &&
-           CollectSample(data.sheetY, valuesY, decimalMark, messageBox);
+    if (std::optional<QByteArray> message = CollectSample(data.sheetX, valuesX, decimalMark))
+        return message;
+    return CollectSample(data.sheetY, valuesY, decimalMark);
 }
 
 void WriteReportFile(LineFile &file, const SampleData &data, const SampleValues &valuesX,

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace {
@@ -49,7 +50,13 @@ QByteArray General(Extended value, char decimalMark)
 // written in order; a block's text is about 0.5 MB.
 constexpr int32_t LinesPerBlock = 8192;
 // Room for "      x[", the row number, "] = ", the value text and CR LF.
-constexpr qsizetype DataLineCapacity = 8 + 11 + 4 + RealTextCapacity + 2;
+constexpr qsizetype DataLineCapacity = 8 + IntegerTextCapacity + 4 + RealTextCapacity + 2;
+
+// The room of one piece of a data line, from to on.
+template <size_t Size> std::span<char, Size> roomAt(char *to)
+{
+    return std::span<char, Size>(to, Size);
+}
 
 // "      x[" i "] = " x_i CR LF for rows first … last, into out; returns the length.
 qsizetype FormatDataLines(const SampleValues &values, int32_t first, int32_t last,
@@ -59,10 +66,11 @@ qsizetype FormatDataLines(const SampleValues &values, int32_t first, int32_t las
     for (int32_t i = first; i <= last; ++i) {
         std::memcpy(to, valuePrefix.data(), static_cast<size_t>(valuePrefix.size()));
         to += valuePrefix.size();
-        to += IntegerDigits(i, to);
+        to += IntegerDigits(i, roomAt<IntegerTextCapacity>(to));
         std::memcpy(to, "] = ", 4);
         to += 4;
-        to += RealToGeneralChars(values[static_cast<size_t>(i)], 9, 1, decimalMark, to);
+        to += RealToGeneralChars(values[static_cast<size_t>(i)], 9, 1, decimalMark,
+                                 roomAt<RealTextCapacity>(to));
         std::memcpy(to, "\r\n", 2);
         to += 2;
     }

@@ -1,6 +1,5 @@
 #include "analysis/SampleCollection.h"
 
-#include "analysis/MessageBox.h"
 #include "analysis/TextToReal.h"
 #include "sheets/SampleSheet.h"
 #include "textio/OrderedBlocks.h"
@@ -65,12 +64,11 @@ QByteArray InvalidRowMessage(const SampleSheet &sheet, int row)
     return "Error ===>  Cells[1," + QByteArray::number(row) + "] = " + sheet.Cells(1, row);
 }
 
-bool CollectSample(const SampleSheet &sheet, SampleValues &values, char decimalMark,
-                   MessageBox &messageBox)
+std::optional<QByteArray> CollectSample(const SampleSheet &sheet, SampleValues &values,
+                                        char decimalMark)
 {
     const std::optional<int> row = ConvertSample(sheet, values, decimalMark);
     if (!row)
-        return true;
-    messageBox.ShowMessage(InvalidRowMessage(sheet, *row));
-    return false;
+        return std::nullopt;
+    return InvalidRowMessage(sheet, *row);
 }

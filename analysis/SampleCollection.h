@@ -7,7 +7,6 @@
 #include <optional>
 
 class SampleSheet;
-class MessageBox;
 
 // ValuesX or ValuesY: element i (1 ≤ i ≤ n) holds observation row i; element 0
 // is never used.
@@ -24,8 +23,10 @@ std::optional<int> ConvertSample(const SampleSheet &sheet, SampleValues &values,
 //   row 3 holding abc → "Error ===>  Cells[1,3] = abc"
 QByteArray InvalidRowMessage(const SampleSheet &sheet, int row);
 
-// Collects the sheet into values as ConvertSample does. On the first invalid
-// row r shows "Error ===>  Cells[1," r "] = " text, and returns false once
-// the box is closed.
-bool CollectSample(const SampleSheet &sheet, SampleValues &values, char decimalMark,
-                   MessageBox &messageBox);
+// Collects the sheet into values as ConvertSample does, and gives the message
+// for its first invalid row, for the caller to show; nothing when every row
+// is a number.
+//   "1" "2"   → nothing, values {_, 1, 2}
+//   "1" "abc" → "Error ===>  Cells[1,2] = abc"
+std::optional<QByteArray> CollectSample(const SampleSheet &sheet, SampleValues &values,
+                                        char decimalMark);

@@ -1,44 +1,12 @@
 #include "analysis/TextToReal.h"
 
+#include "textio/PowersOfTen.h"
 #include "textio/SystemErrors.h"
 
-#include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
-
-// The Extended nearest to 10^k, as glibc's correctly rounded strtold gives
-// it: 0 below the extended range, infinity above it.
-//   0 → 1   -1 → 0.1L   600 → 1e600L   -5000 → 0   5000 → inf
-Extended NearestPowerOfTen(long long k)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "1e%lld", k);
-    return std::strtold(text, nullptr);
-}
-
-// Texts with ordinary exponents and up to hundreds of digits find their power
-// in a table built at start-up (well under a millisecond); strtold is slow at
-// the far ends of the range, which only extreme texts reach.
-constexpr int CachedPowerLimit = 512;
-using PowerTable = std::array<Extended, 2 * CachedPowerLimit + 1>; // 10^-512 … 10^512
-
-const PowerTable CachedPowers = [] {
-    PowerTable powers{};
-    for (int k = -CachedPowerLimit; k <= CachedPowerLimit; ++k)
-        powers[static_cast<size_t>(k + CachedPowerLimit)] = NearestPowerOfTen(k);
-    return powers;
-}();
-
-Extended PowerOfTen(long long k)
-{
-    if (k < -CachedPowerLimit || k > CachedPowerLimit)
-        return NearestPowerOfTen(k);
-    return CachedPowers[static_cast<size_t>(k + CachedPowerLimit)];
-}
 
 // All mantissa digits, integer and fraction, as one decimal integer built
 // left to right as value × 10 + digit in extended, rounding at every step.
@@ -120,7 +88,7 @@ Extended TextToReal(QByteArrayView text, char decimalMark)
 
     // Faults stay masked; an infinite mantissa, an overflowing product and
     // 0 × inf all leave a non-finite result.
-    const Extended power = PowerOfTen(exponent - fractionDigits.size());
+    const Extended power = NearestPowerOfTen(exponent - fractionDigits.size());
     const Extended mantissa = integerDigits.size() + fractionDigits.size() <= ExactDigitLimit
                                   ? static_cast<Extended>(static_cast<int64_t>(leading))
                                   : LongMantissa(integerDigits, fractionDigits);

@@ -9,9 +9,8 @@
 // report written and made durable (fsync, rename), the values released.
 // Prints the time of each part in milliseconds on standard error.
 
+#include "analysis/CalculationRun.h"
 #include "analysis/ResultsReport.h"
-#include "analysis/SampleCollection.h"
-#include "bench/FailingMessageBox.h"
 #include "datafile/DataFile.h"
 #include "textio/LineFile.h"
 #include "textio/SystemErrors.h"
@@ -55,10 +54,12 @@ int main(int argc, char **argv)
             return 0;
 
         const auto calculating = Clock::now();
-        FailingMessageBox messageBox;
         SampleValues valuesX, valuesY;
-        CollectSample(data.sheetX, valuesX, '.', messageBox);
-        CollectSample(data.sheetY, valuesY, '.', messageBox);
+        // The benchmark's texts are numbers: a message means the run is broken.
+        if (const std::optional<QByteArray> message = CollectSamples(data, valuesX, valuesY, '.')) {
+            std::fprintf(stderr, "unexpected message: %s\n", message->constData());
+            return 1;
+        }
         const double collectMs = msSince(calculating);
         LineFile report;
         AssignLineFile(report, QString::fromLocal8Bit(argv[2]));

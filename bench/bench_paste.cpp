@@ -4,10 +4,10 @@
 // the grid's request made a step of a history, the grid told of the new rows.
 // Prints the median, fastest and slowest of each.
 
-#include "analysis/MessageBox.h"
 #include "app/grid/SheetTableModel.h"
 #include "app/grid/TStringGrid.h"
 #include "app/history/PasteCommand.h"
+#include "app/platform/MessageBox.h"
 #include "sheets/PastedColumn.h"
 #include "sheets/SampleSheet.h"
 

@@ -7,11 +7,10 @@
 // file, as a user's report usually is: replacing a 50 MB file adds the file
 // system's time to free the old one.
 
+#include "analysis/CalculationRun.h"
 #include "analysis/ResultsReport.h"
-#include "analysis/SampleCollection.h"
 #include "analysis/Statistics.h"
-#include "bench/FailingMessageBox.h"
-#include "sheets/SampleSheet.h"
+#include "sheets/SampleData.h"
 #include "textio/LineFile.h"
 #include "textio/NumberForms.h"
 
@@ -106,9 +105,9 @@ void print(Series &series)
 
 int main()
 {
-    const SampleSheet sheetX = sheetOf("   X  =", 44);
-    const SampleSheet sheetY = sheetOf("   Y  =", 45);
-    FailingMessageBox messageBox;
+    SampleData data;
+    data.sheetX = sheetOf("   X  =", 44);
+    data.sheetY = sheetOf("   Y  =", 45);
     Series collection{"collection", {}}, report{"report", {}}, total{"total", {}};
     Series statistics{"statistics", {}}, valueTexts{"value texts", {}}, dataLines{"data lines", {}};
     Extended keep = 0;
@@ -116,10 +115,14 @@ int main()
 
     for (int run = 0; run < Runs; ++run) {
         SampleValues valuesX, valuesY;
-        collection.ms.push_back(timeMs([&] {
-            CollectSample(sheetX, valuesX, '.', messageBox);
-            CollectSample(sheetY, valuesY, '.', messageBox);
-        }));
+        std::optional<QByteArray> message;
+        collection.ms.push_back(
+            timeMs([&] { message = CollectSamples(data, valuesX, valuesY, '.'); }));
+        // The benchmark's texts are numbers: a message means the run is broken.
+        if (message) {
+            std::fprintf(stderr, "unexpected message: %s\n", message->constData());
+            return 1;
+        }
         std::remove(ReportPath);
         report.ms.push_back(timeMs([&] { writeReport(valuesX, valuesY); }));
         total.ms.push_back(collection.ms.back() + report.ms.back());

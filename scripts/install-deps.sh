@@ -11,7 +11,7 @@ packages=(
     xvfb xauth imagemagick poppler-utils locales
     dpkg-dev file desktop-file-utils appstream
     cups-daemon cups-client
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
 )
 
 missing=()

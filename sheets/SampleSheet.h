@@ -95,7 +95,6 @@ public:
     // Moves the current cell when (col, row) may hold it: column 1, and a row
     // that exists and is not fixed. Returns whether it moved.
     bool SetCurrentCell(int col, int row);
-    int SelectedRow() const { return current_.row; }
 
     // What an inserted row holds until the user types over it: one blank.
     static constexpr QByteArrayView InsertedValue{" "};

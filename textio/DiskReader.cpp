@@ -1,5 +1,6 @@
 #include "textio/DiskReader.h"
 
+#include "textio/FolderOf.h"
 #include "textio/IoCodeOfErrno.h"
 
 #include <cerrno>
@@ -17,10 +18,8 @@ constexpr char CtrlZ = '\x1A';
 // makes a missing file a wrong path (3) rather than a missing file (2).
 bool directoryMissing(const QByteArray &path)
 {
-    const qsizetype slash = path.lastIndexOf('/');
-    const QByteArray directory = slash < 0 ? QByteArray(".") : path.left(slash > 0 ? slash : 1);
     struct stat status;
-    return stat(directory.constData(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR);
+    return stat(FolderOf(path).constData(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
 } // namespace

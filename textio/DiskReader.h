@@ -29,7 +29,6 @@ public:
     int open(const QByteArray &path);
     // 0, or the I/O code of a failed close. The reader is closed either way.
     int close();
-    bool isOpen() const { return fd_ >= 0; }
 
     // The unread bytes, read from the file when none are left; empty at the
     // end of the file.

@@ -1,5 +1,6 @@
 #include "textio/DiskWriter.h"
 
+#include "textio/FolderOf.h"
 #include "textio/IoCodeOfErrno.h"
 #include "textio/WriteAll.h"
 
@@ -33,12 +34,6 @@ QByteArray randomSuffix()
     for (char &c : suffix)
         c = Letters[QRandomGenerator::global()->bounded(static_cast<int>(sizeof Letters - 1))];
     return suffix;
-}
-
-QByteArray folderOf(const QByteArray &path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    return slash < 0 ? QByteArray(".") : path.left(slash > 0 ? slash : 1);
 }
 
 // ".<name>.XXXXXX" in the folder of path.
@@ -85,7 +80,7 @@ QByteArray temporaryFolder()
 bool stickyFolderRefusesRename(const QByteArray &target, const struct stat &file)
 {
     struct stat folder;
-    if (stat(folderOf(target).constData(), &folder) != 0 || (folder.st_mode & S_ISVTX) == 0)
+    if (stat(FolderOf(target).constData(), &folder) != 0 || (folder.st_mode & S_ISVTX) == 0)
         return false;
     const uid_t user = geteuid();
     return file.st_uid != user && folder.st_uid != user;
@@ -177,7 +172,7 @@ int DiskWriter::openReplacement(const QByteArray &target, const struct stat *exi
     int fd = -1;
     if (procLinksWork()) {
         // 0666 lets the umask decide the bits of a new file, as a direct open would.
-        fd = ::open(folderOf(target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        fd = ::open(FolderOf(target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         // Not every file system has unnamed files; the named temporary serves there.
         if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             return refused(errno);

@@ -58,7 +58,6 @@ public:
     int commit();
     // Closes and removes the temporary, leaving the target as it was.
     void abandon();
-    bool isOpen() const { return fd_ >= 0; }
 
 private:
     static constexpr qsizetype BufferSize = 64 * 1024;

@@ -11,6 +11,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -187,11 +188,11 @@ template <typename Sink> void forEachPiece(std::initializer_list<LineItem> items
             sink(item.text());
             continue;
         }
-        char digits[11];
+        std::array<char, IntegerTextCapacity> digits;
         const int length = IntegerDigits(item.value(), digits);
         for (int blanks = item.width() - length; blanks > 0; blanks -= 16)
             sink(QByteArrayView("                ", std::min(blanks, 16)));
-        sink(QByteArrayView(digits, length));
+        sink(QByteArrayView(digits.data(), length));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "textio/NumberForms.h"
 
+#include "textio/PowersOfTen.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -22,7 +24,7 @@ struct ExtendedBits
     uint16_t signExponent = 0;
 };
 
-ExtendedBits bitsOf(Extended value)
+ExtendedBits bitsOf(const Extended &value)
 {
     ExtendedBits bits;
     std::memcpy(&bits.significand, &value, sizeof bits.significand);
@@ -45,26 +47,10 @@ struct Binary
     int exponent = 0;
 };
 
-Binary binaryOf(Extended positiveNormal)
+Binary binaryOf(const Extended &positiveNormal)
 {
     const ExtendedBits bits = bitsOf(positiveNormal);
     return {bits.significand, (bits.signExponent & 0x7FFF) - ExponentBias - (SignificandBits - 1)};
-}
-
-// The same for the compile-time table: halving and doubling are exact.
-constexpr Binary exactBinaryOf(Extended positiveNormal)
-{
-    Binary binary;
-    while (positiveNormal >= 0x1p64L) {
-        positiveNormal /= 2;
-        ++binary.exponent;
-    }
-    while (positiveNormal < 0x1p63L) {
-        positiveNormal *= 2;
-        --binary.exponent;
-    }
-    binary.significand = static_cast<uint64_t>(positiveNormal);
-    return binary;
 }
 
 using Uint128 = unsigned __int128;
@@ -90,31 +76,12 @@ Binary multiply(Binary a, Binary b)
     return {static_cast<uint64_t>(rounded), a.exponent + b.exponent + shift};
 }
 
-// Scaling needs the nearest Extended to 10^k. Up to 10^27 the powers are
-// exact, and 1 / 10^j is then the nearest value to 10^−j, as division rounds
-// correctly; that table serves ordinary magnitudes (1e-10 to 1e45).
-constexpr int TableReach = 27;
-using PowerTable = std::array<Binary, 2 * TableReach + 1>;
-
-constexpr PowerTable NearPowersOfTen = [] {
-    PowerTable powers{};
-    Extended power = 1;
-    for (size_t i = 0; i <= TableReach; ++i, power *= 10) {
-        powers[TableReach + i] = exactBinaryOf(power);
-        powers[TableReach - i] = exactBinaryOf(1 / power);
-    }
-    return powers;
-}();
-
-// Beyond the table glibc's strtold, which also rounds correctly, reads
-// "1e<k>". The smallest normal values need up to 10^4950, past the Extended
+// The smallest normal values need powers up to 10^4950, past the Extended
 // range: those are read as 10^k × 2^−64, in decimal 5^64 × 10^(k−64), and get
 // their 2^64 back in the exponent, which has no limit here. Not inlined, to
 // keep the string work out of the common path.
-[[gnu::noinline]] Binary farPowerOfTen(int k)
+[[gnu::noinline]] Binary powerOfTenBeyondRange(int k)
 {
-    if (k <= std::numeric_limits<Extended>::max_exponent10)
-        return binaryOf(std::strtold(("1e" + std::to_string(k)).c_str(), nullptr));
     const std::string scaled =
         "542101086242752217003726400434970855712890625e" + std::to_string(k - 64);
     Binary power = binaryOf(std::strtold(scaled.c_str(), nullptr));
@@ -122,11 +89,15 @@ constexpr PowerTable NearPowersOfTen = [] {
     return power;
 }
 
+// Scaling needs the nearest Extended to 10^k, the same power that parsing
+// scales by; ordinary magnitudes find it in the shared table.
 Binary powerOfTen(int k)
 {
-    if (k >= -TableReach && k <= TableReach)
-        return NearPowersOfTen[static_cast<size_t>(k + TableReach)];
-    return farPowerOfTen(k);
+    if (k >= -TabledPowerReach && k <= TabledPowerReach)
+        return binaryOf(TabledPowerOfTen(k));
+    if (k <= std::numeric_limits<Extended>::max_exponent10)
+        return binaryOf(NearestPowerOfTen(k));
+    return powerOfTenBeyondRange(k);
 }
 
 // The integer part of a scaled magnitude, which lies between 10^16 and 2^64:
@@ -261,25 +232,32 @@ Digits convert(Extended value, int precision, int decimals)
     return out;
 }
 
-// Writes into a text allocated once for the longest result, cut to length at the end.
+// Writes a text into a buffer of fixed size, made for the longest text of its
+// form. Each put takes its room first: a text that would run past the end,
+// which no input should make, ends the program there instead of writing
+// beyond the buffer.
 class TextWriter
 {
 public:
-    explicit TextWriter(char *out) : begin_(out), end_(out) {}
+    explicit TextWriter(std::span<char> out)
+        : begin_(out.data()), end_(begin_), limit_(begin_ + out.size())
+    {
+    }
 
-    void put(char c) { *end_++ = c; }
-    void put(qsizetype count, char c) { end_ = std::fill_n(end_, count, c); }
+    void put(char c) { *take(1) = c; }
+    void put(qsizetype count, char c) { std::fill_n(take(count), count, c); }
     // Digits from..to−1, with "0" for the positions beyond the last digit.
     void putDigits(const Digits &digits, int from, int to)
     {
+        char *at = take(std::max(to - from, 0));
         for (int i = from; i < to; ++i)
-            put(i < digits.count ? digits.d[static_cast<size_t>(i)] : '0');
+            *at++ = i < digits.count ? digits.d[static_cast<size_t>(i)] : '0';
     }
-    void put(const char *from, const char *to) { end_ = std::copy(from, to, end_); }
+    void put(const char *from, const char *to) { std::copy(from, to, take(to - from)); }
     // value in decimal, after fill up to width characters.
     void putNumber(int32_t value, qsizetype width, char fill)
     {
-        char buffer[11];
+        char buffer[IntegerTextCapacity];
         const char *last = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
         put(std::max<qsizetype>(width - (last - buffer), 0), fill);
         put(buffer, last);
@@ -287,12 +265,23 @@ public:
     int length() const { return static_cast<int>(end_ - begin_); }
 
 private:
+    // The next count bytes of the buffer.
+    char *take(qsizetype count)
+    {
+        if (count < 0 || count > limit_ - end_) [[unlikely]]
+            std::abort();
+        char *at = end_;
+        end_ += count;
+        return at;
+    }
+
     char *begin_;
     char *end_;
+    char *limit_;
 };
 
 int generalText(const Digits &digits, int precision, int exponentDigits, char decimalMark,
-                char *out)
+                std::span<char, RealTextCapacity> out)
 {
     TextWriter text(out);
     if (digits.isInfinity() && digits.negative)
@@ -347,13 +336,13 @@ DecimalDigits ToDecimalDigits(Extended value, int precision, int decimals)
 
 QByteArray RealToGeneralText(Extended value, int precision, int exponentDigits, char decimalMark)
 {
-    char text[RealTextCapacity];
-    return QByteArray(text,
+    std::array<char, RealTextCapacity> text;
+    return QByteArray(text.data(),
                       RealToGeneralChars(value, precision, exponentDigits, decimalMark, text));
 }
 
 int RealToGeneralChars(Extended value, int precision, int exponentDigits, char decimalMark,
-                       char *out)
+                       std::span<char, RealTextCapacity> out)
 {
     precision = std::clamp(precision, 2, SignificantDigits);
     if (exponentDigits < 0 || exponentDigits > 4)
@@ -372,8 +361,9 @@ QByteArray RealToPatternText(Extended value, QByteArrayView pattern, char decima
     if (digits.isSpecial() || digits.exponent > SignificantDigits)
         return RealToGeneralText(value, 15, 0, decimalMark);
 
+    // A sign, up to 18 integer digits, the mark and the places.
     QByteArray result(SignificantDigits + places + 2, Qt::Uninitialized);
-    TextWriter text(result.data());
+    TextWriter text(result);
     if (digits.negative)
         text.put('-');
     const int e = digits.exponent;
@@ -395,14 +385,14 @@ QByteArray RealToPatternText(Extended value, QByteArrayView pattern, char decima
 QByteArray IntegerToText(int32_t value, int width)
 {
     // The sign and ten digits at most, and the blanks in front.
-    QByteArray result(std::max(width, 11), Qt::Uninitialized);
-    TextWriter text(result.data());
+    QByteArray result(std::max<qsizetype>(width, IntegerTextCapacity), Qt::Uninitialized);
+    TextWriter text(result);
     text.putNumber(value, width, ' ');
     result.truncate(text.length());
     return result;
 }
 
-int IntegerDigits(int32_t value, char *out)
+int IntegerDigits(int32_t value, std::span<char, IntegerTextCapacity> out)
 {
     TextWriter text(out);
     text.putNumber(value, 0, ' ');

@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 // The text forms of numbers. Every number the calculator writes passes
 // through one of these. All results are single-byte (ASCII) texts; the
@@ -35,12 +37,13 @@ DecimalDigits ToDecimalDigits(Extended value, int precision, int decimals);
 //   (0.00001234, 9, 1) → "1.234E-5"  (+inf) → "INF"   (NaN) → "NAN"
 QByteArray RealToGeneralText(Extended value, int precision, int exponentDigits, char decimalMark);
 
-// The general form written into the caller's buffer of RealTextCapacity
-// bytes, for writers of millions of numbers that want no allocation for
-// each; returns the text's length.
-constexpr int RealTextCapacity = 32;
+// The general form written into the caller's buffer, for writers of
+// millions of numbers that want no allocation for each; returns the text's
+// length. The longest texts, such as "-1.23456789012345678E-4000", take 26 bytes.
+//   (−2.5, 9, 1) → "-2.5", 4
+constexpr size_t RealTextCapacity = 32;
 int RealToGeneralChars(Extended value, int precision, int exponentDigits, char decimalMark,
-                       char *out);
+                       std::span<char, RealTextCapacity> out);
 
 // Pattern form. The only pattern the calculator uses is "0.000": three
 // decimals rounded half away from zero, never "-0.000".
@@ -51,6 +54,7 @@ QByteArray RealToPatternText(Extended value, QByteArrayView pattern, char decima
 //   (−3, 5) → "   -3"   (123456, 5) → "123456"   (0, 0) → "0"
 QByteArray IntegerToText(int32_t value, int width = 0);
 
-// IntegerToText without blanks, into the caller's buffer of at least 11
-// bytes; returns the length.   −2147483648 → "-2147483648", 11
-int IntegerDigits(int32_t value, char *out);
+// IntegerToText without blanks, into the caller's buffer; returns the length.
+//   −2147483648 → "-2147483648", 11
+constexpr size_t IntegerTextCapacity = 11;
+int IntegerDigits(int32_t value, std::span<char, IntegerTextCapacity> out);

@@ -32,8 +32,11 @@ bool BatchReport::Run()
 
         SampleValues valuesX;
         SampleValues valuesY;
-        if (!CollectSamples(loaded, valuesX, valuesY, decimalMark_, *this))
+        if (std::optional<QByteArray> invalid =
+                CollectSamples(loaded, valuesX, valuesY, decimalMark_)) {
+            failureText_ = std::move(*invalid);
             return false;
+        }
 
         LineFile report;
         if (toStandardOutput)
@@ -46,11 +49,4 @@ bool BatchReport::Run()
         failureText_ = ErrorBoxText(failure);
         return false;
     }
-}
-
-// Collection's message box: there is no one to close it, so its text is the
-// run's failure.
-void BatchReport::ShowMessage(QByteArrayView cp932Text)
-{
-    failureText_ = cp932Text.toByteArray();
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "analysis/MessageBox.h"
-
 #include <QByteArray>
 #include <QString>
 
@@ -21,7 +19,7 @@
 // standard output appending to it) is refused before anything is read or
 // written, so the data file stays as it was:
 //   --report a.dat a.dat   → false, "計算結果をデータファイルに書くことはできません: a.dat"
-class BatchReport : private MessageBox
+class BatchReport
 {
 public:
     BatchReport(QString dataFile, QString reportFile, char decimalMark);
@@ -34,8 +32,6 @@ public:
     const QByteArray &failureText() const { return failureText_; }
 
 private:
-    void ShowMessage(QByteArrayView cp932Text) override;
-
     QString dataFile_;
     QString reportFile_;
     char decimalMark_;

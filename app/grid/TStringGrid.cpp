@@ -1,9 +1,9 @@
 #include "app/grid/TStringGrid.h"
 
-#include "analysis/MessageBox.h"
 #include "app/grid/CellEditorDelegate.h"
 #include "app/grid/SheetContextMenu.h"
 #include "app/grid/SheetTableModel.h"
+#include "app/platform/MessageBox.h"
 #include "sheets/PastedColumn.h"
 #include "sheets/SampleSheet.h"
 #include "textio/Cp932.h"

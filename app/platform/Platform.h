@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/MessageBox.h"
+#include "app/platform/MessageBox.h"
 #include "textio/LinePrinter.h"
 
 #include <QString>

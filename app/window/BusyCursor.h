@@ -1,7 +1,5 @@
 #pragma once
 
-#include "analysis/MessageBox.h"
-
 // The busy cursor over the program while an action works on a large amount
 // of data (a load, a save, a calculation, a listing), as desktop programs
 // show it; the ordinary cursor comes back when the object goes, on every way
@@ -18,22 +16,6 @@ public:
 
     // The ordinary cursor again; once only, later calls do nothing.
     void end();
-
-    // A message box shown during the busy work: the cursor gives way first.
-    class BoxInFront : public MessageBox
-    {
-    public:
-        BoxInFront(BusyCursor &busy, MessageBox &box) : busy_(busy), box_(box) {}
-        void ShowMessage(QByteArrayView cp932Text) override
-        {
-            busy_.end();
-            box_.ShowMessage(cp932Text);
-        }
-
-    private:
-        BusyCursor &busy_;
-        MessageBox &box_;
-    };
 
 private:
     bool busy_ = true;

@@ -1,6 +1,6 @@
 #include "app/window/FileDropFilter.h"
 
-#include "analysis/MessageBox.h"
+#include "app/platform/MessageBox.h"
 #include "app/window/TForm1.h"
 #include "textio/Cp932.h"
 

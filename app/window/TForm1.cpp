@@ -263,10 +263,12 @@ void TForm1::CalcButtonClick(QObject *)
     SetStatus(starting);
     repaint();
     BusyCursor collecting;
-    BusyCursor::BoxInFront messageBox(collecting, platform_);
-    if (!CollectSamples(data_, ValuesX, ValuesY, DecimalMark_, messageBox))
-        return;
+    const std::optional<QByteArray> invalid = CollectSamples(data_, ValuesX, ValuesY, DecimalMark_);
     collecting.end();
+    if (invalid) {
+        platform_.ShowMessage(*invalid);
+        return;
+    }
 
     OpenDialog1->Title = QStringLiteral("計算結果の出力用ファイル");
     OpenDialog1->FileName = QString();

@@ -1,6 +1,5 @@
 #include "analysis/SampleCollection.h"
 
-#include "analysis/MessageBox.h"
 #include "AnalysisTesting.h"
 #include "sheets/SampleSheet.h"
 #include "textio/Cp932.h"
@@ -10,12 +9,11 @@
 
 namespace {
 
-class RecordingMessageBox : public MessageBox
+// What a caller shows for a collection: its message, if it gave one.
+QByteArrayList shown(const std::optional<QByteArray> &message)
 {
-public:
-    void ShowMessage(QByteArrayView cp932Text) override { shown.append(cp932Text.toByteArray()); }
-    QByteArrayList shown;
-};
+    return message ? QByteArrayList{*message} : QByteArrayList{};
+}
 
 // A sheet whose observation rows hold the texts; no texts leaves it with only
 // its header row.
@@ -61,10 +59,8 @@ void TestSampleCollection::valid()
     QFETCH(char, mark);
     QFETCH(QList<Extended>, expected);
 
-    RecordingMessageBox box;
     SampleValues values(7, 42); // what an earlier calculation left
-    QVERIFY(CollectSample(sheetOf(texts), values, mark, box));
-    QCOMPARE(box.shown, QByteArrayList{});
+    QCOMPARE(shown(CollectSample(sheetOf(texts), values, mark)), QByteArrayList{});
     QCOMPARE(values.size(), size_t(expected.size()) + 1);
     for (qsizetype i = 0; i < expected.size(); ++i)
         QCOMPARE(values[size_t(i) + 1], expected[i]);
@@ -92,10 +88,8 @@ void TestSampleCollection::invalid()
     QFETCH(QByteArrayList, texts);
     QFETCH(QByteArray, message);
 
-    RecordingMessageBox box;
     SampleValues values;
-    QVERIFY(!CollectSample(sheetOf(texts), values, '.', box));
-    QCOMPARE(box.shown, QByteArrayList{message});
+    QCOMPARE(shown(CollectSample(sheetOf(texts), values, '.')), QByteArrayList{message});
     QCOMPARE(values.size(), size_t(texts.size()) + 1);
 }
 
@@ -126,20 +120,17 @@ void TestSampleCollection::largeSheet()
     for (const int r : invalidRows)
         sheet.SetValue(r, "x" + QByteArray::number(r));
 
-    RecordingMessageBox box;
     SampleValues values;
-    const bool collected = CollectSample(sheet, values, '.', box);
+    const std::optional<QByteArray> message = CollectSample(sheet, values, '.');
     QCOMPARE(values.size(), size_t(Rows) + 1);
     if (reported == 0) {
-        QVERIFY(collected);
-        QCOMPARE(box.shown, QByteArrayList{});
+        QCOMPARE(shown(message), QByteArrayList{});
         for (int r = 1; r <= Rows; ++r)
             QCOMPARE(values[size_t(r)], Extended(r) + 0.5L);
         return;
     }
-    QVERIFY(!collected);
-    QCOMPARE(box.shown, QByteArrayList{"Error ===>  Cells[1," + QByteArray::number(reported) +
-                                       "] = x" + QByteArray::number(reported)});
+    QCOMPARE(shown(message), QByteArrayList{"Error ===>  Cells[1," + QByteArray::number(reported) +
+                                            "] = x" + QByteArray::number(reported)});
     for (int r = 1; r < reported; ++r)
         QCOMPARE(values[size_t(r)], Extended(r) + 0.5L);
 }

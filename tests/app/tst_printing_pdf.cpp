@@ -114,7 +114,7 @@ private slots:
         for (int row = 1; row <= 60; ++row)
             xs << QString::number(row * 10);
         typeSheet(form->StringGridX, form->AddXButton, xs);
-        QCOMPARE(form->data().sheetX.SelectedRow(), 1);
+        QCOMPARE(form->data().sheetX.CurrentCell().row, 1);
 
         bool deleted = false;
         QTimer::singleShot(0, form.get(), [&] {
