@@ -3,11 +3,19 @@
 #include "app/grid/Cp932Validator.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
 
 #include <limits>
+
+namespace {
+
+// The strong frame's width, which the typing box keeps clear of.
+constexpr int StrongWidth = 2;
+
+} // namespace
 
 CellEditorDelegate::CellEditorDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 
@@ -74,10 +82,29 @@ void CellEditorDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     if (!view || view->currentIndex() != index)
         return;
     painter->save();
-    QPen pen(option.palette.color(QPalette::Active, QPalette::Highlight), 2);
-    pen.setJoinStyle(Qt::MiterJoin);
-    painter->setPen(pen);
+    painter->setPen(CurrentCellPen(*view));
     painter->setBrush(Qt::NoBrush);
-    painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+    // Either frame runs along the middle of the strong one's band, so both
+    // cover the pixels just inside the cell's edge.
+    const qreal inset = StrongWidth / 2.0;
+    painter->drawRect(QRectF(option.rect).adjusted(inset, inset, -inset, -inset));
     painter->restore();
+}
+
+void CellEditorDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                              const QModelIndex &index) const
+{
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    editor->setGeometry(editor->geometry().marginsRemoved(
+        QMargins(StrongWidth, StrongWidth, StrongWidth, StrongWidth)));
+}
+
+QPen CellEditorDelegate::CurrentCellPen(const QWidget &view)
+{
+    const bool focused = view.hasFocus() || view.isAncestorOf(QApplication::focusWidget());
+    QPen pen(
+        view.palette().color(focused ? QPalette::Active : QPalette::Inactive, QPalette::Highlight),
+        focused ? StrongWidth : 1);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
 }

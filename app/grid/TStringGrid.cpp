@@ -47,8 +47,9 @@ TStringGrid::TStringGrid(SampleSheet &sheet, MessageBox &messages, QWidget *pare
     verticalHeader()->setDefaultSectionSize(RowHeight);
     horizontalHeader()->setFixedHeight(RowHeight);
     setCornerButtonEnabled(false);
-    // The sheet's selection is its current cell alone, shown by the typing
-    // box while the grid has the focus and by a frame otherwise.
+    // The sheet's selection is its current cell alone, shown by a frame:
+    // a strong one around the typing box while the grid has the focus, a
+    // quiet one otherwise (CellEditorDelegate).
     setSelectionMode(QAbstractItemView::NoSelection);
     setTabKeyNavigation(false);
     setWordWrap(false);

@@ -6,7 +6,7 @@
 
 CellEditCommand::CellEditCommand(SheetTableModel &model, int row, QByteArray before,
                                  QByteArray after)
-    : QUndoCommand(QStringLiteral("入力")), model_(model), row_(row), before_(std::move(before)),
+    : HistoryStep(QStringLiteral("入力")), model_(model), row_(row), before_(std::move(before)),
       after_(std::move(after))
 {
 }
@@ -19,4 +19,9 @@ void CellEditCommand::undo()
 void CellEditCommand::redo()
 {
     model_.SetValueAt(row_, after_, {1, row_});
+}
+
+size_t CellEditCommand::HeldBytes() const
+{
+    return TextBytes(before_) + TextBytes(after_);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "app/history/HistoryStep.h"
+
 #include <QByteArray>
-#include <QUndoCommand>
 
 class SheetTableModel;
 
@@ -10,13 +11,14 @@ class SheetTableModel;
 // both make that cell the current one. The typing put the text in already,
 // so the push itself changes nothing.
 //   row 2 "12" → "13": undo → row 2 "12", current (1, 2);  redo → "13"
-class CellEditCommand : public QUndoCommand
+class CellEditCommand : public HistoryStep
 {
 public:
     CellEditCommand(SheetTableModel &model, int row, QByteArray before, QByteArray after);
 
     void undo() override;
     void redo() override;
+    size_t HeldBytes() const override;
 
 private:
     SheetTableModel &model_;

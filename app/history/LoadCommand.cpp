@@ -9,7 +9,7 @@
 #include <utility>
 
 LoadCommand::LoadCommand(WindowParts parts, SampleData loaded)
-    : QUndoCommand(QStringLiteral("読出")), parts_(parts), held_(std::move(loaded))
+    : HistoryStep(QStringLiteral("読出")), parts_(parts), held_(std::move(loaded))
 {
 }
 
@@ -22,4 +22,10 @@ void LoadCommand::exchange()
     std::swap(shown.nameY, held_.nameY);
     parts_.nameBoxX.setText(FromCp932(shown.nameX));
     parts_.nameBoxY.setText(FromCp932(shown.nameY));
+}
+
+size_t LoadCommand::HeldBytes() const
+{
+    return SheetBytes(held_.sheetX) + SheetBytes(held_.sheetY) + TextBytes(held_.nameX) +
+           TextBytes(held_.nameY);
 }

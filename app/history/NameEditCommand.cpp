@@ -8,7 +8,7 @@
 
 NameEditCommand::NameEditCommand(QLineEdit &box, QByteArray &name, QByteArray before,
                                  QByteArray after)
-    : QUndoCommand(QStringLiteral("ラベルの変更")), box_(box), name_(name),
+    : HistoryStep(QStringLiteral("ラベルの変更")), box_(box), name_(name),
       before_(std::move(before)), after_(std::move(after))
 {
 }
@@ -32,4 +32,9 @@ void NameEditCommand::undo()
 void NameEditCommand::redo()
 {
     show(after_);
+}
+
+size_t NameEditCommand::HeldBytes() const
+{
+    return TextBytes(before_) + TextBytes(after_);
 }

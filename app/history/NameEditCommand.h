@@ -1,7 +1,8 @@
 #pragma once
 
+#include "app/history/HistoryStep.h"
+
 #include <QByteArray>
-#include <QUndoCommand>
 
 class QLineEdit;
 
@@ -10,13 +11,14 @@ class QLineEdit;
 // began with. The typing put the name in already, so the push leaves the
 // box's text as it is and only ends the box's own undo.
 //   "Ｘ変数" → "身長": undo → "Ｘ変数" in the box and the data;  redo → "身長"
-class NameEditCommand : public QUndoCommand
+class NameEditCommand : public HistoryStep
 {
 public:
     NameEditCommand(QLineEdit &box, QByteArray &name, QByteArray before, QByteArray after);
 
     void undo() override;
     void redo() override;
+    size_t HeldBytes() const override;
 
 private:
     void show(const QByteArray &text);

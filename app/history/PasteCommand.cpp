@@ -5,7 +5,7 @@
 #include <utility>
 
 PasteCommand::PasteCommand(SheetTableModel &model, int row, std::vector<QByteArray> texts)
-    : QUndoCommand(QStringLiteral("貼り付け")), model_(model), row_(row), texts_(std::move(texts))
+    : HistoryStep(QStringLiteral("貼り付け")), model_(model), row_(row), texts_(std::move(texts))
 {
 }
 
@@ -17,4 +17,9 @@ void PasteCommand::undo()
 void PasteCommand::redo()
 {
     replaced_ = model_.PasteValues(row_, texts_);
+}
+
+size_t PasteCommand::HeldBytes() const
+{
+    return TextBytes(texts_) + TextBytes(replaced_.texts);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/history/HistoryStep.h"
 #include "sheets/SampleSheet.h"
 
 #include <QByteArray>
-#include <QUndoCommand>
 
 #include <vector>
 
@@ -13,13 +13,14 @@ class SheetTableModel;
 // added at the bottom as needed, and keeps what they replaced; undo puts
 // that back. The current cell stays where it is.
 //   a b c, row 2 ← x y z: redo → a x y z;  undo → a b c
-class PasteCommand : public QUndoCommand
+class PasteCommand : public HistoryStep
 {
 public:
     PasteCommand(SheetTableModel &model, int row, std::vector<QByteArray> texts);
 
     void undo() override;
     void redo() override;
+    size_t HeldBytes() const override;
 
 private:
     SheetTableModel &model_;

@@ -6,8 +6,8 @@
 
 RowCommand::RowCommand(SheetTableModel &model, Kind kind, int row, QByteArray text,
                        SampleSheet::Cell currentBefore)
-    : QUndoCommand(kind == Kind::Insertion ? QStringLiteral("行の追加")
-                                           : QStringLiteral("行の削除")),
+    : HistoryStep(kind == Kind::Insertion ? QStringLiteral("行の追加")
+                                          : QStringLiteral("行の削除")),
       model_(model), kind_(kind), row_(row), text_(std::move(text)), current_(currentBefore)
 {
 }
@@ -36,4 +36,9 @@ void RowCommand::redo()
         putIn();
     else
         takeOut();
+}
+
+size_t RowCommand::HeldBytes() const
+{
+    return TextBytes(text_);
 }

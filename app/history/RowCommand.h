@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/history/HistoryStep.h"
 #include "sheets/SampleSheet.h"
 
 #include <QByteArray>
-#include <QUndoCommand>
 
 class SheetTableModel;
 
@@ -12,7 +12,7 @@ class SheetTableModel;
 // was before the button, where the sheet can hold it.
 //   a b c d, row 2: deletion → a c d, current row 2;  undo → a b c d
 //   a b c d, row 4: deletion → a b c, current row 3;  undo → a b c d, row 4
-class RowCommand : public QUndoCommand
+class RowCommand : public HistoryStep
 {
 public:
     enum class Kind { Insertion, Deletion };
@@ -22,6 +22,7 @@ public:
 
     void undo() override;
     void redo() override;
+    size_t HeldBytes() const override;
 
 private:
     void putIn();

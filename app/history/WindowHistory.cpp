@@ -6,6 +6,7 @@
 #include "app/history/NameEditCommand.h"
 #include "app/history/PasteCommand.h"
 #include "app/history/RowCommand.h"
+#include "app/history/StackEntry.h"
 
 #include <QAction>
 #include <QFocusEvent>
@@ -16,6 +17,8 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -43,8 +46,9 @@ bool leavesTheWindow(const QFocusEvent &focus)
 
 } // namespace
 
-WindowHistory::WindowHistory(QWidget &window, WindowParts parts)
-    : parts_(parts), undoAction_(stack_.createUndoAction(this, QStringLiteral("元に戻す"))),
+WindowHistory::WindowHistory(QWidget &window, WindowParts parts, size_t byteBound)
+    : parts_(parts), byteBound_(byteBound),
+      undoAction_(stack_.createUndoAction(this, QStringLiteral("元に戻す"))),
       redoAction_(stack_.createRedoAction(this, QStringLiteral("やり直し"))),
       names_{NameVisit{&parts.nameBoxX, &parts.data.nameX, false, {}},
              NameVisit{&parts.nameBoxY, &parts.data.nameY, false, {}}}
@@ -92,12 +96,58 @@ template <typename Op> void WindowHistory::step(Op op)
     restartVisits();
 }
 
-void WindowHistory::push(std::unique_ptr<QUndoCommand> command)
+size_t WindowHistory::DefaultByteBound(size_t physicalMemory)
 {
-    // The stack's push begins with the command's redo; one that throws never
+    if (physicalMemory == 0)
+        return MaxByteBound;
+    return std::min(MaxByteBound, physicalMemory / 8);
+}
+
+void WindowHistory::push(std::unique_ptr<HistoryStep> step)
+{
+    // The stack's push begins with the step's redo; one that throws never
     // joins the stack and goes here.
-    stack_.push(command.get());
-    command.release();
+    auto entry = std::make_unique<StackEntry>(std::move(step));
+    stack_.push(entry.get());
+    entry.release();
+    keepWithinBound();
+}
+
+const StackEntry &WindowHistory::entry(int index) const
+{
+    return static_cast<const StackEntry &>(*stack_.command(index));
+}
+
+size_t WindowHistory::HeldBytes() const
+{
+    size_t total = 0;
+    for (int i = 0; i < stack_.count(); ++i)
+        total += entry(i).HeldBytes();
+    return total;
+}
+
+void WindowHistory::keepWithinBound()
+{
+    // Right after a push every step is done and there is none to redo, so
+    // the steps kept are the newest that fit, and at least the one pushed.
+    const int count = stack_.count();
+    int first = count - 1;
+    size_t total = entry(first).HeldBytes();
+    while (first > 0 && total + entry(first - 1).HeldBytes() <= byteBound_)
+        total += entry(--first).HeldBytes();
+    if (first == 0)
+        return;
+    std::vector<std::pair<std::shared_ptr<HistoryStep>, size_t>> kept;
+    for (int i = first; i < count; ++i)
+        kept.emplace_back(entry(i).step(), entry(i).HeldBytes());
+    // The stack deletes its entries without undoing them; the kept steps
+    // live on in the new ones.
+    stack_.clear();
+    for (auto &[step, bytes] : kept) {
+        auto done = std::make_unique<StackEntry>(std::move(step), bytes);
+        stack_.push(done.get());
+        done.release();
+    }
 }
 
 void WindowHistory::reportVisits()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/history/HistoryStep.h"
 #include "app/history/WindowParts.h"
 
 #include <QByteArray>
@@ -13,6 +14,7 @@
 class QAction;
 class QKeyEvent;
 class QWidget;
+class StackEntry;
 
 // The window's undo history, one step for each change of the user's data:
 // a visit of a typing box or of a name box that changed its text, a row
@@ -20,15 +22,26 @@ class QWidget;
 // Ctrl+Shift+Z redo wherever the focus is in the window, except that a name
 // box with something of its own to undo (redo) does that first; in a typing
 // box they are always the window's. A typing visit still open is made a
-// step before any other step, undo or redo. The oldest steps go beyond Limit.
+// step before any other step, undo or redo. The oldest steps go beyond Limit
+// steps, and beyond the byte bound: as a step is made, the oldest go while
+// what the steps hold (HistoryStep::HeldBytes) is more than the bound, but
+// the newest step stays, however large, so the last load can be undone.
+//   bound 100 MB, loads replacing 40 MB each: the last two loads undo
 class WindowHistory : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr int Limit = 100;
+    static constexpr size_t MaxByteBound = size_t{256} << 20;
 
-    WindowHistory(QWidget &window, WindowParts parts);
+    // byteBound: DefaultByteBound, or a small one for a test.
+    WindowHistory(QWidget &window, WindowParts parts, size_t byteBound);
+
+    // 256 MiB, or an eighth of the physical memory where that is less; 256
+    // MiB where it is not known (0).
+    //   16 GiB → 256 MiB;  1 GiB → 128 MiB;  0 → 256 MiB
+    static size_t DefaultByteBound(size_t physicalMemory);
 
     // The row buttons. A deletion that changes nothing (one row left) is no
     // step; an insertion into a full sheet throws ETooManyRows, changing
@@ -50,6 +63,9 @@ public:
     QAction *undoAction() const { return undoAction_; }
     QAction *redoAction() const { return redoAction_; }
 
+    // What the steps hold now, counted as each was done.
+    size_t HeldBytes() const;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -66,13 +82,17 @@ private:
     // left; op's own moves of typing boxes are not the user's edits.
     template <typename Op> void step(Op op);
     // The step's change is made here; one that fails is no step.
-    void push(std::unique_ptr<QUndoCommand> command);
+    void push(std::unique_ptr<HistoryStep> step);
+    // Drops the oldest steps while the steps hold more than the bound.
+    void keepWithinBound();
+    const StackEntry &entry(int index) const;
     void reportVisits();
     void restartVisits();
     void reportName(NameVisit &visit);
     bool leftToTheBox(QObject *watched, const QKeyEvent &key) const;
 
     WindowParts parts_;
+    size_t byteBound_;
     QUndoStack stack_;
     QAction *undoAction_;
     QAction *redoAction_;

@@ -7,6 +7,7 @@
 #include "app/grid/TypedText.h"
 #include "app/history/WindowHistory.h"
 #include "app/platform/EPrinterError.h"
+#include "app/platform/PhysicalMemory.h"
 #include "app/platform/Platform.h"
 #include "app/platform/TFileDialog.h"
 #include "app/platform/TPrintDialog.h"
@@ -59,7 +60,8 @@ TForm1::TForm1(Platform &platform, QWidget *parent)
     setFont(faceFont(ProportionalGothic, 12));
     CreateComponents();
     history_ = std::make_unique<WindowHistory>(
-        *this, WindowParts{data_, *StringGridX, *StringGridY, *EditXLabel, *EditYLabel});
+        *this, WindowParts{data_, *StringGridX, *StringGridY, *EditXLabel, *EditYLabel},
+        WindowHistory::DefaultByteBound(PhysicalMemoryBytes()));
     ConnectHandlers();
     new FileDropFilter(*this, platform_);
     FormCreate(this);

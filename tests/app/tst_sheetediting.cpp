@@ -1,6 +1,7 @@
 #include "ScriptedPlatform.h"
 #include "WindowTestMain.h"
 
+#include "app/grid/CellEditorDelegate.h"
 #include "app/grid/SheetContextMenu.h"
 #include "app/grid/SheetTableModel.h"
 #include "app/platform/TFileDialog.h"
@@ -13,11 +14,14 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPalette>
+#include <QPen>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -318,6 +322,52 @@ private slots:
         QCOMPARE(image.pixelColor(edge * image.devicePixelRatio()), mark);
         QVERIFY(image.pixelColor(QPoint(other.left() + 1, other.center().y()) *
                                  image.devicePixelRatio()) != mark);
+    }
+
+    void onlyTheSheetWithTheFocusHasTheStrongFrame_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<bool>("strongX");
+        QTest::addColumn<bool>("strongY");
+        QTest::newRow("typing in X") << "X" << true << false;
+        QTest::newRow("typing in Y") << "Y" << false << true;
+        QTest::newRow("a row button") << "button" << false << false;
+        QTest::newRow("a name box") << "name" << false << false;
+    }
+
+    // Where typing goes stands out, its frame showing around the typing box;
+    // every other current cell keeps a quiet frame, so the row buttons still
+    // show where they act. The sheet that had the focus last keeps no more.
+    void onlyTheSheetWithTheFocusHasTheStrongFrame()
+    {
+        QFETCH(QString, focus);
+        QFETCH(bool, strongX);
+        QFETCH(bool, strongY);
+        // Inactive Highlight apart from the active one, as many desktops have it.
+        QPalette palette = form->palette();
+        palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::gray);
+        form->setPalette(palette);
+        const QColor strongColour = palette.color(QPalette::Active, QPalette::Highlight);
+        form->StringGridY->setFocus();
+        if (focus == "X")
+            form->StringGridX->setFocus();
+        else if (focus == "button")
+            focusButton(form->DelYButton);
+        else if (focus == "name")
+            form->EditXLabel->setFocus();
+
+        for (const auto &[grid, strong] :
+             {std::pair{form->StringGridX, strongX}, std::pair{form->StringGridY, strongY}}) {
+            const QPen pen = CellEditorDelegate::CurrentCellPen(*grid);
+            QCOMPARE(pen.width(), strong ? 2 : 1);
+            QCOMPARE(pen.color(), strong ? strongColour : QColor(Qt::gray));
+            const QRect current = grid->visualRect(grid->currentIndex());
+            if (strong)
+                QCOMPARE(grid->TypingBox()->geometry(), current.adjusted(2, 2, -2, -2));
+            const QImage image = grid->viewport()->grab().toImage();
+            const QPoint edge(current.left() + 1, current.center().y());
+            QCOMPARE(image.pixelColor(edge * image.devicePixelRatio()), pen.color());
+        }
     }
 
     void theTypingBoxIsNamedBySheetAndRow()
