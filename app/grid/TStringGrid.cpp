@@ -168,7 +168,14 @@ void TStringGrid::RestartTyping()
         return;
     }
     const int row = model_.sheetRow(current);
-    visit_ = TypingVisit{editor, row, model_.sheet().Cells(1, row)};
+    QByteArray text = model_.sheet().Cells(1, row);
+    // A text the step put under the box is shown as at the box's opening, so
+    // typing replaces it instead of going on after it.
+    if (!visit_ || visit_->editor != editor || visit_->row != row || visit_->text != text) {
+        openedText_ = text;
+        editor->selectAll();
+    }
+    visit_ = TypingVisit{editor, row, std::move(text)};
 }
 
 void TStringGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)

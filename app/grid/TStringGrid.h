@@ -48,7 +48,8 @@ public:
     //   box opens on "12", user types "13", Down → typingEdited(1, "12", "13")
     void ReportTyping();
     // Starts the visit afresh from the open box's text, unreported: after a
-    // step of the history changed the cell under it.
+    // step of the history. A box whose cell the step changed shows the new
+    // text as an opening box does: selected, and what Escape gives back.
     void RestartTyping();
 
     // The view's cell of a sheet row (invalid for a fixed row).

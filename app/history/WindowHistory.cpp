@@ -8,6 +8,7 @@
 #include "app/history/RowCommand.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -79,17 +80,43 @@ WindowHistory::WindowHistory(QWidget &window, WindowParts parts)
 
 template <typename Op> void WindowHistory::step(Op op)
 {
+    const Focus focus = focusNow();
     reportVisits();
     stepping_ = true;
     try {
         op();
     } catch (...) {
         stepping_ = false;
+        giveFocusBack(focus);
         restartVisits();
         throw;
     }
     stepping_ = false;
+    giveFocusBack(focus);
     restartVisits();
+}
+
+WindowHistory::Focus WindowHistory::focusNow() const
+{
+    QWidget *focused = QApplication::focusWidget();
+    for (TStringGrid *grid : {&parts_.gridX, &parts_.gridY})
+        if (focused && (focused == grid || grid->isAncestorOf(focused)))
+            return {grid, nullptr};
+    return {nullptr, focused};
+}
+
+void WindowHistory::giveFocusBack(const Focus &focus)
+{
+    // A typing box taken away with the focus (its row gone, a load's reset)
+    // hands it on to the next control in the tab chain, where the next key
+    // would press a button.
+    QWidget *focused = QApplication::focusWidget();
+    if (focus.grid) {
+        if (focused != focus.grid && !focus.grid->isAncestorOf(focused))
+            focus.grid->setFocus();
+    } else if (focus.control && focused != focus.control) {
+        focus.control->setFocus();
+    }
 }
 
 void WindowHistory::push(std::unique_ptr<QUndoCommand> command)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QUndoStack>
 
 #include <array>
@@ -62,14 +63,26 @@ private:
         QByteArray text;
     };
 
+    // Where the keyboard focus was as a step began: in a sheet, whose typing
+    // box the step may take away, or on another control.
+    struct Focus
+    {
+        TStringGrid *grid = nullptr;
+        QPointer<QWidget> control;
+    };
+
     // Makes open visits steps, runs op, then restarts the visits from what op
-    // left; op's own moves of typing boxes are not the user's edits.
+    // left; op's own moves of typing boxes are not the user's edits. The
+    // focus stays where it was: in a sheet, in the current cell's typing box,
+    // even where op took the box away; on another control, on that control.
     template <typename Op> void step(Op op);
     // The step's change is made here; one that fails is no step.
     void push(std::unique_ptr<QUndoCommand> command);
     void reportVisits();
     void restartVisits();
     void reportName(NameVisit &visit);
+    Focus focusNow() const;
+    void giveFocusBack(const Focus &focus);
     bool leftToTheBox(QObject *watched, const QKeyEvent &key) const;
 
     WindowParts parts_;
