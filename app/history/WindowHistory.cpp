@@ -2,6 +2,7 @@
 
 #include "app/grid/TStringGrid.h"
 #include "app/history/CellEditCommand.h"
+#include "app/history/EntryRowCommand.h"
 #include "app/history/LoadCommand.h"
 #include "app/history/NameEditCommand.h"
 #include "app/history/PasteCommand.h"
@@ -69,6 +70,11 @@ WindowHistory::WindowHistory(QWidget &window, WindowParts parts)
                 if (!stepping_)
                     push(std::make_unique<CellEditCommand>(grid->sheetModel(), row, before, after));
             });
+        connect(grid, &TStringGrid::entryRowTyped, this,
+                [this, grid](int row, const QByteArray &text) {
+                    if (!stepping_)
+                        push(std::make_unique<EntryRowCommand>(grid->sheetModel(), row, text));
+                });
         // Line edits take Ctrl+Z for their own undo before any shortcut, so
         // the window's keys are watched in each box.
         connect(grid, &TStringGrid::typingBoxOpened, this,
@@ -82,6 +88,8 @@ template <typename Op> void WindowHistory::step(Op op)
 {
     const Focus focus = focusNow();
     reportVisits();
+    parts_.gridX.DropEmptyEntryRow();
+    parts_.gridY.DropEmptyEntryRow();
     stepping_ = true;
     try {
         op();

@@ -17,7 +17,8 @@ class QWidget;
 
 // The window's undo history, one step for each change of the user's data:
 // a visit of a typing box or of a name box that changed its text, a row
-// button that changed a sheet, a load, a paste. Ctrl+Z undoes and Ctrl+Y or
+// button that changed a sheet, a row that Return added with its first
+// text, a load, a paste. Ctrl+Z undoes and Ctrl+Y or
 // Ctrl+Shift+Z redo wherever the focus is in the window, except that a name
 // box with something of its own to undo (redo) does that first; in a typing
 // box they are always the window's. A typing visit still open is made a
@@ -71,10 +72,11 @@ private:
         QPointer<QWidget> control;
     };
 
-    // Makes open visits steps, runs op, then restarts the visits from what op
-    // left; op's own moves of typing boxes are not the user's edits. The
-    // focus stays where it was: in a sheet, in the current cell's typing box,
-    // even where op took the box away; on another control, on that control.
+    // Makes open visits steps, takes empty new-entry rows away, runs op, then
+    // restarts the visits from what op left; op's own moves of typing boxes
+    // are not the user's edits. The focus stays where it was: in a sheet, in
+    // the current cell's typing box, even where op took the box away; on
+    // another control, on that control.
     template <typename Op> void step(Op op);
     // The step's change is made here; one that fails is no step.
     void push(std::unique_ptr<QUndoCommand> command);

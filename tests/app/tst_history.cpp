@@ -137,6 +137,54 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), form->AddXButton);
     }
 
+    void aRowAddedByReturnIsOneStepWithItsText_data()
+    {
+        QTest::addColumn<bool>("returnAgain");
+        QTest::addColumn<bool>("tabAway");
+        QTest::newRow("left after its text") << false << true;
+        QTest::newRow("left from the empty row after") << true << true;
+        QTest::newRow("undone in its box") << false << false;
+        QTest::newRow("undone in the empty row after") << true << false;
+    }
+
+    // The first visit is a step, the added row with its first text another;
+    // a row added and left empty is none.
+    void aRowAddedByReturnIsOneStepWithItsText()
+    {
+        QFETCH(bool, returnAgain);
+        QFETCH(bool, tabAway);
+        form->StringGridX->setFocus();
+        type(QStringLiteral("12.5"));
+        key(Qt::Key_Return);
+        type(QStringLiteral("13"));
+        if (returnAgain)
+            key(Qt::Key_Return);
+        if (tabAway) {
+            key(Qt::Key_Tab);
+            QCOMPARE(shownValues(form->data().sheetX), (QStringList{"12.5", "13"}));
+            QCOMPARE(windowAction(Qt::CTRL | Qt::Key_Z)->text(), QStringLiteral("元に戻す 入力"));
+        }
+
+        undo();
+        QCOMPARE(shownValues(form->data().sheetX), QStringList{"12.5"});
+        QCOMPARE(form->StringGridX->model()->rowCount(), 1);
+        if (!tabAway)
+            QCOMPARE(typingBox()->selectedText(), QStringLiteral("12.5"));
+        undo();
+        QCOMPARE(shownValues(form->data().sheetX), QStringList{""});
+        QVERIFY(!windowAction(Qt::CTRL | Qt::Key_Z)->isEnabled());
+        redo();
+        redo();
+        QCOMPARE(shownValues(form->data().sheetX), (QStringList{"12.5", "13"}));
+        QCOMPARE(form->data().sheetX.CurrentCell().row, 2);
+        QCOMPARE(form->StringGridX->model()->headerData(1, Qt::Vertical).toString(),
+                 QStringLiteral("2番目"));
+        if (tabAway)
+            QCOMPARE(QApplication::focusWidget(), form->AddXButton);
+        else
+            QVERIFY(form->StringGridX->isAncestorOf(typingBox()));
+    }
+
     void theTypingBoxKeepsTheFocusThroughUndoAndRedo_data()
     {
         QTest::addColumn<int>("step");
