@@ -132,11 +132,14 @@ bool TStringGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *ev
 
 void TStringGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    if (visit_ && visit_->editor == editor) {
+    const bool visitEnds = visit_ && visit_->editor == editor;
+    if (visitEnds) {
         ReportTyping();
         visit_.reset();
     }
     QTableView::closeEditor(editor, hint);
+    if (visitEnds)
+        dropLeftEntryRow();
 }
 
 void TStringGrid::ReportTyping()
@@ -151,7 +154,12 @@ void TStringGrid::ReportTyping()
     if (now == visit_->text)
         return;
     const QByteArray before = std::exchange(visit_->text, now);
-    emit typingEdited(visit_->row, before, now);
+    if (entryRow_ == visit_->row) {
+        entryRow_.reset();
+        emit entryRowTyped(visit_->row, now);
+    } else {
+        emit typingEdited(visit_->row, before, now);
+    }
 }
 
 QLineEdit *TStringGrid::openBox() const
@@ -169,7 +177,43 @@ void TStringGrid::RestartTyping()
         return;
     }
     const int row = model_.sheetRow(current);
-    visit_ = TypingVisit{editor, row, model_.sheet().Cells(1, row)};
+    QByteArray text = model_.sheet().Cells(1, row);
+    // A text the step put under the box is shown as at the box's opening, so
+    // typing replaces it instead of going on after it.
+    if (!visit_ || visit_->editor != editor || visit_->row != row || visit_->text != text) {
+        openedText_ = text;
+        editor->selectAll();
+    }
+    visit_ = TypingVisit{editor, row, std::move(text)};
+}
+
+void TStringGrid::AddEntryRow()
+{
+    ReportTyping();
+    const int row = model_.sheet().RowCount();
+    // The current cell moves to the new row, and the typing box with it.
+    model_.InsertValueAt(row, {}, {1, row});
+    entryRow_ = row;
+}
+
+void TStringGrid::DropEmptyEntryRow()
+{
+    if (!entryRow_ || !model_.sheet().Value(*entryRow_).isEmpty())
+        return;
+    const int row = *std::exchange(entryRow_, std::nullopt);
+    model_.EraseValueAt(row, model_.sheet().CurrentCell());
+}
+
+void TStringGrid::dropLeftEntryRow()
+{
+    // A box closed as the window went inactive (a dialog, another program)
+    // opens again on its row once the focus comes back: nothing is left yet.
+    if (!entryRow_ || !isActiveWindow())
+        return;
+    const QModelIndex current = currentIndex();
+    if (openBox() && current.isValid() && model_.sheetRow(current) == *entryRow_)
+        return;
+    DropEmptyEntryRow();
 }
 
 void TStringGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
@@ -205,6 +249,8 @@ void TStringGrid::currentChanged(const QModelIndex &current, const QModelIndex &
     }
     if (hasFocus())
         openTypingBox();
+    // Now that the box is on its new row, a new-entry row it left goes.
+    dropLeftEntryRow();
 }
 
 void TStringGrid::focusInEvent(QFocusEvent *event)
@@ -289,9 +335,12 @@ bool TStringGrid::typingBoxKey(QLineEdit &box, const QKeyEvent &key)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // The text is in the cell already; confirming moves on to the next.
+        // The text is in the cell already; confirming moves on to the next,
+        // which below a value on the last row is a new one.
         if (!lastRow)
             setCurrentIndex(model_.index(currentIndex().row() + 1, 0));
+        else if (!model_.sheet().Value(model_.sheetRow(currentIndex())).isEmpty())
+            emit entryRowRequested();
         else
             box.selectAll();
         return true;
@@ -356,15 +405,27 @@ void TStringGrid::PasteText(const QString &text)
     const QModelIndex current = currentIndex();
     if (!current.isValid())
         return;
+    int row = model_.sheetRow(current);
+    std::vector<QByteArray> texts = std::move(column.cells);
+    // Into an empty new-entry row the column goes as if Return had not added
+    // the row: from the row above, which is given its own text again, so
+    // that undoing the paste leaves no empty row.
+    const bool intoEntryRow = entryRow_ == row && model_.sheet().Value(row).isEmpty();
+    if (intoEntryRow) {
+        --row;
+        texts.insert(texts.begin(), model_.sheet().Value(row).toByteArray());
+    }
     // Whoever takes the request makes the paste, or refuses it (too many
     // rows) in its own way; the model tells which.
     bool pasted = false;
     const QMetaObject::Connection made =
         connect(&model_, &SheetTableModel::valuesPasted, this, [&pasted] { pasted = true; });
-    emit pasteRequested(model_.sheetRow(current), column.cells);
+    emit pasteRequested(row, texts);
     disconnect(made);
     if (!pasted)
         return;
+    if (intoEntryRow)
+        setCurrentIndex(IndexOf(row + 1));
     // The paste is a step of its own; Escape gives back what it left.
     openedText_ = model_.sheet().Value(model_.sheet().CurrentCell().row).toByteArray();
     if (QLineEdit *open = openBox())

@@ -19,8 +19,9 @@ class SheetTableModel;
 // sheet through a model of its own. While the grid has the focus the current
 // value cell is open for typing; Tab leaves the grid for the next control.
 // Keys in the typing box:
-//   Return, Enter  the cell below, its text selected; on the last row the
-//                  same cell, its text selected
+//   Return, Enter  the cell below, its text selected; on the last row, its
+//                  text not empty, a new-entry row below (entryRowRequested);
+//                  otherwise the same cell, its text selected
 //   Up, Down       the cell above or below, the focus passing straight from
 //                  box to box; Down on the last row: the text selected
 //   Escape         the text the cell held when the box opened, box kept open
@@ -43,13 +44,29 @@ public:
 
     // One visit of the typing box is one edit: when the box closes, or when
     // asked by ReportTyping, a text that differs from the one the visit began
-    // with is raised as typingEdited (row, text before, text now), and the
-    // visit goes on from the text now.
+    // with is raised as typingEdited (row, text before, text now), or as
+    // entryRowTyped on a new-entry row (AddEntryRow), and the visit goes on
+    // from the text now.
     //   box opens on "12", user types "13", Down → typingEdited(1, "12", "13")
     void ReportTyping();
     // Starts the visit afresh from the open box's text, unreported: after a
-    // step of the history changed the cell under it.
+    // step of the history. A box whose cell the step changed shows the new
+    // text as an opening box does: selected, and what Escape gives back.
     void RestartTyping();
+
+    // Return on a last row that holds a value: a row with the empty text
+    // added below, its typing box open, so a column is typed value, Return,
+    // value. It is a new-entry row: its first text is raised with the row as
+    // entryRowTyped; left empty (the current cell moved on, its box closed
+    // while the window is active, or DropEmptyEntryRow), it is taken away
+    // again, leaving no trace. The visit of the row above is reported first.
+    // A full sheet throws ETooManyRows, adding nothing.
+    //   rows "12.5", current row 1: AddEntryRow → "12.5" "", current row 2;
+    //   "13" typed, Tab → entryRowTyped(2, "13");  nothing typed → "12.5"
+    void AddEntryRow();
+    // Takes an empty new-entry row away: before a step of the history, which
+    // would otherwise find it in its way, or keep it.
+    void DropEmptyEntryRow();
 
     // The view's cell of a sheet row (invalid for a fixed row).
     QModelIndex IndexOf(int sheetRow) const;
@@ -63,8 +80,12 @@ public:
     // the first field only, told in a message box once the paste is made.
     // One line without a line end is typed into the open typing box. A text
     // holding a character that CP932 cannot hold is refused whole, with a
-    // message naming it.
+    // message naming it. Into an empty new-entry row the column is asked
+    // for from the row above, which keeps its text, so that undoing the
+    // paste leaves no empty row; the current cell then goes to the first
+    // line's row.
     //   row 2 ← u"x\r\ny\nz\n" → pasteRequested(2, {"x", "y", "z"})
+    //   "a" "" (new-entry row 2) ← u"x\ny\n" → pasteRequested(1, {"a", "x", "y"})
     void PasteText(const QString &text);
     // Every value text, rows 1 … RowCount − 1, each ended by LF: a column
     // for a spreadsheet.
@@ -80,6 +101,11 @@ public slots:
 
 signals:
     void typingEdited(int row, const QByteArray &before, const QByteArray &after);
+    // A new-entry row's first text: the row and the text are one change.
+    void entryRowTyped(int row, const QByteArray &text);
+    // Return on a last row that holds a value; whoever takes the request
+    // calls AddEntryRow, showing its refusal as the row buttons' own.
+    void entryRowRequested();
     // A typing box opened on a cell, for those who watch its keys.
     void typingBoxOpened(QLineEdit *box);
     // A column to paste from row on, as the model's PasteValues takes it;
@@ -103,6 +129,7 @@ private:
     void leaveByTab(bool forward);
     void showHeaderState();
     QLineEdit *openBox() const;
+    void dropLeftEntryRow();
 
     struct TypingVisit
     {
@@ -116,4 +143,6 @@ private:
     CellEditorDelegate *delegate_;
     std::optional<TypingVisit> visit_;
     QByteArray openedText_; // what Escape gives back
+    // The new-entry row, while nothing is typed into it yet.
+    std::optional<int> entryRow_;
 };

@@ -2,6 +2,7 @@
 
 #include "app/grid/TStringGrid.h"
 #include "app/history/CellEditCommand.h"
+#include "app/history/EntryRowCommand.h"
 #include "app/history/LoadCommand.h"
 #include "app/history/NameEditCommand.h"
 #include "app/history/PasteCommand.h"
@@ -9,6 +10,7 @@
 #include "app/history/StackEntry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -72,6 +74,11 @@ WindowHistory::WindowHistory(QWidget &window, WindowParts parts, size_t byteBoun
                 if (!stepping_)
                     push(std::make_unique<CellEditCommand>(grid->sheetModel(), row, before, after));
             });
+        connect(grid, &TStringGrid::entryRowTyped, this,
+                [this, grid](int row, const QByteArray &text) {
+                    if (!stepping_)
+                        push(std::make_unique<EntryRowCommand>(grid->sheetModel(), row, text));
+                });
         // Line edits take Ctrl+Z for their own undo before any shortcut, so
         // the window's keys are watched in each box.
         connect(grid, &TStringGrid::typingBoxOpened, this,
@@ -83,17 +90,45 @@ WindowHistory::WindowHistory(QWidget &window, WindowParts parts, size_t byteBoun
 
 template <typename Op> void WindowHistory::step(Op op)
 {
+    const Focus focus = focusNow();
     reportVisits();
+    parts_.gridX.DropEmptyEntryRow();
+    parts_.gridY.DropEmptyEntryRow();
     stepping_ = true;
     try {
         op();
     } catch (...) {
         stepping_ = false;
+        giveFocusBack(focus);
         restartVisits();
         throw;
     }
     stepping_ = false;
+    giveFocusBack(focus);
     restartVisits();
+}
+
+WindowHistory::Focus WindowHistory::focusNow() const
+{
+    QWidget *focused = QApplication::focusWidget();
+    for (TStringGrid *grid : {&parts_.gridX, &parts_.gridY})
+        if (focused && (focused == grid || grid->isAncestorOf(focused)))
+            return {grid, nullptr};
+    return {nullptr, focused};
+}
+
+void WindowHistory::giveFocusBack(const Focus &focus)
+{
+    // A typing box taken away with the focus (its row gone, a load's reset)
+    // hands it on to the next control in the tab chain, where the next key
+    // would press a button.
+    QWidget *focused = QApplication::focusWidget();
+    if (focus.grid) {
+        if (focused != focus.grid && !focus.grid->isAncestorOf(focused))
+            focus.grid->setFocus();
+    } else if (focus.control && focused != focus.control) {
+        focus.control->setFocus();
+    }
 }
 
 size_t WindowHistory::DefaultByteBound(size_t physicalMemory)

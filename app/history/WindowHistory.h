@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QUndoStack>
 
 #include <array>
@@ -18,7 +19,8 @@ class StackEntry;
 
 // The window's undo history, one step for each change of the user's data:
 // a visit of a typing box or of a name box that changed its text, a row
-// button that changed a sheet, a load, a paste. Ctrl+Z undoes and Ctrl+Y or
+// button that changed a sheet, a row that Return added with its first
+// text, a load, a paste. Ctrl+Z undoes and Ctrl+Y or
 // Ctrl+Shift+Z redo wherever the focus is in the window, except that a name
 // box with something of its own to undo (redo) does that first; in a typing
 // box they are always the window's. A typing visit still open is made a
@@ -78,8 +80,19 @@ private:
         QByteArray text;
     };
 
-    // Makes open visits steps, runs op, then restarts the visits from what op
-    // left; op's own moves of typing boxes are not the user's edits.
+    // Where the keyboard focus was as a step began: in a sheet, whose typing
+    // box the step may take away, or on another control.
+    struct Focus
+    {
+        TStringGrid *grid = nullptr;
+        QPointer<QWidget> control;
+    };
+
+    // Makes open visits steps, takes empty new-entry rows away, runs op, then
+    // restarts the visits from what op left; op's own moves of typing boxes
+    // are not the user's edits. The focus stays where it was: in a sheet, in
+    // the current cell's typing box, even where op took the box away; on
+    // another control, on that control.
     template <typename Op> void step(Op op);
     // The step's change is made here; one that fails is no step.
     void push(std::unique_ptr<HistoryStep> step);
@@ -89,6 +102,8 @@ private:
     void reportVisits();
     void restartVisits();
     void reportName(NameVisit &visit);
+    Focus focusNow() const;
+    void giveFocusBack(const Focus &focus);
     bool leftToTheBox(QObject *watched, const QKeyEvent &key) const;
 
     WindowParts parts_;

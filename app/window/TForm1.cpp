@@ -158,11 +158,15 @@ void TForm1::ConnectHandlers()
     connect(history_->redoAction(), &QAction::triggered, this,
             [this] { Dispatch(&TForm1::RedoStep, this); });
 
-    for (TStringGrid *grid : {StringGridX, StringGridY})
+    for (TStringGrid *grid : {StringGridX, StringGridY}) {
         connect(grid, &TStringGrid::pasteRequested, this,
                 [this, grid](int row, const std::vector<QByteArray> &texts) {
                     Dispatch([&] { history_->Paste(*grid, row, texts); });
                 });
+        // A full sheet refuses the row as 追加 does.
+        connect(grid, &TStringGrid::entryRowRequested, this,
+                [this, grid] { Dispatch([grid] { grid->AddEntryRow(); }); });
+    }
 
     connect(EditXLabel, &QLineEdit::textEdited, this,
             [this](const QString &text) { data_.nameX = TypedTextToCp932(text); });

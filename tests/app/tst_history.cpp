@@ -15,8 +15,8 @@
 
 #include <memory>
 
-// Undo and redo of the user's changes, Enter on a focused button, and the
-// folder the file dialogs open in.
+// Undo and redo of the user's changes and where they leave the focus, Enter
+// on a focused button, and the folder the file dialogs open in.
 class TstHistory : public WindowTestCase
 {
     Q_OBJECT
@@ -136,6 +136,135 @@ private slots:
         press(redoKeys);
         QCOMPARE(shownValues(form->data().sheetX), (QStringList{"12.5", "13"}));
         QCOMPARE(QApplication::focusWidget(), form->AddXButton);
+    }
+
+    void aRowAddedByReturnIsOneStepWithItsText_data()
+    {
+        QTest::addColumn<bool>("returnAgain");
+        QTest::addColumn<bool>("tabAway");
+        QTest::newRow("left after its text") << false << true;
+        QTest::newRow("left from the empty row after") << true << true;
+        QTest::newRow("undone in its box") << false << false;
+        QTest::newRow("undone in the empty row after") << true << false;
+    }
+
+    // The first visit is a step, the added row with its first text another;
+    // a row added and left empty is none.
+    void aRowAddedByReturnIsOneStepWithItsText()
+    {
+        QFETCH(bool, returnAgain);
+        QFETCH(bool, tabAway);
+        form->StringGridX->setFocus();
+        type(QStringLiteral("12.5"));
+        key(Qt::Key_Return);
+        type(QStringLiteral("13"));
+        if (returnAgain)
+            key(Qt::Key_Return);
+        if (tabAway) {
+            key(Qt::Key_Tab);
+            QCOMPARE(shownValues(form->data().sheetX), (QStringList{"12.5", "13"}));
+            QCOMPARE(windowAction(Qt::CTRL | Qt::Key_Z)->text(), QStringLiteral("元に戻す 入力"));
+        }
+
+        undo();
+        QCOMPARE(shownValues(form->data().sheetX), QStringList{"12.5"});
+        QCOMPARE(form->StringGridX->model()->rowCount(), 1);
+        if (!tabAway)
+            QCOMPARE(typingBox()->selectedText(), QStringLiteral("12.5"));
+        undo();
+        QCOMPARE(shownValues(form->data().sheetX), QStringList{""});
+        QVERIFY(!windowAction(Qt::CTRL | Qt::Key_Z)->isEnabled());
+        redo();
+        redo();
+        QCOMPARE(shownValues(form->data().sheetX), (QStringList{"12.5", "13"}));
+        QCOMPARE(form->data().sheetX.CurrentCell().row, 2);
+        QCOMPARE(form->StringGridX->model()->headerData(1, Qt::Vertical).toString(),
+                 QStringLiteral("2番目"));
+        if (tabAway)
+            QCOMPARE(QApplication::focusWidget(), form->AddXButton);
+        else
+            QVERIFY(form->StringGridX->isAncestorOf(typingBox()));
+    }
+
+    void theTypingBoxKeepsTheFocusThroughUndoAndRedo_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("redoToo");
+        QTest::addColumn<bool>("inY");
+        QTest::addColumn<QStringList>("x");
+        QTest::addColumn<QStringList>("y");
+        // The inserted row holds the typing box, which the undo takes away.
+        QTest::newRow("undo of an insertion")
+            << int(Step::Insertion) << false << false << QStringList{"Q"} << QStringList{""};
+        QTest::newRow("undo of a load")
+            << int(Step::Load) << false << false << QStringList{"Q"} << QStringList{""};
+        QTest::newRow("redo of a load")
+            << int(Step::Load) << true << false << QStringList{"Q"} << QStringList{"2"};
+        QTest::newRow("undo of a load, in the Y sheet")
+            << int(Step::Load) << false << true << QStringList{"a"} << QStringList{"Q"};
+    }
+
+    // The current cell's box of the sheet that had the focus has it again,
+    // the text the step left selected: the next key types over it.
+    void theTypingBoxKeepsTheFocusThroughUndoAndRedo()
+    {
+        QFETCH(int, step);
+        QFETCH(bool, redoToo);
+        QFETCH(bool, inY);
+        QFETCH(QStringList, x);
+        QFETCH(QStringList, y);
+        typeSheet(form->StringGridX, form->AddXButton, {"a"});
+        makeStep(Step(step));
+        TStringGrid *grid = inY ? form->StringGridY : form->StringGridX;
+        selectRow(grid, grid->sheet().RowCount() - 1);
+        grid->setFocus();
+        undo();
+        if (redoToo)
+            redo();
+        QVERIFY(typingBox());
+        QVERIFY(grid->isAncestorOf(typingBox()));
+        QCOMPARE(typingBox()->selectedText(), typingBox()->text());
+        type(QStringLiteral("Q"));
+        QCOMPARE(shownValues(form->data().sheetX), x);
+        QCOMPARE(shownValues(form->data().sheetY), y);
+    }
+
+    void aControlKeepsTheFocusThroughUndoAndRedo_data()
+    {
+        QTest::addColumn<bool>("nameBox");
+        QTest::newRow("button") << false;
+        QTest::newRow("name box") << true;
+    }
+
+    void aControlKeepsTheFocusThroughUndoAndRedo()
+    {
+        QFETCH(bool, nameBox);
+        makeStep(Step::Load);
+        QWidget *control = nameBox ? static_cast<QWidget *>(form->EditYLabel) : form->AddXButton;
+        control->setFocus();
+        undo();
+        redo();
+        QCOMPARE(QApplication::focusWidget(), control);
+        key(Qt::Key_Space);
+        if (nameBox)
+            QCOMPARE(form->EditYLabel->text(), QStringLiteral("Y "));
+        else
+            QCOMPARE(shownValues(form->data().sheetX), (QStringList{"1", " "}));
+    }
+
+    void typingAfterARedoReplacesTheText()
+    {
+        form->StringGridX->setFocus();
+        type(QStringLiteral("b"));
+        undo();
+        QCOMPARE(form->data().sheetX.Cells(1, 1), QByteArray());
+        redo();
+        QCOMPARE(typingBox()->selectedText(), QStringLiteral("b"));
+        type(QStringLiteral("Q"));
+        QCOMPARE(form->data().sheetX.Cells(1, 1), QByteArray("Q"));
+        // Escape gives back what the redo left.
+        key(Qt::Key_Escape);
+        QCOMPARE(form->data().sheetX.Cells(1, 1), QByteArray("b"));
     }
 
     void undoInTheTypingBoxEndsTheVisitFirst()

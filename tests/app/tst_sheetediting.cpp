@@ -64,6 +64,9 @@ class TstSheetEditing : public WindowTestCase
         QVERIFY(platform->errors.isEmpty());
     }
 
+    // How the row that Return added is left.
+    enum class Leave { Up, ClickAbove, OtherSheet, Escape };
+
     QByteArray savedFile()
     {
         platform->answerFileDialog(path("out.dat"));
@@ -205,12 +208,193 @@ private slots:
         key(Qt::Key_Enter, Qt::KeypadModifier);
         type(QStringLiteral("11.8"));
         QCOMPARE(shownValues(form->data().sheetX), (QStringList{"12.5", "13", "11.8"}));
-        // On the last row Return stays and selects, so the next value replaces.
+        // On the last row Return opens a new row, so the next value is added.
         key(Qt::Key_Return);
-        QCOMPARE(form->data().sheetX.CurrentCell().row, 3);
-        QCOMPARE(typingBox()->selectedText(), QStringLiteral("11.8"));
+        QCOMPARE(form->data().sheetX.CurrentCell().row, 4);
+        QCOMPARE(typingBox()->text(), QString());
         type(QStringLiteral("9"));
-        QCOMPARE(shownValues(form->data().sheetX), (QStringList{"12.5", "13", "9"}));
+        QCOMPARE(shownValues(form->data().sheetX), (QStringList{"12.5", "13", "11.8", "9"}));
+    }
+
+    void aColumnTypedWithReturnIsCalculated_data()
+    {
+        QTest::addColumn<int>("confirm");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("clickCalc");
+        QTest::newRow("Return, Tab to 計算") << int(Qt::Key_Return) << int(Qt::NoModifier) << false;
+        QTest::newRow("Enter, Tab to 計算")
+            << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false;
+        QTest::newRow("Return, click on 計算")
+            << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+    }
+
+    // Value, Return, value: Return on the last row adds the next one, and the
+    // row added last goes again, empty, before 計算 reads the sheet.
+    void aColumnTypedWithReturnIsCalculated()
+    {
+        QFETCH(int, confirm);
+        QFETCH(int, modifiers);
+        QFETCH(bool, clickCalc);
+        typeSheet(form->StringGridY, form->AddYButton, {"11", "12", "13"});
+        enterX(1);
+        for (const QString value : {"12.5", "13", "14"}) {
+            type(value);
+            key(confirm, Qt::KeyboardModifiers(modifiers));
+        }
+        QCOMPARE(form->data().sheetX.RowCount(), 5);
+        QCOMPARE(form->data().sheetX.CurrentCell().row, 4);
+        QCOMPARE(form->StringGridX->model()->headerData(3, Qt::Vertical).toString(),
+                 QStringLiteral("4番目"));
+        QCOMPARE(typingBox()->text(), QString());
+
+        platform->answerFileDialog(path("report.txt"));
+        if (clickCalc) {
+            QTest::mouseClick(form->CalcButton, Qt::LeftButton);
+        } else {
+            for (int i = 0; i < 4; ++i)
+                key(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), form->CalcButton);
+            key(Qt::Key_Space);
+        }
+        QCOMPARE(shownValues(form->data().sheetX), (QStringList{"12.5", "13", "14"}));
+        QVERIFY(platform->messages.isEmpty());
+        // Means 7/6 apart over a standard error of √19/6: t = 7/√19.
+        QVERIFY(ReadFileBytes(path("report.txt")).endsWith(Cp932("t = 1.606    自由度 = 4\r\n")));
+    }
+
+    void returnOnAnEmptyLastRowStays_data()
+    {
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<int>("returns");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("fresh sheet") << QStringList{""} << 1 << 2;
+        QTest::newRow("below a value") << QStringList{"a", ""} << 1 << 3;
+        QTest::newRow("the row Return added") << QStringList{"a"} << 2 << 3;
+    }
+
+    void returnOnAnEmptyLastRowStays()
+    {
+        QFETCH(QStringList, values);
+        QFETCH(int, returns);
+        QFETCH(int, rows);
+        typeSheet(form->StringGridX, form->AddXButton, values);
+        enterX(int(values.size()));
+        for (int i = 0; i < returns; ++i)
+            key(Qt::Key_Return);
+        QCOMPARE(form->data().sheetX.RowCount(), rows);
+        QCOMPARE(form->data().sheetX.CurrentCell().row, rows - 1);
+        type(QStringLiteral("7"));
+        QCOMPARE(form->data().sheetX.Cells(1, rows - 1), QByteArray("7"));
+    }
+
+    void anEmptyRowReturnAddedGoesWhenLeft_data()
+    {
+        QTest::addColumn<int>("leave");
+        QTest::addColumn<QStringList>("values");
+        QTest::newRow("Up") << int(Leave::Up) << QStringList{"12.5"};
+        QTest::newRow("click on the row above") << int(Leave::ClickAbove) << QStringList{"12.5"};
+        QTest::newRow("click into the Y sheet") << int(Leave::OtherSheet) << QStringList{"12.5"};
+        QTest::newRow("Escape keeps it open") << int(Leave::Escape) << QStringList{"12.5", ""};
+    }
+
+    void anEmptyRowReturnAddedGoesWhenLeft()
+    {
+        QFETCH(int, leave);
+        QFETCH(QStringList, values);
+        enterX(1);
+        type(QStringLiteral("12.5"));
+        key(Qt::Key_Return);
+        switch (Leave(leave)) {
+        case Leave::Up:
+            key(Qt::Key_Up);
+            break;
+        case Leave::ClickAbove: {
+            const QRect above = form->StringGridX->visualRect(form->StringGridX->IndexOf(1));
+            QTest::mouseClick(form->StringGridX->viewport(), Qt::LeftButton, {}, above.center());
+            break;
+        }
+        case Leave::OtherSheet:
+            QTest::mouseClick(form->StringGridY->viewport(), Qt::LeftButton);
+            break;
+        case Leave::Escape:
+            key(Qt::Key_Escape);
+            break;
+        }
+        QCOMPARE(shownValues(form->data().sheetX), values);
+        QCOMPARE(form->StringGridX->model()->rowCount(), int(values.size()));
+        // Taken away, the row leaves no step: undo gives back the first value.
+        form->AddXButton->setFocus();
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(shownValues(form->data().sheetX), QStringList{""});
+    }
+
+    void anEmptyRowReturnAddedOutlivesAVisitToAnotherWindow()
+    {
+        enterX(1);
+        type(QStringLiteral("12.5"));
+        key(Qt::Key_Return);
+        QWidget other;
+        other.show();
+        QVERIFY(activated(other));
+        QVERIFY(!form->StringGridX->TypingBox());
+        QCOMPARE(form->data().sheetX.RowCount(), 3);
+        // Back in the window, the next value goes into that row.
+        QVERIFY(activated(*form));
+        QCOMPARE(form->data().sheetX.CurrentCell().row, 2);
+        type(QStringLiteral("13"));
+        key(Qt::Key_Tab);
+        QCOMPARE(shownValues(form->data().sheetX), (QStringList{"12.5", "13"}));
+    }
+
+    void returnBuildsAColumnBelowAnOrdinaryHeader()
+    {
+        loadFile("X\r\n0\r\nY\r\n1\r\n1\r\n");
+        enterX(0);
+        QCOMPARE(typingBox()->text(), QStringLiteral("   X  ="));
+        key(Qt::Key_Return);
+        QCOMPARE(form->StringGridX->model()->headerData(1, Qt::Vertical).toString(),
+                 QStringLiteral("1番目"));
+        type(QStringLiteral("5"));
+        key(Qt::Key_Return);
+        type(QStringLiteral("6"));
+        key(Qt::Key_Return);
+        key(Qt::Key_Tab);
+        QCOMPARE(shownValues(form->data().sheetX), (QStringList{"5", "6"}));
+        QCOMPARE(form->data().sheetX.Cells(1, 0), Cp932("   X  ="));
+        QCOMPARE(form->data().sheetX.FixedRows(), 0);
+    }
+
+    void returnOnAFullSheetIsRefusedAsByTheRowButton()
+    {
+        SampleSheet full(Cp932("   X  ="));
+        full.SetRowCount(SampleSheet::MaxRowCount);
+        full.SetCurrentCell(1, SampleSheet::MaxRowCount - 1);
+        form->StringGridX->sheetModel().SwapSheet(full);
+        form->StringGridX->setFocus();
+        type(QStringLiteral("1"));
+        key(Qt::Key_Return);
+        QCOMPARE(platform->errors.size(), 1);
+        QVERIFY(platform->errors[0].startsWith(QStringLiteral("行数が多すぎます: ")));
+        form->AddXButton->click();
+        QCOMPARE(platform->errors.value(1), platform->errors[0]);
+        QCOMPARE(form->data().sheetX.RowCount(), SampleSheet::MaxRowCount);
+        QCOMPARE(form->data().sheetX.Cells(1, SampleSheet::MaxRowCount - 1), QByteArray("1"));
+    }
+
+    void aColumnPastedIntoTheRowReturnAddedUndoesWithoutIt()
+    {
+        enterX(1);
+        type(QStringLiteral("12.5"));
+        key(Qt::Key_Return);
+        QGuiApplication::clipboard()->setText(QStringLiteral("1\n2\n"));
+        key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(shownValues(form->data().sheetX), (QStringList{"12.5", "1", "2"}));
+        QCOMPARE(form->data().sheetX.CurrentCell().row, 2);
+        QCOMPARE(typingBox()->selectedText(), QStringLiteral("1"));
+        undo();
+        QCOMPARE(shownValues(form->data().sheetX), QStringList{"12.5"});
+        undo();
+        QCOMPARE(shownValues(form->data().sheetX), QStringList{""});
     }
 
     void downOnTheLastRowSelectsTheText()
