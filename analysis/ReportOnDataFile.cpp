@@ -7,13 +7,10 @@
 
 namespace {
 
-// A file name as CP932 for a message: it only has to be recognised.
+// A file name as CP932 for a message: it only has to be recognised, so each
+// character CP932 cannot hold stands as "?".
 QByteArray nameForMessage(const QString &name)
 {
-    try {
-        return ToCp932(name);
-    } catch (const EEncodingError &) {
-    }
     QByteArray bytes;
     for (const char32_t c : name.toUcs4()) {
         try {
