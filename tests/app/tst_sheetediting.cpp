@@ -56,6 +56,16 @@ class TstSheetEditing : public WindowTestCase
         form->StringGridX->setCurrentIndex(form->StringGridX->IndexOf(row));
     }
 
+    // Into the last row of an X sheet that has all the rows a sheet can hold.
+    void enterFullX()
+    {
+        SampleSheet full(Cp932("   X  ="));
+        full.SetRowCount(SampleSheet::MaxRowCount);
+        full.SetCurrentCell(1, SampleSheet::MaxRowCount - 1);
+        form->StringGridX->sheetModel().SwapSheet(full);
+        form->StringGridX->setFocus();
+    }
+
     void loadFile(const QByteArray &bytes)
     {
         QVERIFY(WriteFileBytes(path("in.dat"), bytes));
@@ -158,11 +168,7 @@ private slots:
     void pastingTooManyRowsChangesNothing()
     {
         // The last row of a full sheet, then two lines: one row too many.
-        SampleSheet full(Cp932("   X  ="));
-        full.SetRowCount(SampleSheet::MaxRowCount);
-        full.SetCurrentCell(1, SampleSheet::MaxRowCount - 1);
-        form->StringGridX->sheetModel().SwapSheet(full);
-        form->StringGridX->setFocus();
+        enterFullX();
         QGuiApplication::clipboard()->setText(QStringLiteral("1\n2\n"));
         key(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(platform->errors.size(), 1);
@@ -366,11 +372,7 @@ private slots:
 
     void returnOnAFullSheetIsRefusedAsByTheRowButton()
     {
-        SampleSheet full(Cp932("   X  ="));
-        full.SetRowCount(SampleSheet::MaxRowCount);
-        full.SetCurrentCell(1, SampleSheet::MaxRowCount - 1);
-        form->StringGridX->sheetModel().SwapSheet(full);
-        form->StringGridX->setFocus();
+        enterFullX();
         type(QStringLiteral("1"));
         key(Qt::Key_Return);
         QCOMPARE(platform->errors.size(), 1);
