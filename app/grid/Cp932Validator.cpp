@@ -44,3 +44,8 @@ QValidator::State Cp932Validator::validate(QString &input, int &pos) const
         return Invalid;
     }
 }
+
+QByteArray Cp932Validator::RefusedPasteText(const EEncodingError &refused)
+{
+    return Cp932("貼り付けられません。") + refused.message();
+}

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QValidator>
+
+class EEncodingError;
 
 // The text rules of the name boxes and typing boxes. A character that CP932
 // cannot hold is refused; U+FFFD stands for bytes of a loaded file that are
@@ -15,4 +18,9 @@ class Cp932Validator : public QValidator
 public:
     using QValidator::QValidator;
     State validate(QString &input, int &pos) const override;
+
+    // What a sheet or a name box says when it refuses a paste for a
+    // character that CP932 cannot hold, in CP932.
+    //   U+1F600 → "貼り付けられません。Shift_JIS で表せない文字があります: U+1F600"
+    static QByteArray RefusedPasteText(const EEncodingError &refused);
 };

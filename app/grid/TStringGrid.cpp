@@ -1,6 +1,7 @@
 #include "app/grid/TStringGrid.h"
 
 #include "app/grid/CellEditorDelegate.h"
+#include "app/grid/Cp932Validator.h"
 #include "app/grid/SheetContextMenu.h"
 #include "app/grid/SheetTableModel.h"
 #include "app/platform/MessageBox.h"
@@ -392,7 +393,7 @@ void TStringGrid::PasteText(const QString &text)
     try {
         column = ParsePastedColumn(text);
     } catch (const EEncodingError &refused) {
-        messages_.ShowMessage(Cp932("貼り付けられません。") + refused.message());
+        messages_.ShowMessage(Cp932Validator::RefusedPasteText(refused));
         return;
     }
     if (column.cells.empty())

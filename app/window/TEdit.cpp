@@ -1,5 +1,6 @@
 #include "app/window/TEdit.h"
 
+#include "app/grid/Cp932Validator.h"
 #include "app/platform/Platform.h"
 #include "textio/Cp932.h"
 #include "textio/SystemErrors.h"
@@ -40,7 +41,7 @@ bool TEdit::refusesPaste(const QString &pasted, bool replacingSelection)
     try {
         ToCp932(probe);
     } catch (const EEncodingError &refused) {
-        platform_.ShowMessage(Cp932("貼り付けられません。") + refused.message());
+        platform_.ShowMessage(Cp932Validator::RefusedPasteText(refused));
         return true;
     }
     return false;
