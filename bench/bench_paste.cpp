@@ -4,6 +4,7 @@
 // the grid's request made a step of a history, the grid told of the new rows.
 // Prints the median, fastest and slowest of each.
 
+#include "analysis/TextToReal.h"
 #include "app/grid/SheetTableModel.h"
 #include "app/grid/TStringGrid.h"
 #include "app/history/PasteCommand.h"
@@ -70,12 +71,13 @@ int main(int argc, char *argv[])
 
         SampleSheet shown("   X  =");
         SilentBox messages;
-        TStringGrid grid(shown, messages, nullptr);
+        TStringGrid grid(
+            shown, messages, [](QByteArrayView cell) { return IsNumberText(cell, '.'); }, nullptr);
         QUndoStack steps;
-        QObject::connect(&grid, &TStringGrid::pasteRequested,
-                         [&](int row, const std::vector<QByteArray> &texts) {
-                             steps.push(new PasteCommand(grid.sheetModel(), row, texts));
-                         });
+        QObject::connect(
+            &grid, &TStringGrid::pasteRequested, [&](const TStringGrid::ColumnPaste &paste) {
+                steps.push(new PasteCommand(grid.sheetModel(), paste.row, paste.texts));
+            });
         grid.resize(169, 225);
         grid.show();
         QApplication::processEvents();

@@ -85,7 +85,9 @@ TwoColumns TwoColumns::FromFields(const std::vector<QByteArray> &first,
     }
     TwoColumns columns;
     size_t from = 0;
-    if (rows > 0 && !isNumber(first[0]) && !isNumber(fieldOf(second, 0))) {
+    const bool header = rows > 0 && !(first[0].isEmpty() && fieldOf(second, 0).isEmpty()) &&
+                        !isNumber(first[0]) && !isNumber(fieldOf(second, 0));
+    if (header) {
         from = 1;
         if (!first[0].isEmpty())
             columns.nameX = first[0];

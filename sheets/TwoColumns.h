@@ -13,8 +13,8 @@
 // brings. Two layouts are told apart:
 // - Wide, one column per variable: the first fields go to X, the second to
 //   Y, each column up to its last non-empty field. A first row whose two
-//   fields are both not numbers is a header row: its fields are the names
-//   (an empty one leaves its name as it was).
+//   fields are both not numbers, one at least a text, is a header row: its
+//   fields are the names (an empty one leaves its name as it was).
 // - Long, group and value: after an optional header row, every row that is
 //   not empty holds in one column one of exactly two distinct labels that
 //   are not numbers, and a number in the other, in three rows at least (two

@@ -35,6 +35,11 @@ SheetContextMenu::SheetContextMenu(TStringGrid &grid, QLineEdit *typingBox) : QM
     copyValues_ = addAction(QStringLiteral("値をコピー"), &grid, &TStringGrid::CopyValues);
     if (!paste_)
         paste_ = addAction(QStringLiteral("貼り付け"), &grid, &TStringGrid::Paste);
+    replacingPaste_ =
+        addAction(QStringLiteral("置き換えて貼り付け"), &grid, &TStringGrid::PasteReplacing);
+    addSeparator();
+    clear_ = addAction(QStringLiteral("シートを空にする"), &grid, &TStringGrid::Clear);
+    textFile_ = addAction(QStringLiteral("CSV を読み込む…"), &grid, &TStringGrid::ChooseTextFile);
 }
 
 SheetContextMenu::~SheetContextMenu() = default;

@@ -68,6 +68,9 @@ private slots:
         QTest::newRow("an empty header field leaves its name")
             << QByteArrayList{weight, "61"} << QByteArrayList{"", "170"} << QByteArrayList{"61"}
             << QByteArrayList{"170"} << weight << none;
+        QTest::newRow("an empty first row is no header")
+            << QByteArrayList{"", "1"} << QByteArrayList{"", "2"} << QByteArrayList{"", "1"}
+            << QByteArrayList{"", "2"} << none << none;
         QTest::newRow("texts under the header stay texts")
             << QByteArrayList{Cp932("被験者"), "A", "B", "C"}
             << QByteArrayList{weight, "61.2", "58", "60"} << QByteArrayList{"A", "B", "C"}
