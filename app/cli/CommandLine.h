@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/cli/BatchSummary.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,23 +11,34 @@
 //   {"ttest"}                          → Window, no file
 //   {"ttest", "a.dat"}                 → Window, dataFile "a.dat"
 //   {"ttest", "--report", "a.dat", "-"} → Report, dataFile "a.dat", reportFile "-"
+//   {"ttest", "--summary", "a.dat"}    → Summary, dataFile "a.dat", format Text, confidence 0.95
+//   {"ttest", "--summary", "a.dat", "--format", "json", "--confidence", "0.9"}
+//                                      → Summary, format Json, confidence 0.9
 //   {"ttest", "--version", "x"}        → Version (help and version go first)
 //   {"ttest", "a.dat", "b.dat"}        → UsageError
 //   {"ttest", "--report", "a.dat"}     → UsageError
 //   {"ttest", "--bogus"}               → UsageError
+//   {"ttest", "--summary", "a.dat", "--confidence", "1"}   → UsageError (0 < C < 1)
+//   {"ttest", "--summary", "a.dat", "--format", "xml"}     → UsageError
+//   {"ttest", "--format", "json", "a.dat"}                 → UsageError (only with --summary)
+// C is written with a full stop whatever the locale: "0.9", "9e-1".
 class CommandLine
 {
 public:
-    enum class Action { Window, Report, Help, Version, UsageError };
+    enum class Action { Window, Report, Summary, Help, Version, UsageError };
 
     // arguments[0] is the program's name, as QCoreApplication::arguments has it.
     static CommandLine Parse(const QStringList &arguments);
 
     Action action() const { return action_; }
-    // Window: the file to load at start-up, empty for none. Report: DATAFILE.
+    // Window: the file to load at start-up, empty for none. Report, Summary: DATAFILE.
     const QString &dataFile() const { return dataFile_; }
     // Report: REPORTFILE, or "-" for standard output.
     const QString &reportFile() const { return reportFile_; }
+    // Summary: --format (text by default) and --confidence (0.95 by default).
+    SummaryFormat summaryFormat() const { return summaryFormat_; }
+    double confidence() const { return confidence_; }
+    static constexpr double DefaultConfidence = 0.95;
 
     // The texts the program prints, in Japanese or in English, as UTF-8.
     // Help ends with a line end; the usage line, for a usage error, has none.
@@ -38,4 +51,6 @@ private:
     Action action_ = Action::Window;
     QString dataFile_;
     QString reportFile_;
+    SummaryFormat summaryFormat_ = SummaryFormat::Text;
+    double confidence_ = DefaultConfidence;
 };

@@ -237,7 +237,8 @@ private slots:
         QTest::addColumn<QByteArray>("err");
 
         const QByteArray usage =
-            "Usage: ttest [DATAFILE] | ttest --report DATAFILE REPORTFILE | ttest --help\n";
+            "Usage: ttest [DATAFILE] | ttest --report DATAFILE REPORTFILE | ttest --summary "
+            "DATAFILE [--format text|json] [--confidence C] | ttest --help\n";
         const QStringList none;
         const QStringList japanese = {"-LC_ALL", "LANG=ja_JP.UTF-8"};
         QTest::newRow("--version") << QStringList{"--version"} << none << 0
@@ -265,10 +266,37 @@ private slots:
             << usage;
         QTest::newRow("two start-up files")
             << QStringList{"a.dat", "b.dat"} << none << 2 << QByteArray() << usage;
+        QTest::newRow("--summary without a file")
+            << QStringList{"--summary"} << none << 2 << QByteArray() << usage;
+        QTest::newRow("--summary with two files")
+            << QStringList{"--summary", "a.dat", "b.dat"} << none << 2 << QByteArray() << usage;
+        QTest::newRow("--summary with --report")
+            << QStringList{"--summary", "--report", "a.dat", "-"} << none << 2 << QByteArray()
+            << usage;
+        QTest::newRow("an unknown format") << QStringList{"--summary", "a.dat", "--format", "xml"}
+                                           << none << 2 << QByteArray() << usage;
+        QTest::newRow("--format without its value")
+            << QStringList{"--summary", "a.dat", "--format"} << none << 2 << QByteArray() << usage;
+        QTest::newRow("--format without --summary")
+            << QStringList{"--format", "json", "a.dat"} << none << 2 << QByteArray() << usage;
+        QTest::newRow("--confidence without --summary")
+            << QStringList{"--confidence", "0.9", "a.dat"} << none << 2 << QByteArray() << usage;
+        for (const char *c : {"1", "0", "-0.5", "1.5", "95", "0,9", "nan", "0.9x", ""})
+            QTest::addRow("confidence \"%s\"", c)
+                << QStringList{"--summary", "a.dat", "--confidence", c} << none << 2 << QByteArray()
+                << usage;
+        QTest::newRow("--help names --summary")
+            << QStringList{"--help"} << none << 0
+            << QByteArray("Usage: ttest [DATAFILE]\n"
+                          "       ttest --report DATAFILE REPORTFILE\n"
+                          "       ttest --summary DATAFILE [--format text|json] [--confidence "
+                          "C]\n")
+            << QByteArray();
         QTest::newRow("a usage error in Japanese")
             << QStringList{"--bogus"} << japanese << 2 << QByteArray()
             << QByteArray("使い方: ttest [データファイル] | ttest --report データファイル "
-                          "結果ファイル | ttest --help\n");
+                          "結果ファイル | ttest --summary データファイル [--format text|json] "
+                          "[--confidence C] | ttest --help\n");
         QTest::newRow("the window without a display")
             << QStringList{} << none << 1 << QByteArray()
             << QByteArray("ttest: cannot open the window: no display could be reached (check "
