@@ -1,79 +1,33 @@
 #include "tests/common/ExampleReport.h"
 #include "tests/common/FileBytes.h"
-#include "textio/Cp932.h"
+#include "tests/common/ProgramRun.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 #include <unistd.h>
 
-// The program as a script or a shell runs it: its arguments, its exit
-// status, standard output and standard error, with no display at all (no
-// DISPLAY, no WAYLAND_DISPLAY, no QT_QPA_PLATFORM).
+// The program as a script or a shell runs it (RunProgram), with no display.
 class TstCommandLine : public QObject
 {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> dir;
+    using Outcome = ProgramOutcome;
 
-    struct Outcome
-    {
-        int status = -1;
-        QByteArray out;
-        QByteArray err;
-    };
-
-    // Runs the program in the scratch folder. environment: "NAME=value" sets,
-    // "-NAME" removes, on top of a C.UTF-8 locale and no display. Standard
-    // output appends to appendOutputTo when it is given.
     Outcome run(const QStringList &arguments, const QStringList &environment = {},
                 const QString &appendOutputTo = {})
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *name :
-             {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "LANG",
-              "LC_MESSAGES", "LC_NUMERIC", "LC_CTYPE"})
-            env.remove(QString::fromLatin1(name));
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        for (const QString &change : environment) {
-            if (change.startsWith('-'))
-                env.remove(change.mid(1));
-            else
-                env.insert(change.section('=', 0, 0), change.section('=', 1));
-        }
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(dir->path());
-        if (!appendOutputTo.isEmpty())
-            process.setStandardOutputFile(appendOutputTo, QIODevice::Append);
-        process.start(QStringLiteral(TTEST_PROGRAM), arguments);
-        Outcome outcome;
-        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-            return outcome;
-        outcome.status = process.exitCode();
-        outcome.out = process.readAllStandardOutput();
-        outcome.err = process.readAllStandardError();
-        return outcome;
+        return RunProgram(QStringLiteral(TTEST_PROGRAM), dir->path(), arguments, environment,
+                          appendOutputTo);
     }
 
     QString path(const QString &name) const { return dir->filePath(name); }
 
-    // A data file as 保存 writes it: name, count, values, for X then Y.
-    static QByteArray dataFile(const char *x, const char *y)
-    {
-        auto part = [](const char *name, const QByteArray &values) {
-            const QByteArrayList lines = values.isEmpty() ? QByteArrayList() : values.split(' ');
-            QByteArray bytes = Cp932(name) + "\r\n" + QByteArray::number(lines.size()) + "\r\n";
-            for (const QByteArray &line : lines)
-                bytes += line + "\r\n";
-            return bytes;
-        };
-        return part("Ｘ変数", x) + part("Ｙ変数", y);
-    }
+    static QByteArray dataFile(const char *x, const char *y) { return DataFileBytes(x, y); }
 
 private slots:
     void init()
