@@ -1005,6 +1005,20 @@ private slots:
         QVERIFY(!e.checks.shapiroXW);
     }
 
+    // Ties fill the brackets of a large sample with equal values.
+    void manyTiedValues()
+    {
+        constexpr int32_t n = 200001; // 66667 each of 0, 1, 2
+        SampleValues values{0};
+        for (int32_t i = 0; i < n; ++i)
+            values.push_back(i % 3);
+        const Estimates e = Estimate(values, n, "X", values, n, "Y");
+        QCOMPARE(*e.x.q1, 0.0L);
+        QCOMPARE(*e.x.median, 1.0L);
+        QCOMPARE(*e.x.q3, 2.0L);
+        QVERIFY(*e.checks.brownForsytheW < 1e-15L); // the same spread, up to rounding
+    }
+
     // What the report fails on gives empty figures here, never a NaN.
     void undefinedFiguresAreEmpty_data()
     {
