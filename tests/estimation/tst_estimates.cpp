@@ -290,6 +290,19 @@ private slots:
         QVERIFY(!e.checks.shapiroXW && !e.checks.shapiroYP);
     }
 
+    // A t beyond 10^4 gives d but no interval for it, rather than a wait
+    // for Boost.Math's noncentral sum or its failure past δ 6.5·10^4.
+    void noIntervalOfDBeyondTenThousandT()
+    {
+        const SampleValues x{0, 1, 1.000001L, 1.000002L};
+        const SampleValues y{0, 0, 0.000001L, 0.000002L};
+        const Estimates e = Estimate(x, 3, "X", y, 3, "Y");
+        QVERIFY(*e.student.t > 1e4L);
+        QVERIFY(e.effect.cohenD && e.effect.hedgesG);
+        QVERIFY(!e.effect.cohenDCiLow && !e.effect.cohenDCiHigh && !e.effect.hedgesGCiLow);
+        QVERIFY(e.student.ciLow && e.student.pTwoSided);
+    }
+
     // Values whose squares leave the extended range: the report stops with
     // an overflow; here the figures that need the squares are empty.
     void valuesBeyondTheSquaresRange()
