@@ -12,7 +12,7 @@
 #include "datafile/DataFile.h"
 #include "estimation/EffectSizes.h"
 #include "estimation/Estimates.h"
-#include "estimation/LeveneTest.h"
+#include "estimation/LeveneTests.h"
 #include "estimation/Quartiles.h"
 #include "estimation/SampleMoments.h"
 #include "estimation/TwoSampleTests.h"

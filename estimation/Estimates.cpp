@@ -2,7 +2,7 @@
 
 #include "estimation/DefinedFigure.h"
 #include "estimation/EffectSizes.h"
-#include "estimation/LeveneTest.h"
+#include "estimation/LeveneTests.h"
 #include "estimation/Quartiles.h"
 #include "estimation/SampleMoments.h"
 #include "estimation/ShapiroWilk.h"

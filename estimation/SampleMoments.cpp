@@ -1,7 +1,7 @@
 #include "estimation/SampleMoments.h"
 
-#include "estimation/BlockFold.h"
 #include "estimation/DefinedFigure.h"
+#include "estimation/FoldBlocks.h"
 
 #include <algorithm>
 

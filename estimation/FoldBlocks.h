@@ -7,10 +7,10 @@
 #include <cstddef>
 #include <vector>
 
-// One pass over values 1 … n in blocks, on several threads: make(first,
-// last, part) fills a block's part on a worker, fold(part) takes it on the
-// caller's thread, block after block in order. Sums folded so come out the
-// same on any number of processors.
+// One pass over values 1 … n in blocks, on several threads: make(values,
+// first, last, part) fills a block's part, starting from empty, on a worker;
+// fold(part) takes it on the caller's thread, block after block in order.
+// Sums folded so come out the same on any number of processors.
 //   sum of {_, 1, 2, 3}: make adds values[first … last] into part, fold adds part → 6
 constexpr size_t ValuesPerFoldBlock = 16384;
 

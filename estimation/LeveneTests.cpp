@@ -1,7 +1,7 @@
-#include "estimation/LeveneTest.h"
+#include "estimation/LeveneTests.h"
 
-#include "estimation/BlockFold.h"
 #include "estimation/DefinedFigure.h"
+#include "estimation/FoldBlocks.h"
 
 #include <boost/math/distributions/fisher_f.hpp>
 
