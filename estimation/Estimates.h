@@ -20,7 +20,7 @@ struct SampleEstimates
     QByteArray name; // CP932, as the name box holds it
     int32_t n = 0;
     Figure mean, variance, sd, se, ciLow, ciHigh; // variance with divisor n − 1
-    Figure min, q1, median, q3, max;               // quartiles of R's type 7
+    Figure min, q1, median, q3, max;              // quartiles of R's type 7
 };
 
 // Alternatives: less / greater mean X's mean is below / above Y's.
@@ -38,9 +38,9 @@ struct EffectEstimates
 
 struct CheckEstimates
 {
-    Figure f, fDf1, fDf2, fP;                       // var X / var Y, two-sided
-    Figure leveneW, leveneP;                        // from each group's mean
-    Figure brownForsytheW, brownForsytheP;          // from each group's median
+    Figure f, fDf1, fDf2, fP;              // var X / var Y, two-sided
+    Figure leveneW, leveneP;               // from each group's mean
+    Figure brownForsytheW, brownForsytheP; // from each group's median
     Figure shapiroXW, shapiroXP, shapiroYW, shapiroYP;
 };
 

@@ -12,6 +12,7 @@ packages=(
     dpkg-dev file desktop-file-utils appstream
     cups-daemon cups-client
     clang libclang-rt-14-dev clang-format
+    libboost-math-dev
 )
 
 missing=()

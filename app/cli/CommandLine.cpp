@@ -3,13 +3,37 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
+#include <charconv>
+#include <optional>
+
+namespace {
+
+// A confidence strictly between 0 and 1, the whole text a number.
+//   "0.9" → 0.9   "1" → nothing   "0,9" → nothing   "nan" → nothing
+std::optional<double> confidenceOf(const QString &text)
+{
+    const QByteArray bytes = text.toLatin1();
+    double value = 0;
+    const char *end = bytes.constData() + bytes.size();
+    const std::from_chars_result result = std::from_chars(bytes.constData(), end, value);
+    if (result.ec != std::errc() || result.ptr != end || !(value > 0 && value < 1))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
 CommandLine CommandLine::Parse(const QStringList &arguments)
 {
     QCommandLineParser parser;
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
     const QCommandLineOption report(QStringLiteral("report"));
-    parser.addOptions({help, version, report});
+    const QCommandLineOption summary(QStringLiteral("summary"));
+    const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("format"));
+    const QCommandLineOption confidence(QStringLiteral("confidence"), QString(),
+                                        QStringLiteral("confidence"));
+    parser.addOptions({help, version, report, summary, format, confidence});
 
     CommandLine command;
     if (!parser.parse(arguments)) {
@@ -21,6 +45,24 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
         command.action_ = Action::Help;
     } else if (parser.isSet(version)) {
         command.action_ = Action::Version;
+    } else if ((parser.isSet(format) || parser.isSet(confidence)) && !parser.isSet(summary)) {
+        command.action_ = Action::UsageError;
+    } else if (parser.isSet(summary)) {
+        const QString formatName =
+            parser.isSet(format) ? parser.value(format) : QStringLiteral("text");
+        const std::optional<double> c =
+            parser.isSet(confidence) ? confidenceOf(parser.value(confidence)) : DefaultConfidence;
+        const bool knownFormat =
+            formatName == QStringLiteral("text") || formatName == QStringLiteral("json");
+        if (files.size() == 1 && !parser.isSet(report) && knownFormat && c) {
+            command.action_ = Action::Summary;
+            command.dataFile_ = files[0];
+            command.summaryFormat_ =
+                formatName == QStringLiteral("json") ? SummaryFormat::Json : SummaryFormat::Text;
+            command.confidence_ = *c;
+        } else {
+            command.action_ = Action::UsageError;
+        }
     } else if (parser.isSet(report)) {
         if (files.size() == 2) {
             command.action_ = Action::Report;
@@ -43,6 +85,7 @@ QByteArray CommandLine::HelpText(bool japanese)
     if (japanese)
         return R"(使い方: ttest [データファイル]
         ttest --report データファイル 結果ファイル
+        ttest --summary データファイル [--format text|json] [--confidence C]
 
 独立な2標本のスチューデントの t 検定（等分散）の計算機です。
 
@@ -54,14 +97,21 @@ QByteArray CommandLine::HelpText(bool japanese)
                             ウィンドウを開かずに、データファイルの計算結果を
                             「計算」と同じ内容で結果ファイルに書き出します。
                             結果ファイルを - にすると標準出力に書き出します。
+  ttest --summary データファイル [--format text|json] [--confidence C]
+                            ウィンドウを開かずに、データファイルの推定値
+                            （p 値、信頼区間、ウェルチの検定、効果量、前提の
+                            確認）を標準出力に書き出します。text は端末向けの
+                            要約、json は UTF-8 の JSON です。C は信頼係数で、
+                            0 より大きく 1 より小さい数（既定 0.95）です。
   -h, --help                この説明を表示します。
   -v, --version             版を表示します。
 
---report の終了コード: 0 書き出しました。1 失敗しました（ウィンドウと同じ
-メッセージを標準エラー出力に表示します）。2 引数の誤りです。
+--report と --summary の終了コード: 0 書き出しました。1 失敗しました
+（ウィンドウと同じメッセージを標準エラー出力に表示します）。2 引数の誤りです。
 )";
     return R"(Usage: ttest [DATAFILE]
        ttest --report DATAFILE REPORTFILE
+       ttest --summary DATAFILE [--format text|json] [--confidence C]
 
 Student t-test of two independent samples with pooled variance.
 
@@ -76,11 +126,18 @@ Student t-test of two independent samples with pooled variance.
                             REPORTFILE without a window, byte for byte as the
                             calculate button (計算) writes it; "-" as
                             REPORTFILE writes it to standard output.
+  ttest --summary DATAFILE [--format text|json] [--confidence C]
+                            writes the estimates of DATAFILE (p-values,
+                            confidence intervals, Welch's test, effect sizes,
+                            assumption checks) to standard output without a
+                            window: text is a summary for the terminal, json
+                            one JSON object in UTF-8. C is the confidence
+                            level, strictly between 0 and 1 (0.95 by default).
   -h, --help                shows this help.
   -v, --version             shows the version.
 
-Exit status of --report: 0 the report is written; 1 the run failed (the
-window's message on standard error); 2 a usage error.
+Exit status of --report and --summary: 0 the output is written; 1 the run
+failed (the window's message on standard error); 2 a usage error.
 )";
 }
 
@@ -88,9 +145,10 @@ QByteArray CommandLine::UsageLine(bool japanese)
 {
     if (japanese)
         return "使い方: ttest [データファイル] | ttest --report データファイル 結果ファイル | "
-               "ttest "
-               "--help";
-    return "Usage: ttest [DATAFILE] | ttest --report DATAFILE REPORTFILE | ttest --help";
+               "ttest --summary データファイル [--format text|json] [--confidence C] | "
+               "ttest --help";
+    return "Usage: ttest [DATAFILE] | ttest --report DATAFILE REPORTFILE | "
+           "ttest --summary DATAFILE [--format text|json] [--confidence C] | ttest --help";
 }
 
 QByteArray CommandLine::VersionLine()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/cli/BatchSummary.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,14 +12,21 @@
 //   {"ttest", "a.dat"}                 → Window, dataFile "a.dat"
 //   {"ttest", "a.csv"}                 → Window, dataFile "a.csv" (read by its name)
 //   {"ttest", "--report", "a.dat", "-"} → Report, dataFile "a.dat", reportFile "-"
+//   {"ttest", "--summary", "a.dat"}    → Summary, dataFile "a.dat", format Text, confidence 0.95
+//   {"ttest", "--summary", "a.dat", "--format", "json", "--confidence", "0.9"}
+//                                      → Summary, format Json, confidence 0.9
 //   {"ttest", "--version", "x"}        → Version (help and version go first)
 //   {"ttest", "a.dat", "b.dat"}        → UsageError
 //   {"ttest", "--report", "a.dat"}     → UsageError
 //   {"ttest", "--bogus"}               → UsageError
+//   {"ttest", "--summary", "a.dat", "--confidence", "1"}   → UsageError (0 < C < 1)
+//   {"ttest", "--summary", "a.dat", "--format", "xml"}     → UsageError
+//   {"ttest", "--format", "json", "a.dat"}                 → UsageError (only with --summary)
+// C is written with a full stop whatever the locale: "0.9", "9e-1".
 class CommandLine
 {
 public:
-    enum class Action { Window, Report, Help, Version, UsageError };
+    enum class Action { Window, Report, Summary, Help, Version, UsageError };
 
     // arguments[0] is the program's name, as QCoreApplication::arguments has it.
     static CommandLine Parse(const QStringList &arguments);
@@ -25,10 +34,14 @@ public:
     Action action() const { return action_; }
     // Window: the file to load at start-up, empty for none: a data file, or
     // a two-column text file by its .csv or .tsv name (TwoColumnText).
-    // Report: DATAFILE.
+    // Report, Summary: DATAFILE.
     const QString &dataFile() const { return dataFile_; }
     // Report: REPORTFILE, or "-" for standard output.
     const QString &reportFile() const { return reportFile_; }
+    // Summary: --format (text by default) and --confidence (0.95 by default).
+    SummaryFormat summaryFormat() const { return summaryFormat_; }
+    double confidence() const { return confidence_; }
+    static constexpr double DefaultConfidence = 0.95;
 
     // The texts the program prints, in Japanese or in English, as UTF-8.
     // Help ends with a line end; the usage line, for a usage error, has none.
@@ -41,4 +54,6 @@ private:
     Action action_ = Action::Window;
     QString dataFile_;
     QString reportFile_;
+    SummaryFormat summaryFormat_ = SummaryFormat::Text;
+    double confidence_ = DefaultConfidence;
 };
