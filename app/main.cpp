@@ -34,7 +34,7 @@ int runReport(const CommandLine &command, int argc, char *argv[])
     BatchReport report(command.dataFile(), command.reportFile(), ReadDecimalMark());
     if (report.Run())
         return Success;
-    WriteTerminalLine(STDERR_FILENO, report.failureText());
+    WriteTerminalLine(STDERR_FILENO, report.failureLine());
     return Failure;
 }
 

@@ -25,7 +25,8 @@ public:
     DiskReader &operator=(const DiskReader &) = delete;
 
     // 0, or the I/O code: a missing file → 2, a missing directory on the path
-    // → 3, a directory → 21 (EISDIR).
+    // → 3, a directory, a device or a pipe → EInOutError::NotARegularFile, at
+    // once (a pipe with no writer is not waited for).
     int open(const QByteArray &path);
     // 0, or the I/O code of a failed close. The reader is closed either way.
     int close();

@@ -203,6 +203,7 @@ struct LineFile::State
     QByteArray name; // the disk file's name as the file system spells it
     LinePrinter *printer = nullptr;
     int descriptor = -1; // an output descriptor of the program's, when not -1
+    DiskWriter::Targets targets = DiskWriter::Targets::AnyFile;
     Mode mode = Mode::Closed;
     int ioCode = 0;
     DiskReader reader;
@@ -253,13 +254,15 @@ int LineFile::IoErrorCode() const
     return state_->ioCode;
 }
 
-void AssignLineFile(LineFile &file, const QString &name)
+void AssignLineFile(LineFile &file, const QString &name, WriteTargets targets)
 {
     LineFile::State &s = *file.state_;
     s.release();
     s.name = QFile::encodeName(name);
     s.printer = nullptr;
     s.descriptor = -1;
+    s.targets = targets == WriteTargets::RegularFilesOnly ? DiskWriter::Targets::RegularFilesOnly
+                                                          : DiskWriter::Targets::AnyFile;
 }
 
 void AssignPrinterFile(LineFile &file, LinePrinter &printer)
@@ -292,7 +295,7 @@ void OpenForWriting(LineFile &file)
             s.record(code);
         else
             s.mode = LineFile::Mode::Writing;
-    } else if (const int code = s.writer.open(s.name); code != 0) {
+    } else if (const int code = s.writer.open(s.name, s.targets); code != 0) {
         s.record(code);
     } else {
         s.mode = LineFile::Mode::Writing;

@@ -3,10 +3,15 @@
 #include "analysis/CalculationRun.h"
 #include "analysis/ReportOnDataFile.h"
 #include "datafile/DataFile.h"
+#include "textio/Cp932.h"
 #include "textio/ErrorBoxText.h"
 #include "textio/FileIdentity.h"
 #include "textio/LineFile.h"
+#include "textio/SystemErrors.h"
 
+#include <QFile>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 BatchReport::BatchReport(QString dataFile, QString reportFile, char decimalMark)
@@ -14,17 +19,29 @@ BatchReport::BatchReport(QString dataFile, QString reportFile, char decimalMark)
 {
 }
 
+bool BatchReport::fail(const QString &file, const QString &text)
+{
+    failureLine_ = QStringLiteral("ttest: ") + file + QStringLiteral(": ") + text;
+    return false;
+}
+
 bool BatchReport::Run()
 {
-    failureText_.clear();
+    failureLine_.clear();
     const bool toStandardOutput = reportFile_ == QStringLiteral("-");
     // Standard output too may be the data file (ttest --report a - >> a).
     const FileIdentity target = toStandardOutput ? FileIdentity::OfDescriptor(STDOUT_FILENO)
                                                  : FileIdentity::OfName(reportFile_);
-    if (target.SameFileAs(FileIdentity::OfName(dataFile_))) {
-        failureText_ = ReportOnDataFileText(reportFile_);
-        return false;
-    }
+    if (target.SameFileAs(FileIdentity::OfName(dataFile_)))
+        return fail(reportFile_, FromCp932(ReportOnDataFileText(reportFile_)));
+    // A device or a pipe is refused before the data is read, not after; the
+    // report's own open refuses one that takes the name meanwhile.
+    struct stat status;
+    if (!toStandardOutput && stat(QFile::encodeName(reportFile_).constData(), &status) == 0 &&
+        !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+        return fail(reportFile_,
+                    FromCp932(ErrorBoxText(EInOutError(EInOutError::NotARegularFile))));
+    bool writing = false;
     try {
         LineFile data;
         AssignLineFile(data, dataFile_);
@@ -33,20 +50,22 @@ bool BatchReport::Run()
         SampleValues valuesX;
         SampleValues valuesY;
         if (std::optional<QByteArray> invalid =
-                CollectSamples(loaded, valuesX, valuesY, decimalMark_)) {
-            failureText_ = std::move(*invalid);
-            return false;
-        }
+                CollectSamples(loaded, valuesX, valuesY, decimalMark_))
+            return fail(dataFile_, FromCp932(*invalid));
 
         LineFile report;
         if (toStandardOutput)
             AssignOutputDescriptor(report, STDOUT_FILENO);
         else
-            AssignLineFile(report, reportFile_);
+            AssignLineFile(report, reportFile_, WriteTargets::RegularFilesOnly);
+        writing = true;
         WriteReportFile(report, loaded, valuesX, valuesY, decimalMark_);
         return true;
+    } catch (const EInOutError &failure) {
+        // Only the report file is open while the report is written.
+        return fail(writing ? reportFile_ : dataFile_, ErrorBoxUnicodeText(failure));
     } catch (const std::exception &failure) {
-        failureText_ = ErrorBoxText(failure);
-        return false;
+        // The statistics fail on the data, wherever the report has got to.
+        return fail(dataFile_, ErrorBoxUnicodeText(failure));
     }
 }

@@ -25,7 +25,12 @@ QByteArray TerminalCodeset()
 
 QByteArray ToTerminalText(QByteArrayView cp932, const QByteArray &codeset)
 {
-    const QByteArray utf8 = FromCp932(cp932).toUtf8();
+    return ToTerminalText(FromCp932(cp932), codeset);
+}
+
+QByteArray ToTerminalText(QStringView text, const QByteArray &codeset)
+{
+    const QByteArray utf8 = text.toUtf8();
     if (codeset.compare("UTF-8", Qt::CaseInsensitive) == 0)
         return utf8;
     const iconv_t cd = iconv_open((codeset + "//TRANSLIT").constData(), "UTF-8");
@@ -75,7 +80,12 @@ bool JapaneseMessages()
 
 void WriteTerminalLine(int descriptor, QByteArrayView cp932)
 {
+    WriteTerminalLine(descriptor, FromCp932(cp932));
+}
+
+void WriteTerminalLine(int descriptor, QStringView text)
+{
     // Nothing is left to tell of a terminal that takes no message.
-    const QByteArray line = ToTerminalText(cp932, TerminalCodeset()) + '\n';
+    const QByteArray line = ToTerminalText(text, TerminalCodeset()) + '\n';
     WriteAll(descriptor, line.constData(), static_cast<size_t>(line.size()));
 }

@@ -18,6 +18,7 @@
 #include "app/window/TButton.h"
 #include "app/window/TEdit.h"
 #include "datafile/DataFile.h"
+#include "datafile/OldContentsNotice.h"
 #include "datafile/PrintedListing.h"
 #include "textio/Cp932.h"
 #include "textio/DecimalMark.h"
@@ -308,6 +309,7 @@ void TForm1::SaveButtonClick(QObject *)
     SaveDialog1->FileName = QString();
     if (!SaveDialog1->Execute())
         return;
+    TellOfOldContents(SaveDialog1->FileName);
     BusyCursor busy;
     LineFile file;
     AssignLineFile(file, SaveDialog1->FileName);
@@ -330,12 +332,19 @@ void TForm1::OpenDataFile(const QString &fileName)
 
 void TForm1::LoadFromFile(const QString &fileName)
 {
+    TellOfOldContents(fileName);
     BusyCursor busy;
     LineFile file;
     AssignLineFile(file, fileName);
     // The window changes only once the whole file has been read.
     ReplaceData(LoadDataFile(file, data_));
     dataFileName_ = fileName;
+}
+
+void TForm1::TellOfOldContents(const QString &fileName)
+{
+    if (const std::optional<QByteArray> notice = OldContentsNotice(fileName))
+        platform_.ShowMessage(*notice);
 }
 
 void TForm1::ReplaceData(SampleData loaded)

@@ -226,6 +226,8 @@ private slots:
         const QString denied = QStringLiteral("ファイルへのアクセスが拒否されました.");
         const QString notFound = QStringLiteral("ファイルが見つかりません.");
         const QString isDirectory = QStringLiteral("I/O エラー (21)");
+        const QString notAFile = QStringLiteral(
+            "通常のファイルではありません（フォルダ、デバイス、パイプは扱えません）.");
         const QString noSpace = QStringLiteral("I/O エラー (28)");
         const Change none = nullptr;
 
@@ -252,7 +254,7 @@ private slots:
         QTest::newRow("load: permission denied")
             << Action::Load << Prepare(unreadableFile) << none << true << denied;
         QTest::newRow("load: target is a directory")
-            << Action::Load << Prepare(directoryAsTarget) << none << false << isDirectory;
+            << Action::Load << Prepare(directoryAsTarget) << none << false << notAFile;
 
         QTest::newRow("report: missing directory")
             << Action::Report << Prepare(inMissingDirectory) << none << false << wrongPath;

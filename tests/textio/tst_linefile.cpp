@@ -487,7 +487,9 @@ void TestLineFile::openFailure_data()
     QTest::newRow("reading a missing file") << "missing.txt" << false << 2 << missingFile;
     QTest::newRow("reading in a missing directory") << "nodir/x.txt" << false << 3 << wrongPath;
     QTest::newRow("reading below a file") << "file.txt/x" << false << 3 << wrongPath;
-    QTest::newRow("reading a directory") << "dir" << false << 21 << Cp932("I/O エラー (21)");
+    QTest::newRow("reading a directory")
+        << "dir" << false << int(EInOutError::NotARegularFile)
+        << Cp932("通常のファイルではありません（フォルダ、デバイス、パイプは扱えません）");
     QTest::newRow("reading an unreadable file") << "secret.txt" << false << 5 << denied;
     QTest::newRow("reading no name") << "" << false << 2 << missingFile;
     QTest::newRow("writing into a missing directory") << "nodir/x.txt" << true << 3 << wrongPath;
