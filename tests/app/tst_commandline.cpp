@@ -126,6 +126,11 @@ private slots:
         QTest::newRow("an invalid value in Y keeps the old file")
             << dataFile("1 2 3", "2 4 6 7,5") << "report.txt" << true << 1 << QByteArray()
             << QByteArray("ttest: data.dat: Error ===>  Cells[1,4] = 7,5\n") << old;
+        QTest::newRow("a long invalid value, quoted in part")
+            << dataFile((QByteArray(1'000'000, '7') + "x").constData(), "2 4 6") << "report.txt"
+            << false << 1 << QByteArray()
+            << "ttest: data.dat: Error ===>  Cells[1,1] = " + QByteArray(256, '7') + "…\n"
+            << none;
         QTest::newRow("an empty value")
             << dataFile("1  3", "2") << "-" << false << 1 << QByteArray()
             << QByteArray("ttest: data.dat: Error ===>  Cells[1,2] = \n") << none;
