@@ -23,14 +23,14 @@ bool directoryMissing(const QByteArray &path)
     return stat(FolderOf(path).constData(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
-// 0 when fd is a regular file, whose reads then wait as a file's reads
-// always do; otherwise the I/O code.
-int readAsRegularFile(int fd)
+// 0 when fd is a file that may be read, whose reads then wait as a file's
+// reads always do; otherwise the I/O code.
+int readyForReading(int fd, DiskReader::Sources sources)
 {
     struct stat status;
     if (fstat(fd, &status) != 0)
         return IoCodeOfErrno(errno);
-    if (!S_ISREG(status.st_mode))
+    if (sources == DiskReader::Sources::RegularFilesOnly && !S_ISREG(status.st_mode))
         return EInOutError::NotARegularFile;
     const int flags = fcntl(fd, F_GETFL);
     if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
@@ -47,15 +47,16 @@ DiskReader::~DiskReader()
     close();
 }
 
-int DiskReader::open(const QByteArray &path)
+int DiskReader::open(const QByteArray &path, Sources sources)
 {
     close();
-    // Only a regular file is read. A pipe with no writer would block the
-    // open and the first read, a device such as /dev/zero never ends, and a
-    // device may act on being opened at all: they are refused by their type
-    // first, and the open itself never waits.
+    // As a rule only a regular file is read. A pipe with no writer would
+    // block the open and the first read, a device such as /dev/zero never
+    // ends, and a device may act on being opened at all: they are refused by
+    // their type first, and the open itself never waits.
     struct stat status;
-    if (stat(path.constData(), &status) == 0 && !S_ISREG(status.st_mode))
+    if (sources == Sources::RegularFilesOnly && stat(path.constData(), &status) == 0 &&
+        !S_ISREG(status.st_mode))
         return EInOutError::NotARegularFile;
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
@@ -63,7 +64,7 @@ int DiskReader::open(const QByteArray &path)
         return error == ENOENT && directoryMissing(path) ? 3 : IoCodeOfErrno(error);
     }
     // The name may have changed hands between the look and the open.
-    if (const int code = readAsRegularFile(fd); code != 0) {
+    if (const int code = readyForReading(fd, sources); code != 0) {
         ::close(fd);
         return code;
     }

@@ -205,16 +205,30 @@ int DiskWriter::lockTarget(const QByteArray &target, struct stat &status)
     const auto deadline = std::chrono::steady_clock::now() + LockWait;
     std::chrono::milliseconds pause{1};
     for (;;) {
-        // The lock needs an open file, not write access: a file this process
-        // may only write is opened for writing, which leaves its bytes alone.
-        int fd = ::open(target.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-        if (fd < 0 && errno == EACCES)
-            fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        // The lock needs an open file, read-only where it may be. A file this
+        // process may only write, and one on NFS (whose locks need a file
+        // open for writing), is opened for writing, which leaves its bytes alone.
+        const auto openFor = [&target](int access) {
+            return ::open(target.constData(), access | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        };
+        bool forWriting = false;
+        int fd = openFor(O_RDONLY);
+        if (fd < 0 && errno == EACCES) {
+            forWriting = true;
+            fd = openFor(O_WRONLY);
+        }
         if (fd < 0)
             return errno == ENOENT ? TargetGone : 0; // the opens to come report the rest
         while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
             if (errno == EINTR)
                 continue;
+            if (errno == EBADF && !forWriting) {
+                ::close(fd);
+                forWriting = true;
+                if ((fd = openFor(O_WRONLY)) < 0)
+                    return 0;
+                continue;
+            }
             if (errno != EWOULDBLOCK) { // a file system without locks
                 ::close(fd);
                 return 0;

@@ -55,15 +55,17 @@ private:
     int width_ = 0;
 };
 
-// What a disk file's name may stand for when it is opened for writing:
-// anything a direct open writes (a device such as /dev/full, a pipe with a
-// reader), or a regular file only, where a device or a pipe fails to open at
-// once with EInOutError::NotARegularFile. Reading takes regular files only.
-enum class WriteTargets { AnyFile, RegularFilesOnly };
+// What a disk file's name may stand for besides a regular file. As usual a
+// file is read only when it is a regular file (a pipe with no writer would
+// block, /dev/zero never end: either fails to open at once with
+// EInOutError::NotARegularFile), and written when a direct open writes it (a
+// device such as /dev/full, a pipe with a reader). RegularFilesOnly refuses
+// the others for writing too; AnyFile reads them too, without waiting at the
+// open (a test's pipe that cuts the reads short).
+enum class FileKinds { AsUsual, RegularFilesOnly, AnyFile };
 
 // Binding: never fails.
-void AssignLineFile(LineFile &file, const QString &name,
-                    WriteTargets targets = WriteTargets::AnyFile);
+void AssignLineFile(LineFile &file, const QString &name, FileKinds kinds = FileKinds::AsUsual);
 void AssignPrinterFile(LineFile &file, LinePrinter &printer);
 // An output descriptor the program already has, such as standard output, for
 // writing only. Lines go out in order as a buffer of 64 KiB fills, so a run
@@ -118,7 +120,7 @@ public:
 private:
     std::unique_ptr<State> state_;
 
-    friend void AssignLineFile(LineFile &, const QString &, WriteTargets);
+    friend void AssignLineFile(LineFile &, const QString &, FileKinds);
     friend void AssignPrinterFile(LineFile &, LinePrinter &);
     friend void AssignOutputDescriptor(LineFile &, int);
     friend void OpenForWriting(LineFile &);

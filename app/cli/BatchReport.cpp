@@ -57,7 +57,7 @@ bool BatchReport::Run()
         if (toStandardOutput)
             AssignOutputDescriptor(report, STDOUT_FILENO);
         else
-            AssignLineFile(report, reportFile_, WriteTargets::RegularFilesOnly);
+            AssignLineFile(report, reportFile_, FileKinds::RegularFilesOnly);
         writing = true;
         WriteReportFile(report, loaded, valuesX, valuesY, decimalMark_);
         return true;

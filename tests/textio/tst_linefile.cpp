@@ -585,8 +585,8 @@ void TestLineFile::notARegularFile()
     timer.start();
     LineFile f;
     AssignLineFile(f, name.startsWith('/') ? name : at(name),
-                   open == Open::WritingRegularOnly ? WriteTargets::RegularFilesOnly
-                                                    : WriteTargets::AnyFile);
+                   open == Open::WritingRegularOnly ? FileKinds::RegularFilesOnly
+                                                    : FileKinds::AsUsual);
     const auto failure =
         failureOf([&] { open == Open::Reading ? OpenForReading(f) : OpenForWriting(f); });
     QVERIFY2(timer.elapsed() < 1000, QByteArray::number(timer.elapsed()).constData());
