@@ -55,8 +55,8 @@ QByteArray CommandLine::HelpText(bool japanese)
   -h, --help                この説明を表示します。
   -v, --version             版を表示します。
 
---report の終了コード: 0 書き出しました。1 失敗しました（ウィンドウと同じ
-メッセージを標準エラー出力に表示します）。2 引数の誤りです。
+--report の終了コード: 0 書き出しました。1 失敗しました（そのファイルの名前と、
+ウィンドウと同じメッセージを標準エラー出力に表示します）。2 引数の誤りです。
 )";
     return R"(Usage: ttest [DATAFILE]
        ttest --report DATAFILE REPORTFILE
@@ -74,8 +74,8 @@ Student t-test of two independent samples with pooled variance.
   -h, --help                shows this help.
   -v, --version             shows the version.
 
-Exit status of --report: 0 the report is written; 1 the run failed (the
-window's message on standard error); 2 a usage error.
+Exit status of --report: 0 the report is written; 1 the run failed (the file
+concerned and the window's message on standard error); 2 a usage error.
 )";
 }
 
