@@ -417,21 +417,26 @@ int DiskWriter::makeCopy(int old, const QByteArray &folder,
         copyFd_ = fd;
         copyName_ = name;
     } else {
-        if (const int error = withFreshName(
-                name, nameOf,
-                [&fd](const QByteArray &fresh) {
-                    fd = ::open(fresh.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-                    return fd >= 0;
-                });
+        // Filled under a name no copy has, and given its own once whole.
+        const auto partial = [](const QByteArray &copy) { return copy + ".part"; };
+        if (const int error = withFreshName(name, nameOf,
+                                            [&](const QByteArray &fresh) {
+                                                fd = ::open(partial(fresh).constData(),
+                                                            O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
+                                                            0600);
+                                                return fd >= 0;
+                                            });
             error != 0)
             return error;
         copyFd_ = fd;
-        copyName_ = name;
-        if (copyAll(old, fd) != 0 || fdatasync(fd) != 0) {
+        copyName_ = partial(name);
+        if (copyAll(old, fd) != 0 || fdatasync(fd) != 0 ||
+            rename(copyName_.constData(), name.constData()) != 0) {
             const int error = errno;
             dropCopy();
             return error;
         }
+        copyName_ = name;
     }
     syncFolder(folder);
     return 0;
