@@ -61,7 +61,20 @@ std::optional<int> ConvertSample(const SampleSheet &sheet, SampleValues &values,
 
 QByteArray InvalidRowMessage(const SampleSheet &sheet, int row)
 {
-    return "Error ===>  Cells[1," + QByteArray::number(row) + "] = " + sheet.Cells(1, row);
+    QByteArray message = "Error ===>  Cells[1," + QByteArray::number(row) + "] = ";
+    const QByteArrayView text = sheet.Value(row);
+    // Walking the characters of a longer text stops at the limit: a value of
+    // 200 MB costs no more than one of a few hundred characters.
+    qsizetype end = 0;
+    for (int characters = 0; end < text.size() && characters < InvalidTextShown; ++characters) {
+        const auto lead = static_cast<unsigned char>(text[end]);
+        const bool doubleByte = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
+        end += doubleByte && end + 1 < text.size() ? 2 : 1;
+    }
+    message += text.first(end);
+    if (end < text.size())
+        message += "\x81\x63"; // "…" in CP932
+    return message;
 }
 
 std::optional<QByteArray> CollectSample(const SampleSheet &sheet, SampleValues &values,

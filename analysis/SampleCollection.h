@@ -20,7 +20,12 @@ using SampleValues = ExtendedArray;
 std::optional<int> ConvertSample(const SampleSheet &sheet, SampleValues &values, char decimalMark);
 
 // The message for an invalid row r, with its text read from the sheet anew.
+// A text of more than InvalidTextShown CP932 characters is cut after that
+// many, on a character's end, and marked "…", so that the message stays short
+// to show whatever the text's length.
 //   row 3 holding abc → "Error ===>  Cells[1,3] = abc"
+//   row 1 holding 300 "x" → "Error ===>  Cells[1,1] = " + 256 "x" + "…"
+constexpr int InvalidTextShown = 256;
 QByteArray InvalidRowMessage(const SampleSheet &sheet, int row);
 
 // Collects the sheet into values as ConvertSample does, and gives the message

@@ -39,7 +39,7 @@ int runReport(const CommandLine &command, int argc, char *argv[])
     BatchReport report(command.dataFile(), command.reportFile(), ReadDecimalMark());
     if (report.Run())
         return Success;
-    WriteTerminalLine(STDERR_FILENO, report.failureText());
+    WriteTerminalLine(STDERR_FILENO, report.failureLine());
     return Failure;
 }
 
@@ -50,7 +50,7 @@ int runSummary(const CommandLine &command, int argc, char *argv[])
     BatchSummary summary(command.dataFile(), ReadDecimalMark(), command.confidence(),
                          command.summaryFormat(), TerminalCodeset());
     if (!summary.Run()) {
-        WriteTerminalLine(STDERR_FILENO, summary.failureText());
+        WriteTerminalLine(STDERR_FILENO, summary.failureLine());
         return Failure;
     }
     const QByteArray &output = summary.output();

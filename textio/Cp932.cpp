@@ -2,6 +2,8 @@
 
 #include "textio/SystemErrors.h"
 
+#include <QList>
+
 #include <cerrno>
 #include <iconv.h>
 #include <stdexcept>
@@ -83,6 +85,19 @@ QByteArray ToCp932(QStringView text)
 {
     const QByteArray utf8 = text.toUtf8();
     return utf8ToCp932(utf8.constData(), static_cast<size_t>(utf8.size()));
+}
+
+QByteArray ToCp932ForMessage(QStringView text)
+{
+    QByteArray bytes;
+    for (const char32_t c : text.toUcs4()) {
+        try {
+            bytes += ToCp932(QString::fromUcs4(&c, 1));
+        } catch (const EEncodingError &) {
+            bytes += '?';
+        }
+    }
+    return bytes;
 }
 
 QString FromCp932(QByteArrayView bytes)

@@ -2,6 +2,7 @@
 
 #include "textio/FolderOf.h"
 #include "textio/IoCodeOfErrno.h"
+#include "textio/SystemErrors.h"
 
 #include <cerrno>
 #include <cstring>
@@ -22,6 +23,21 @@ bool directoryMissing(const QByteArray &path)
     return stat(FolderOf(path).constData(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
+// 0 when fd is a file that may be read, whose reads then wait as a file's
+// reads always do; otherwise the I/O code.
+int readyForReading(int fd, DiskReader::Sources sources)
+{
+    struct stat status;
+    if (fstat(fd, &status) != 0)
+        return IoCodeOfErrno(errno);
+    if (sources == DiskReader::Sources::RegularFilesOnly && !S_ISREG(status.st_mode))
+        return EInOutError::NotARegularFile;
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return IoCodeOfErrno(errno);
+    return 0;
+}
+
 } // namespace
 
 DiskReader::DiskReader() = default;
@@ -31,21 +47,24 @@ DiskReader::~DiskReader()
     close();
 }
 
-int DiskReader::open(const QByteArray &path)
+int DiskReader::open(const QByteArray &path, Sources sources)
 {
     close();
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    // As a rule only a regular file is read. A pipe with no writer would
+    // block the open and the first read, a device such as /dev/zero never
+    // ends, and a device may act on being opened at all: they are refused by
+    // their type first, and the open itself never waits.
+    struct stat status;
+    if (sources == Sources::RegularFilesOnly && stat(path.constData(), &status) == 0 &&
+        !S_ISREG(status.st_mode))
+        return EInOutError::NotARegularFile;
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         const int error = errno;
         return error == ENOENT && directoryMissing(path) ? 3 : IoCodeOfErrno(error);
     }
-    // Linux opens a directory for reading; refuse it here, before the
-    // caller has changed anything, rather than at the first read.
-    struct stat status;
-    const int code = fstat(fd, &status) != 0   ? IoCodeOfErrno(errno)
-                     : S_ISDIR(status.st_mode) ? EISDIR
-                                               : 0;
-    if (code != 0) {
+    // The name may have changed hands between the look and the open.
+    if (const int code = readyForReading(fd, sources); code != 0) {
         ::close(fd);
         return code;
     }

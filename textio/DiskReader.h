@@ -24,9 +24,15 @@ public:
     DiskReader(const DiskReader &) = delete;
     DiskReader &operator=(const DiskReader &) = delete;
 
+    // What the file may be: a regular file, or anything that opens for
+    // reading (a test's pipe).
+    enum class Sources { RegularFilesOnly, AnyFile };
+
     // 0, or the I/O code: a missing file → 2, a missing directory on the path
-    // → 3, a directory → 21 (EISDIR).
-    int open(const QByteArray &path);
+    // → 3, a directory, a device or a pipe with RegularFilesOnly →
+    // EInOutError::NotARegularFile, at once. The open itself never waits (for
+    // a pipe's writer).
+    int open(const QByteArray &path, Sources sources = Sources::RegularFilesOnly);
     // 0, or the I/O code of a failed close. The reader is closed either way.
     int close();
 

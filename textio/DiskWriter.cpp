@@ -2,23 +2,33 @@
 
 #include "textio/FolderOf.h"
 #include "textio/IoCodeOfErrno.h"
+#include "textio/OldContentsCopy.h"
+#include "textio/SystemErrors.h"
 #include "textio/WriteAll.h"
 
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
-constexpr int SuffixLength = 6;
+constexpr int SuffixLength = OldContentsCopy::SuffixLength;
 constexpr off_t WritebackChunk = 4 * 1024 * 1024;
+// How long a save waits for another program's save of the same file: long
+// enough for a large report to be written, short enough for a window that
+// waits with it.
+constexpr std::chrono::seconds LockWait{5};
 
 // When a file is being created, a missing entry on its path is a wrong path.
 int openFailure(int errnoValue)
@@ -36,20 +46,22 @@ QByteArray randomSuffix()
     return suffix;
 }
 
-// ".<name>.XXXXXX" in the folder of path.
-QByteArray besideName(const QByteArray &path)
+// ".<name>.XXXXXX" in the folder of path: a save's temporary.
+QByteArray besideName(const QByteArray &path, const QByteArray &suffix)
 {
     const qsizetype slash = path.lastIndexOf('/');
     return path.left(slash + 1) + '.' + path.mid(slash + 1).left(NAME_MAX - SuffixLength - 2) +
-           '.' + randomSuffix();
+           '.' + suffix;
 }
 
-// Tries fresh besideName(target) names until make(name) succeeds or fails
-// other than with EEXIST: 0 with name set, or the errno of the last try.
-template <typename Make> int withFreshName(const QByteArray &target, QByteArray &name, Make make)
+// Tries the names nameOf(suffix) gives for fresh suffixes until make(name)
+// succeeds or fails other than with EEXIST: 0 with name set, or the errno
+// of the last try.
+template <typename NameOf, typename Make>
+int withFreshName(QByteArray &name, NameOf nameOf, Make make)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = besideName(target);
+        name = nameOf(randomSuffix());
         if (make(name))
             return 0;
         if (errno != EEXIST)
@@ -69,10 +81,20 @@ bool procLinksWork()
     return access("/proc/self/fd", X_OK) == 0;
 }
 
-QByteArray temporaryFolder()
+bool sameFile(const struct stat &a, const struct stat &b)
 {
-    const char *folder = std::getenv("TMPDIR");
-    return folder != nullptr && *folder != '\0' ? QByteArray(folder) : QByteArray("/tmp");
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The name of a file new in folder lasts a crash once the folder is on disk
+// too; a folder that cannot say so is left as it is.
+void syncFolder(const QByteArray &folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        ::close(fd);
+    }
 }
 
 // In a sticky folder only the owner of a file or of the folder may rename
@@ -124,9 +146,17 @@ DiskWriter::~DiskWriter()
     abandon();
 }
 
-int DiskWriter::open(const QByteArray &path)
+int DiskWriter::open(const QByteArray &path, Targets targets)
 {
     abandon();
+    const int code = openTarget(path, targets);
+    if (code != 0)
+        unlock();
+    return code;
+}
+
+int DiskWriter::openTarget(const QByteArray &path, Targets targets)
+{
     if (path.isEmpty()) // as open("") would; the temporary must not land in the working directory
         return openFailure(ENOENT);
     struct stat status;
@@ -137,7 +167,7 @@ int DiskWriter::open(const QByteArray &path)
         // Replace the file the link names and keep the link.
         char *resolved = realpath(path.constData(), nullptr);
         if (resolved == nullptr)
-            return openInPlace(path); // opening creates the file a dangling link names
+            return openInPlace(path, targets); // opening creates the file a dangling link names
         target = resolved;
         std::free(resolved);
         if (stat(target.constData(), &status) != 0)
@@ -150,13 +180,88 @@ int DiskWriter::open(const QByteArray &path)
     if (faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
         return openFailure(errno);
     if (!S_ISREG(status.st_mode))
-        return openInPlace(target);
+        return targets == Targets::RegularFilesOnly ? EInOutError::NotARegularFile
+                                                    : openInPlace(target, targets);
+    if (const int code = lockTarget(target, status); code == TargetGone)
+        return openReplacement(target, nullptr);
+    else if (code != 0)
+        return code;
     if (status.st_nlink == 1 && !stickyFolderRefusesRename(target, status)) {
         const int code = openReplacement(target, &status);
         if (code != CannotStandIn)
             return code;
     }
-    return openKeepingCopy(target);
+    return openKeepingCopy(target, status);
+}
+
+// Every save and report of this program takes the file's advisory write
+// lock (flock) before it decides how to write it, and keeps it until the
+// file is in place: another program's save of the same file, rewriting it
+// in place or putting a new file in its place, waits for it instead of
+// interleaving its bytes with this one's. A file replaced while this one
+// waited is locked anew, under its new inode.
+int DiskWriter::lockTarget(const QByteArray &target, struct stat &status)
+{
+    const auto deadline = std::chrono::steady_clock::now() + LockWait;
+    std::chrono::milliseconds pause{1};
+    for (;;) {
+        // The lock needs an open file, read-only where it may be. A file this
+        // process may only write, and one on NFS (whose locks need a file
+        // open for writing), is opened for writing, which leaves its bytes alone.
+        const auto openFor = [&target](int access) {
+            return ::open(target.constData(), access | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        };
+        bool forWriting = false;
+        int fd = openFor(O_RDONLY);
+        if (fd < 0 && errno == EACCES) {
+            forWriting = true;
+            fd = openFor(O_WRONLY);
+        }
+        if (fd < 0)
+            return errno == ENOENT ? TargetGone : 0; // the opens to come report the rest
+        while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno == EBADF && !forWriting) {
+                ::close(fd);
+                forWriting = true;
+                if ((fd = openFor(O_WRONLY)) < 0)
+                    return 0;
+                continue;
+            }
+            if (errno != EWOULDBLOCK) { // a file system without locks
+                ::close(fd);
+                return 0;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                ::close(fd);
+                return EInOutError::FileInUse;
+            }
+            std::this_thread::sleep_for(pause);
+            pause = std::min(2 * pause, std::chrono::milliseconds(50));
+        }
+        struct stat locked;
+        const bool current = fstat(fd, &locked) == 0 && stat(target.constData(), &status) == 0;
+        const bool gone = !current && errno == ENOENT;
+        if (current && sameFile(locked, status)) {
+            lockFd_ = fd;
+            return 0;
+        }
+        ::close(fd);
+        if (gone)
+            return TargetGone;
+        if (!current)
+            return 0;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return EInOutError::FileInUse;
+    }
+}
+
+void DiskWriter::unlock()
+{
+    if (lockFd_ >= 0)
+        ::close(lockFd_);
+    lockFd_ = -1;
 }
 
 // A new file: as the umask makes it. Over an existing one: with its mode,
@@ -212,25 +317,42 @@ int DiskWriter::openReplacement(const QByteArray &target, const struct stat *exi
 int DiskWriter::openNamedTemporary(const QByteArray &target)
 {
     QByteArray name;
-    const int error = withFreshName(target, name, [this](const QByteArray &fresh) {
-        fd_ = ::open(fresh.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        return fd_ >= 0;
-    });
+    const int error = withFreshName(
+        name, [&](const QByteArray &suffix) { return besideName(target, suffix); },
+        [this](const QByteArray &fresh) {
+            fd_ = ::open(fresh.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            return fd_ >= 0;
+        });
     if (error == 0)
         temporary_ = name;
     return error;
 }
 
-int DiskWriter::openInPlace(const QByteArray &target)
+int DiskWriter::openInPlace(const QByteArray &target, Targets targets)
 {
-    const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // A pipe with no reader is refused (ENXIO) rather than waited for.
+    const int fd = ::open(target.constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
     if (fd < 0)
         return openFailure(errno);
+    struct stat status;
+    const int flags = fcntl(fd, F_GETFL);
+    int code = 0;
+    if (fstat(fd, &status) != 0 || flags < 0)
+        code = IoCodeOfErrno(errno);
+    else if (targets == Targets::RegularFilesOnly && !S_ISREG(status.st_mode))
+        code = EInOutError::NotARegularFile; // it changed hands since it was looked at
+    else if (fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        code = IoCodeOfErrno(errno);
+    if (code != 0) {
+        ::close(fd);
+        return code;
+    }
     start(fd);
     return 0;
 }
 
-int DiskWriter::openKeepingCopy(const QByteArray &target)
+int DiskWriter::openKeepingCopy(const QByteArray &target, const struct stat &status)
 {
     const int fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
@@ -239,24 +361,23 @@ int DiskWriter::openKeepingCopy(const QByteArray &target)
     // direct open would write it.
     const int old = ::open(target.constData(), O_RDONLY | O_CLOEXEC);
     if (old >= 0) {
-        int code = 0;
-        const auto createCopy = [this](const QByteArray &fresh) {
-            copyFd_ = ::open(fresh.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-            return copyFd_ >= 0;
-        };
-        if (withFreshName(target, copyName_, createCopy) != 0) {
-            copyName_.clear();
-            copyFd_ = ::open(temporaryFolder().constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        int error = makeCopy(old, FolderOf(target), [&](const QByteArray &suffix) {
+            return OldContentsCopy::NameBeside(target, suffix);
+        });
+        if (error != 0) {
+            // The folder takes no new entry (or no copy): the user's own folder does.
+            const QByteArray folder = OldContentsCopy::MadeUserFolder();
+            if (!folder.isEmpty() && makeCopy(old, folder, [&](const QByteArray &suffix) {
+                                         return OldContentsCopy::NameInFolder(
+                                             folder, target, status.st_dev, status.st_ino, suffix);
+                                     }) == 0)
+                error = 0;
         }
-        if (copyFd_ < 0)
-            code = IoCodeOfErrno(errno);
-        else if (copyAll(old, copyFd_) != 0 || fdatasync(copyFd_) != 0)
-            code = IoCodeOfErrno(errno);
         ::close(old);
-        if (code != 0) {
+        // Without a named copy the old contents could be lost to a crash: no rewrite then.
+        if (error != 0) {
             ::close(fd);
-            dropCopy();
-            return code;
+            return IoCodeOfErrno(error);
         }
     }
     if (ftruncate(fd, 0) != 0) {
@@ -266,6 +387,58 @@ int DiskWriter::openKeepingCopy(const QByteArray &target)
         return code;
     }
     start(fd);
+    return 0;
+}
+
+// Where the system allows, the copy is an unnamed file that gets its name
+// only once it holds every byte on disk, so a copy found by its name is
+// always whole; elsewhere it is named from the start.
+int DiskWriter::makeCopy(int old, const QByteArray &folder,
+                         const std::function<QByteArray(const QByteArray &)> &nameOf)
+{
+    int fd = -1;
+    if (procLinksWork()) {
+        fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            return errno;
+    }
+    QByteArray name;
+    if (fd >= 0) {
+        int error = copyAll(old, fd) != 0 || fdatasync(fd) != 0 ? errno : 0;
+        if (error == 0)
+            error = withFreshName(name, nameOf, [fd](const QByteArray &fresh) {
+                return linkat(AT_FDCWD, procLink(fd).constData(), AT_FDCWD, fresh.constData(),
+                              AT_SYMLINK_FOLLOW) == 0;
+            });
+        if (error != 0) {
+            ::close(fd);
+            return error;
+        }
+        copyFd_ = fd;
+        copyName_ = name;
+    } else {
+        // Filled under a name no copy has, and given its own once whole.
+        const auto partial = [](const QByteArray &copy) { return copy + ".part"; };
+        if (const int error = withFreshName(name, nameOf,
+                                            [&](const QByteArray &fresh) {
+                                                fd = ::open(partial(fresh).constData(),
+                                                            O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
+                                                            0600);
+                                                return fd >= 0;
+                                            });
+            error != 0)
+            return error;
+        copyFd_ = fd;
+        copyName_ = partial(name);
+        if (copyAll(old, fd) != 0 || fdatasync(fd) != 0 ||
+            rename(copyName_.constData(), name.constData()) != 0) {
+            const int error = errno;
+            dropCopy();
+            return error;
+        }
+        copyName_ = name;
+    }
+    syncFolder(folder);
     return 0;
 }
 
@@ -342,6 +515,7 @@ void DiskWriter::abandon()
         unlink(temporary_.constData());
     if (copyFd_ >= 0)
         ::close(copyFd_);
+    unlock(); // last: the old contents are back, or the new ones in place
     fd_ = -1;
     copyFd_ = -1;
     copyName_.clear();
@@ -366,7 +540,9 @@ int DiskWriter::linkUnnamed()
     // linkat replaces no name: the file is linked in under a name of the
     // moment and renamed onto the one it replaces.
     QByteArray name;
-    if (const int error = withFreshName(target_, name, link); error != 0)
+    if (const int error = withFreshName(
+            name, [this](const QByteArray &suffix) { return besideName(target_, suffix); }, link);
+        error != 0)
         return IoCodeOfErrno(error);
     if (rename(name.constData(), target_.constData()) == 0)
         return 0;

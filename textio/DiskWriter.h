@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,11 +24,18 @@
 // Where a new file cannot stand in for it (other hard links to it, an owner
 // or group this process cannot give, a folder that refuses the new entry or
 // its rename, as a sticky /tmp does for another user's file) the file itself
-// is emptied and written, after its old contents are copied beside it
-// (".<name>.XXXXXX", or unnamed in the temporary folder when its own folder
-// takes no new entry): a failed or abandoned write puts them back, and the
-// copy goes once the new contents are on disk. A crash meanwhile leaves the
-// copy for the user. A device, a pipe or a dangling link is written directly.
+// is emptied and written, after its old contents are copied to a named file
+// beside it, or in the user's own folder when its folder takes no new entry
+// (see OldContentsCopy; with no copy at all the file is not rewritten): a
+// failed or abandoned write puts them back, and the copy goes once the new
+// contents are on disk. A crash meanwhile leaves the copy for the user. A
+// device, a pipe or a dangling link is written directly; a pipe with no
+// reader is refused at once (ENXIO) rather than waited for.
+//
+// One writer at a time: an existing regular file is locked (flock) from
+// open() until it is in place, whichever way it is written, so that two
+// programs saving it at once write one after the other. open() waits a few
+// seconds for another's lock, then gives EInOutError::FileInUse.
 //
 // The first failure sticks: later writes and the commit give its code again,
 // and a failed commit leaves the target untouched.
@@ -39,9 +47,15 @@ public:
     DiskWriter(const DiskWriter &) = delete;
     DiskWriter &operator=(const DiskWriter &) = delete;
 
+    // What the target may be besides a regular file: anything a direct open
+    // can write (a device such as /dev/full, a pipe), or nothing else.
+    enum class Targets { AnyFile, RegularFilesOnly };
+
     // 0, or the I/O code a direct open would give: a missing directory → 3,
-    // a read-only file → 5, a directory → 21 (EISDIR).
-    int open(const QByteArray &path);
+    // a read-only file → 5, a directory → 21 (EISDIR); a device or a pipe with
+    // RegularFilesOnly → EInOutError::NotARegularFile; a file another
+    // program keeps locked → EInOutError::FileInUse.
+    int open(const QByteArray &path, Targets targets = Targets::AnyFile);
     // 0, or the code of this or an earlier failure. The short pieces of a
     // report line are copied in place; a full buffer goes the long way.
     int write(QByteArrayView bytes)
@@ -62,7 +76,9 @@ public:
 private:
     static constexpr qsizetype BufferSize = 64 * 1024;
     // openReplacement: no new file can stand in for the existing one.
-    static constexpr int CannotStandIn = -1;
+    static constexpr int CannotStandIn = -100000;
+    // lockTarget: the file went away meanwhile; the name is a new file's.
+    static constexpr int TargetGone = -100001;
 
     // Up to 16 bytes with fixed-size moves, which the compiler inlines; a
     // call to memcpy costs more than these few bytes.
@@ -80,10 +96,16 @@ private:
         }
     }
     int writeLong(QByteArrayView bytes);
+    int openTarget(const QByteArray &path, Targets targets);
+    int lockTarget(const QByteArray &target, struct stat &status);
+    void unlock();
     int openReplacement(const QByteArray &target, const struct stat *existing);
     int openNamedTemporary(const QByteArray &target);
-    int openInPlace(const QByteArray &target);
-    int openKeepingCopy(const QByteArray &target);
+    int openInPlace(const QByteArray &target, Targets targets);
+    int openKeepingCopy(const QByteArray &target, const struct stat &status);
+    // 0 or the errno; the copy's name is nameOf(a fresh suffix) in folder.
+    int makeCopy(int old, const QByteArray &folder,
+                 const std::function<QByteArray(const QByteArray &)> &nameOf);
     int linkUnnamed();
     int restoreFromCopy();
     void dropCopy();
@@ -98,8 +120,9 @@ private:
     QByteArray temporary_; // empty when the target is written in place
     bool unnamed_ = false; // the temporary is an O_TMPFILE, temporary_ its /proc link
     bool targetExisted_ = false;
+    int lockFd_ = -1;     // holds the target's write lock
     int copyFd_ = -1;     // the old contents of a file written in place
-    QByteArray copyName_; // empty when the copy has no name
+    QByteArray copyName_; // the copy's name, empty when there is none
     std::unique_ptr<char[]> buffer_;
     qsizetype used_ = 0;
     off_t written_ = 0; // bytes handed to the system

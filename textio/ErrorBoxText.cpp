@@ -1,5 +1,7 @@
 #include "textio/ErrorBoxText.h"
 
+#include "textio/Cp932.h"
+#include "textio/LocaleText.h"
 #include "textio/SystemErrors.h"
 
 QByteArray ErrorBoxText(QByteArrayView cp932Message)
@@ -16,5 +18,15 @@ QByteArray ErrorBoxText(const std::exception &failure)
 {
     if (const auto *own = dynamic_cast<const ESystemError *>(&failure))
         return ErrorBoxText(own->message());
-    return ErrorBoxText(QByteArrayView(failure.what()));
+    return ErrorBoxText(LocaleTextToCp932(failure.what()));
+}
+
+QString ErrorBoxUnicodeText(const std::exception &failure)
+{
+    if (const auto *own = dynamic_cast<const ESystemError *>(&failure))
+        return FromCp932(ErrorBoxText(own->message()));
+    QString text = LocaleTextToUnicode(failure.what());
+    if (!text.isEmpty() && text.back() > u'.')
+        text.append(u'.');
+    return text;
 }

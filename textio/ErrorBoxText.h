@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 
 #include <exception>
 
@@ -12,6 +13,13 @@
 QByteArray ErrorBoxText(QByteArrayView cp932Message);
 
 // The same for a failure that escaped an action: the calculator's own
-// failures by their CP932 message, any other by its what().
+// failures by their CP932 message, any other by its what(), which is the C
+// library's text in the locale's encoding (see LocaleText), in CP932.
 //   EZeroDivide → "0 による浮動小数点数除算."   std::bad_alloc → "std::bad_alloc."
+//   std::system_error of EAGAIN, in ja_JP.UTF-8 → "リソースが一時的に利用できません."
 QByteArray ErrorBoxText(const std::exception &failure);
+
+// The same in Unicode, for a terminal: another failure's what() goes there
+// from the locale's encoding with no CP932 between, so that a character
+// CP932 lacks (a German "ü") stays itself.
+QString ErrorBoxUnicodeText(const std::exception &failure);

@@ -1,5 +1,7 @@
 #include "textio/IoCodeOfErrno.h"
 
+#include "textio/SystemErrors.h"
+
 #include <cerrno>
 
 int IoCodeOfErrno(int errnoValue)
@@ -16,6 +18,6 @@ int IoCodeOfErrno(int errnoValue)
     case EPERM:
         return 5;
     default:
-        return errnoValue;
+        return EInOutError::HasTableMessage(errnoValue) ? -errnoValue : errnoValue;
     }
 }

@@ -203,6 +203,7 @@ struct LineFile::State
     QByteArray name; // the disk file's name as the file system spells it
     LinePrinter *printer = nullptr;
     int descriptor = -1; // an output descriptor of the program's, when not -1
+    FileKinds kinds = FileKinds::AsUsual;
     Mode mode = Mode::Closed;
     int ioCode = 0;
     DiskReader reader;
@@ -253,13 +254,14 @@ int LineFile::IoErrorCode() const
     return state_->ioCode;
 }
 
-void AssignLineFile(LineFile &file, const QString &name)
+void AssignLineFile(LineFile &file, const QString &name, FileKinds kinds)
 {
     LineFile::State &s = *file.state_;
     s.release();
     s.name = QFile::encodeName(name);
     s.printer = nullptr;
     s.descriptor = -1;
+    s.kinds = kinds;
 }
 
 void AssignPrinterFile(LineFile &file, LinePrinter &printer)
@@ -292,7 +294,10 @@ void OpenForWriting(LineFile &file)
             s.record(code);
         else
             s.mode = LineFile::Mode::Writing;
-    } else if (const int code = s.writer.open(s.name); code != 0) {
+    } else if (const int code = s.writer.open(s.name, s.kinds == FileKinds::RegularFilesOnly
+                                                          ? DiskWriter::Targets::RegularFilesOnly
+                                                          : DiskWriter::Targets::AnyFile);
+               code != 0) {
         s.record(code);
     } else {
         s.mode = LineFile::Mode::Writing;
@@ -306,7 +311,10 @@ void OpenForReading(LineFile &file)
     s.release();
     if (s.printer != nullptr || s.descriptor >= 0)
         s.record(NotOpenForIt);
-    else if (const int code = s.reader.open(s.name); code != 0)
+    else if (const int code = s.reader.open(s.name, s.kinds == FileKinds::AnyFile
+                                                        ? DiskReader::Sources::AnyFile
+                                                        : DiskReader::Sources::RegularFilesOnly);
+             code != 0)
         s.record(code);
     else
         s.mode = LineFile::Mode::Reading;

@@ -22,6 +22,11 @@
 // where no new file can stand in for the target, the target is rewritten
 // behind a copy of its old contents: see DiskWriter). A LineFile destroyed
 // before that (an action stopped by a failure) leaves the target as it was.
+// Two programs writing one file write it one after the other (a lock from
+// OpenForWriting to CloseLineFile), or the second fails at its open with
+// EInOutError::FileInUse after a few seconds. A disk file is read only when
+// it is a regular file: a folder, a device or a pipe fails to open at once
+// with EInOutError::NotARegularFile.
 // A printer file destroyed open
 // abandons its job (LinePrinter::abandonJob), so a stopped listing never
 // keeps the printer busy.
@@ -50,8 +55,17 @@ private:
     int width_ = 0;
 };
 
+// What a disk file's name may stand for besides a regular file. As usual a
+// file is read only when it is a regular file (a pipe with no writer would
+// block, /dev/zero never end: either fails to open at once with
+// EInOutError::NotARegularFile), and written when a direct open writes it (a
+// device such as /dev/full, a pipe with a reader). RegularFilesOnly refuses
+// the others for writing too; AnyFile reads them too, without waiting at the
+// open (a test's pipe that cuts the reads short).
+enum class FileKinds { AsUsual, RegularFilesOnly, AnyFile };
+
 // Binding: never fails.
-void AssignLineFile(LineFile &file, const QString &name);
+void AssignLineFile(LineFile &file, const QString &name, FileKinds kinds = FileKinds::AsUsual);
 void AssignPrinterFile(LineFile &file, LinePrinter &printer);
 // An output descriptor the program already has, such as standard output, for
 // writing only. Lines go out in order as a buffer of 64 KiB fills, so a run
@@ -110,7 +124,7 @@ public:
 private:
     std::unique_ptr<State> state_;
 
-    friend void AssignLineFile(LineFile &, const QString &);
+    friend void AssignLineFile(LineFile &, const QString &, FileKinds);
     friend void AssignPrinterFile(LineFile &, LinePrinter &);
     friend void AssignOutputDescriptor(LineFile &, int);
     friend void OpenForWriting(LineFile &);

@@ -20,9 +20,19 @@ QByteArray EInOutError::messageFor(int code)
         return Cp932("ファイルへのアクセスが拒否されました");
     case 106:
         return Cp932("入力値が数値ではありません");
+    case NotARegularFile:
+        return Cp932("通常のファイルではありません（フォルダ、デバイス、パイプは扱えません）");
+    case FileInUse:
+        return Cp932("ほかのプログラムがこのファイルに書き込み中です");
     default:
-        return Cp932("I/O エラー (") + QByteArray::number(code) + ")";
+        // A negated system number is shown as the system gave it.
+        return Cp932("I/O エラー (") + QByteArray::number(code < 0 ? -code : code) + ")";
     }
+}
+
+bool EInOutError::HasTableMessage(int code)
+{
+    return (code >= 2 && code <= 5) || code == 106;
 }
 
 EInOutError::EInOutError(int code) : ESystemError(messageFor(code)), code_(code) {}

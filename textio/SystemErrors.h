@@ -25,15 +25,28 @@ public:
     explicit EConvertError(QByteArrayView text);
 };
 
-// A failed file step; code is the I/O error code (2, 3, 4, 5, 106 or another).
+// A failed file step; code is the I/O error code: 2, 3, 4, 5 or 106 with the
+// table's meaning, a system error number of any other value, a system error
+// number negated where it equals a table code without its meaning (see
+// IoCodeOfErrno), or one of the calculator's own codes below.
 class EInOutError : public ESystemError
 {
 public:
+    // A folder, a device or a pipe where only a regular file will do: reading
+    // one could block for ever (a pipe with no writer) or never end (/dev/zero).
+    static constexpr int NotARegularFile = 1001;
+    // Another program holds the file's write lock for longer than a save waits.
+    static constexpr int FileInUse = 1002;
+
     explicit EInOutError(int code);
     int code() const noexcept { return code_; }
 
-    // 2 → "ファイルが見つかりません", 32 → "I/O エラー (32)".
+    // 2 → "ファイルが見つかりません", 32 → "I/O エラー (32)", −5 → "I/O エラー (5)",
+    // NotARegularFile → "通常のファイルではありません（フォルダ、デバイス、パイプは扱えません）",
+    // FileInUse → "ほかのプログラムがこのファイルに書き込み中です".
     static QByteArray messageFor(int code);
+    // Whether the code has words of its own in the table: 2, 3, 4, 5, 106.
+    static bool HasTableMessage(int code);
 
 private:
     int code_;

@@ -3,10 +3,15 @@
 #include "analysis/CalculationRun.h"
 #include "analysis/ReportOnDataFile.h"
 #include "app/cli/CollectedDataFile.h"
+#include "textio/Cp932.h"
 #include "textio/ErrorBoxText.h"
 #include "textio/FileIdentity.h"
 #include "textio/LineFile.h"
+#include "textio/SystemErrors.h"
 
+#include <QFile>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 BatchReport::BatchReport(QString dataFile, QString reportFile, char decimalMark)
@@ -14,32 +19,44 @@ BatchReport::BatchReport(QString dataFile, QString reportFile, char decimalMark)
 {
 }
 
+bool BatchReport::fail(const QString &file, const QString &text)
+{
+    failureLine_ = QStringLiteral("ttest: ") + file + QStringLiteral(": ") + text;
+    return false;
+}
+
 bool BatchReport::Run()
 {
-    failureText_.clear();
+    failureLine_.clear();
     const bool toStandardOutput = reportFile_ == QStringLiteral("-");
     // Standard output too may be the data file (ttest --report a - >> a).
     const FileIdentity target = toStandardOutput ? FileIdentity::OfDescriptor(STDOUT_FILENO)
                                                  : FileIdentity::OfName(reportFile_);
-    if (target.SameFileAs(FileIdentity::OfName(dataFile_))) {
-        failureText_ = ReportOnDataFileText(reportFile_);
-        return false;
-    }
+    if (target.SameFileAs(FileIdentity::OfName(dataFile_)))
+        return fail(reportFile_, FromCp932(ReportOnDataFileText(reportFile_)));
+    // A device or a pipe is refused before the data is read, not after; the
+    // report's own open refuses one that takes the name meanwhile.
+    struct stat status;
+    if (!toStandardOutput && stat(QFile::encodeName(reportFile_).constData(), &status) == 0 &&
+        !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+        return fail(reportFile_,
+                    FromCp932(ErrorBoxText(EInOutError(EInOutError::NotARegularFile))));
     CollectedDataFile collected;
-    if (std::optional<QByteArray> failure = LoadAndCollect(dataFile_, decimalMark_, collected)) {
-        failureText_ = std::move(*failure);
-        return false;
-    }
+    if (std::optional<QString> failure = LoadAndCollect(dataFile_, decimalMark_, collected))
+        return fail(dataFile_, *failure);
     try {
         LineFile report;
         if (toStandardOutput)
             AssignOutputDescriptor(report, STDOUT_FILENO);
         else
-            AssignLineFile(report, reportFile_);
+            AssignLineFile(report, reportFile_, FileKinds::RegularFilesOnly);
         WriteReportFile(report, collected.data, collected.valuesX, collected.valuesY, decimalMark_);
         return true;
+    } catch (const EInOutError &failure) {
+        // Only the report file is open once the data is collected.
+        return fail(reportFile_, ErrorBoxUnicodeText(failure));
     } catch (const std::exception &failure) {
-        failureText_ = ErrorBoxText(failure);
-        return false;
+        // The statistics fail on the data, wherever the report has got to.
+        return fail(dataFile_, ErrorBoxUnicodeText(failure));
     }
 }

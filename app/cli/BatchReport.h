@@ -7,18 +7,24 @@
 // without a window. It loads the file as 読出 does into sheets in their
 // start-up state, collects both samples as 計算 does, and writes the report
 // through the same core run, so its bytes are the window's. "-" as the
-// report's name is standard output, streamed.
+// report's name is standard output, streamed; any other REPORTFILE must be a
+// regular file or a new name: a device or a pipe is refused at once, before
+// the data file is read.
 //
 // A failure ends the run where it happens, as in the window: a report file
 // is then left as it was (a new name gets no file), while standard output
 // may already hold the first lines of the report (a pipe takes nothing back).
+// Its line names the file it concerns, as the command line named it, before
+// the text the window would show:
 //   data file "Ｘ変数" "3" "1" "2" "3" "Ｙ変数" "3" "2" "4" "6" → true, the example report
-//   row 3 of X holding abc → false, "Error ===>  Cells[1,3] = abc"
-//   a missing data file    → false, "ファイルが見つかりません."
+//   row 3 of X holding abc → false, "ttest: a.dat: Error ===>  Cells[1,3] = abc"
+//   a missing data file    → false, "ttest: a.dat: ファイルが見つかりません."
+//   a report in a missing folder → false, "ttest: no/r.txt: ファイル名の指定が間違っています."
 // A report file that is the data file under any name (a hard link too, or
 // standard output appending to it) is refused before anything is read or
 // written, so the data file stays as it was:
-//   --report a.dat a.dat   → false, "計算結果をデータファイルに書くことはできません: a.dat"
+//   --report a.dat a.dat   → false, "ttest: a.dat: 計算結果をデータファイルに書くことはできません:
+//   a.dat"
 class BatchReport
 {
 public:
@@ -26,14 +32,17 @@ public:
 
     // True when the report is complete and closed.
     bool Run();
-    // After a failed run, the CP932 text the window would show for it: the
-    // invalid-value message as collection gives it, any other failure as the
-    // default error box words it.
-    const QByteArray &failureText() const { return failureText_; }
+    // After a failed run, the line for standard error (without its line
+    // end): "ttest: ", the file, ": ", then the invalid-value message as
+    // collection gives it, or any other failure as the default error box
+    // words it (the system's own texts straight from the locale's encoding).
+    const QString &failureLine() const { return failureLine_; }
 
 private:
+    bool fail(const QString &file, const QString &text);
+
     QString dataFile_;
     QString reportFile_;
     char decimalMark_;
-    QByteArray failureText_;
+    QString failureLine_;
 };

@@ -17,15 +17,19 @@ BatchSummary::BatchSummary(QString dataFile, char decimalMark, long double confi
 {
 }
 
+bool BatchSummary::fail(const QString &text)
+{
+    failureLine_ = QStringLiteral("ttest: ") + dataFile_ + QStringLiteral(": ") + text;
+    return false;
+}
+
 bool BatchSummary::Run()
 {
     output_.clear();
-    failureText_.clear();
+    failureLine_.clear();
     CollectedDataFile collected;
-    if (std::optional<QByteArray> failure = LoadAndCollect(dataFile_, decimalMark_, collected)) {
-        failureText_ = std::move(*failure);
-        return false;
-    }
+    if (std::optional<QString> failure = LoadAndCollect(dataFile_, decimalMark_, collected))
+        return fail(*failure);
     // Only the memory or the threads can fail the estimates.
     try {
         const auto nx = static_cast<int32_t>(collected.valuesX.size() - 1);
@@ -39,7 +43,6 @@ bool BatchSummary::Run()
             output_ = Utf8ToTerminalText(SummaryText(estimates, decimalMark_), terminalCodeset_);
         return true;
     } catch (const std::exception &failure) {
-        failureText_ = ErrorBoxText(failure);
-        return false;
+        return fail(ErrorBoxUnicodeText(failure));
     }
 }

@@ -13,8 +13,8 @@ enum class SummaryFormat { Text, Json };
 // is made before any of it is written, so a failed run writes nothing.
 //   the example data file, Json      → true, {"confidence": 0.95, "x": {"name": "Ｘ変数", …
 //   the example data file, Text      → true, "Ｘ変数（X）\n  n = 3 …" in the codeset
-//   row 3 of X holding abc           → false, "Error ===>  Cells[1,3] = abc"
-//   a missing data file              → false, "ファイルが見つかりません."
+//   row 3 of X holding abc           → false, "ttest: a.dat: Error ===>  Cells[1,3] = abc"
+//   a missing data file              → false, "ttest: a.dat: ファイルが見つかりません."
 class BatchSummary
 {
 public:
@@ -27,15 +27,19 @@ public:
     // After a successful run, the bytes for standard output: the JSON in
     // UTF-8, or the text in the terminal's codeset.
     const QByteArray &output() const { return output_; }
-    // After a failed run, the CP932 text the window would show for it.
-    const QByteArray &failureText() const { return failureText_; }
+    // After a failed run, the line for standard error (without its line
+    // end), as --report words it: "ttest: ", the data file, ": ", the text
+    // the window would show.
+    const QString &failureLine() const { return failureLine_; }
 
 private:
+    bool fail(const QString &text);
+
     QString dataFile_;
     char decimalMark_;
     long double confidence_;
     SummaryFormat format_;
     QByteArray terminalCodeset_;
     QByteArray output_;
-    QByteArray failureText_;
+    QString failureLine_;
 };

@@ -3,7 +3,6 @@
 #include "analysis/SampleCollection.h"
 #include "sheets/SampleData.h"
 
-#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -18,12 +17,13 @@ struct CollectedDataFile
     SampleValues valuesY;
 };
 
-// Loads and collects the file into collected. Gives the CP932 text the
-// window would show for a failure: the message for the first invalid row as
-// collection words it, a failure to load as the default error box words it;
-// nothing when every value is a number.
+// Loads and collects the file into collected. Gives the text the window
+// would show for a failure: the message for the first invalid row as
+// collection words it, a failure to load as the default error box words it
+// (the system's own texts straight from the locale's encoding); nothing
+// when every value is a number.
 //   "Ｘ変数" "2" "1" "2" "Ｙ変数" "1" "3" → nothing, valuesX {_, 1, 2}, valuesY {_, 3}
 //   row 2 of X holding abc              → "Error ===>  Cells[1,2] = abc"
 //   a missing file                      → "ファイルが見つかりません."
-std::optional<QByteArray> LoadAndCollect(const QString &dataFile, char decimalMark,
-                                         CollectedDataFile &collected);
+std::optional<QString> LoadAndCollect(const QString &dataFile, char decimalMark,
+                                      CollectedDataFile &collected);

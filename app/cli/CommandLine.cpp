@@ -106,8 +106,8 @@ QByteArray CommandLine::HelpText(bool japanese)
   -h, --help                この説明を表示します。
   -v, --version             版を表示します。
 
---report と --summary の終了コード: 0 書き出しました。1 失敗しました
-（ウィンドウと同じメッセージを標準エラー出力に表示します）。2 引数の誤りです。
+--report と --summary の終了コード: 0 書き出しました。1 失敗しました（そのファイルの
+名前と、ウィンドウと同じメッセージを標準エラー出力に表示します）。2 引数の誤りです。
 )";
     return R"(Usage: ttest [DATAFILE]
        ttest --report DATAFILE REPORTFILE
@@ -137,7 +137,8 @@ Student t-test of two independent samples with pooled variance.
   -v, --version             shows the version.
 
 Exit status of --report and --summary: 0 the output is written; 1 the run
-failed (the window's message on standard error); 2 a usage error.
+failed (the file concerned and the window's message on standard error); 2 a
+usage error.
 )";
 }
 

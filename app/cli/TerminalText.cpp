@@ -28,6 +28,11 @@ QByteArray ToTerminalText(QByteArrayView cp932, const QByteArray &codeset)
     return Utf8ToTerminalText(FromCp932(cp932).toUtf8(), codeset);
 }
 
+QByteArray ToTerminalText(QStringView text, const QByteArray &codeset)
+{
+    return Utf8ToTerminalText(text.toUtf8(), codeset);
+}
+
 QByteArray Utf8ToTerminalText(const QByteArray &utf8, const QByteArray &codeset)
 {
     if (codeset.compare("UTF-8", Qt::CaseInsensitive) == 0)
@@ -79,7 +84,12 @@ bool JapaneseMessages()
 
 void WriteTerminalLine(int descriptor, QByteArrayView cp932)
 {
+    WriteTerminalLine(descriptor, FromCp932(cp932));
+}
+
+void WriteTerminalLine(int descriptor, QStringView text)
+{
     // Nothing is left to tell of a terminal that takes no message.
-    const QByteArray line = ToTerminalText(cp932, TerminalCodeset()) + '\n';
+    const QByteArray line = ToTerminalText(text, TerminalCodeset()) + '\n';
     WriteAll(descriptor, line.constData(), static_cast<size_t>(line.size()));
 }

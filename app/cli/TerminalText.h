@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QStringView>
 
 // The encoding of the user's terminal: the codeset of the LC_CTYPE locale
 // that the environment names. The C and POSIX locales, and a locale that is
@@ -15,6 +16,10 @@ QByteArray TerminalCodeset();
 //   "ファイル" (CP932), "EUC-JP" → "\xA5\xD5\xA5\xA1\xA5\xA4\xA5\xEB"
 //   "ファイル", "ISO-8859-1" → "????"
 QByteArray ToTerminalText(QByteArrayView cp932, const QByteArray &codeset);
+// The same for a Unicode text, such as a file name as the command line gave
+// it, which may hold characters CP932 lacks.
+//   u"ü.dat", "ISO-8859-1" → "\xFC.dat"
+QByteArray ToTerminalText(QStringView text, const QByteArray &codeset);
 
 // The same for a UTF-8 text, for what the program words in Unicode.
 //   "—", "UTF-8" → "—"   "—", "ISO-8859-1" → "--" (as iconv transliterates it)
@@ -28,3 +33,5 @@ bool JapaneseMessages();
 // Writes a CP932 text and a line end to the descriptor in the terminal's
 // encoding; a failing write is not reported, as there is nowhere to.
 void WriteTerminalLine(int descriptor, QByteArrayView cp932);
+// The same for a Unicode text.
+void WriteTerminalLine(int descriptor, QStringView text);

@@ -20,6 +20,7 @@
 #include "app/window/TEdit.h"
 #include "app/window/TextFileImport.h"
 #include "datafile/DataFile.h"
+#include "datafile/OldContentsNotice.h"
 #include "datafile/PrintedListing.h"
 #include "sheets/TwoColumnText.h"
 #include "textio/Cp932.h"
@@ -326,6 +327,7 @@ void TForm1::SaveButtonClick(QObject *)
     SaveDialog1->FileName = QString();
     if (!SaveDialog1->Execute())
         return;
+    TellOfOldContents(SaveDialog1->FileName);
     BusyCursor busy;
     LineFile file;
     AssignLineFile(file, SaveDialog1->FileName);
@@ -353,12 +355,19 @@ void TForm1::OpenFile(const QString &fileName)
 
 void TForm1::LoadFromFile(const QString &fileName)
 {
+    TellOfOldContents(fileName);
     BusyCursor busy;
     LineFile file;
     AssignLineFile(file, fileName);
     // The window changes only once the whole file has been read.
     ReplaceData(LoadDataFile(file, data_));
     dataFileName_ = fileName;
+}
+
+void TForm1::TellOfOldContents(const QString &fileName)
+{
+    if (const std::optional<QByteArray> notice = OldContentsNotice(fileName))
+        platform_.ShowMessage(*notice);
 }
 
 void TForm1::ReplaceData(SampleData loaded)

@@ -89,6 +89,9 @@ private:
     void ShowNames();
     // The load of a chosen data file, all or nothing; throws as the load does.
     void LoadFromFile(const QString &fileName);
+    // Before a load or a save: a message naming the copy of the file's old
+    // contents that a rewrite killed part-way left, if one did.
+    void TellOfOldContents(const QString &fileName);
     void ReplaceData(SampleData loaded);
     void UndoStep(QObject *Sender);
     void RedoStep(QObject *Sender);

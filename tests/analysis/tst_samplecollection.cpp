@@ -81,6 +81,21 @@ void TestSampleCollection::invalid_data()
     tenRows.append(Cp932("１２ 番"));
     QTest::newRow("row 10, double-byte text")
         << tenRows << "Error ===>  Cells[1,10] = " + Cp932("１２ 番");
+    // A long text is quoted for its first 256 characters and "…", cut
+    // between two characters; up to 256 it is quoted whole.
+    const QByteArray start = "Error ===>  Cells[1,1] = ";
+    const QByteArray mark = Cp932("…");
+    QTest::newRow("256 characters, whole")
+        << QByteArrayList{QByteArray(256, 'x')} << start + QByteArray(256, 'x');
+    QTest::newRow("257 characters, cut")
+        << QByteArrayList{QByteArray(257, 'x')} << start + QByteArray(256, 'x') + mark;
+    QTest::newRow("double-byte characters, cut after 256 of them")
+        << QByteArrayList{Cp932("あ").repeated(300)} << start + Cp932("あ").repeated(256) + mark;
+    QTest::newRow("a double-byte character ends at the cut")
+        << QByteArrayList{"x" + Cp932("表").repeated(300)}
+        << start + "x" + Cp932("表").repeated(255) + mark;
+    QTest::newRow("10 MB of digits and a letter")
+        << QByteArrayList{QByteArray(10'000'000, '1') + "a"} << start + QByteArray(256, '1') + mark;
 }
 
 void TestSampleCollection::invalid()

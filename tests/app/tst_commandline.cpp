@@ -1,13 +1,17 @@
 #include "tests/common/ExampleReport.h"
 #include "tests/common/FileBytes.h"
+#include "tests/common/PipeUnblocker.h"
 #include "tests/common/ProgramRun.h"
+#include "textio/Cp932.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // The program as a script or a shell runs it (RunProgram), with no display.
@@ -19,10 +23,10 @@ class TstCommandLine : public QObject
     using Outcome = ProgramOutcome;
 
     Outcome run(const QStringList &arguments, const QStringList &environment = {},
-                const QString &appendOutputTo = {})
+                const QString &appendOutputTo = {}, bool asPlainUser = false)
     {
         return RunProgram(QStringLiteral(TTEST_PROGRAM), dir->path(), arguments, environment,
-                          appendOutputTo);
+                          appendOutputTo, asPlainUser);
     }
 
     QString path(const QString &name) const { return dir->filePath(name); }
@@ -64,30 +68,36 @@ private slots:
             << example << "-" << false << 0 << ExampleReportBytes() << QByteArray() << none;
         QTest::newRow("an invalid value: no file")
             << dataFile("1 abc 3", "2 4 6") << "report.txt" << false << 1 << QByteArray()
-            << QByteArray("Error ===>  Cells[1,2] = abc\n") << none;
+            << QByteArray("ttest: data.dat: Error ===>  Cells[1,2] = abc\n") << none;
         QTest::newRow("an invalid value in Y keeps the old file")
             << dataFile("1 2 3", "2 4 6 7,5") << "report.txt" << true << 1 << QByteArray()
-            << QByteArray("Error ===>  Cells[1,4] = 7,5\n") << old;
+            << QByteArray("ttest: data.dat: Error ===>  Cells[1,4] = 7,5\n") << old;
+        QTest::newRow("a long invalid value, quoted in part")
+            << dataFile((QByteArray(1'000'000, '7') + "x").constData(), "2 4 6") << "report.txt"
+            << false << 1 << QByteArray()
+            << "ttest: data.dat: Error ===>  Cells[1,1] = " + QByteArray(256, '7') + "…\n"
+            << none;
         QTest::newRow("an empty value")
             << dataFile("1  3", "2") << "-" << false << 1 << QByteArray()
-            << QByteArray("Error ===>  Cells[1,2] = \n") << none;
+            << QByteArray("ttest: data.dat: Error ===>  Cells[1,2] = \n") << none;
         QTest::newRow("t divides by zero")
             << dataFile("1 1", "2 2") << "report.txt" << true << 1 << QByteArray()
-            << QByteArray("0 による浮動小数点数除算.\n") << old;
+            << QByteArray("ttest: data.dat: 0 による浮動小数点数除算.\n") << old;
         QTest::newRow("one X value")
             << dataFile("5", "2 4") << "report.txt" << false << 1 << QByteArray()
-            << QByteArray("不正な浮動小数点数演算命令.\n") << none;
+            << QByteArray("ttest: data.dat: 不正な浮動小数点数演算命令.\n") << none;
         QTest::newRow("an overflow")
             << dataFile("1e3000 2e3000", "1 2") << "report.txt" << false << 1 << QByteArray()
-            << QByteArray("浮動小数点数のオーバーフロー.\n") << none;
-        QTest::newRow("a missing data file") << none << "report.txt" << true << 1 << QByteArray()
-                                             << QByteArray("ファイルが見つかりません.\n") << old;
+            << QByteArray("ttest: data.dat: 浮動小数点数のオーバーフロー.\n") << none;
+        QTest::newRow("a missing data file")
+            << none << "report.txt" << true << 1 << QByteArray()
+            << QByteArray("ttest: data.dat: ファイルが見つかりません.\n") << old;
         QTest::newRow("a count that is not a number")
             << QByteArray("A\r\n2x\r\n1\r\n") << "report.txt" << false << 1 << QByteArray()
-            << QByteArray("入力値が数値ではありません.\n") << none;
+            << QByteArray("ttest: data.dat: 入力値が数値ではありません.\n") << none;
         QTest::newRow("a report in a missing folder")
             << example << "nowhere/report.txt" << false << 1 << QByteArray()
-            << QByteArray("ファイル名の指定が間違っています.\n") << none;
+            << QByteArray("ttest: nowhere/report.txt: ファイル名の指定が間違っています.\n") << none;
     }
 
     void batchReport()
@@ -159,14 +169,126 @@ private slots:
         const Outcome outcome =
             run({"--report", "data.dat", report}, {}, report == "-" ? path("data.dat") : QString());
         QCOMPARE(outcome.status, 1);
-        QCOMPARE(outcome.err,
-                 QByteArray("計算結果をデータファイルに書くことはできません: ") + shown + "\n");
+        // The line names the report as the command line did; the window's
+        // message after it is CP932's.
+        QCOMPARE(outcome.err, "ttest: " + report.toUtf8() +
+                                  ": 計算結果をデータファイルに書くことはできません: " + shown +
+                                  "\n");
         QCOMPARE(outcome.out, QByteArray());
         QCOMPARE(ReadFileBytes(path("data.dat")), data);
         QStringList left = QDir(dir->path()).entryList(QDir::Files | QDir::Hidden);
         if (!link.isEmpty())
             left.removeAll(report);
         QCOMPARE(left, QStringList{"data.dat"});
+    }
+
+    // Only regular files are read, and only regular files or new names take
+    // the report: a pipe (with no one at its other end), a folder or a device
+    // is refused at once, naming it, and nothing is written.
+    void notAFileIsRefusedAtOnce_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QByteArray>("named");
+        const QString example = QStringLiteral("data.dat");
+        QTest::newRow("a pipe as data file") << "fifo"
+                                             << "report.txt" << QByteArray("fifo");
+        QTest::newRow("a folder as data file") << "sub"
+                                               << "report.txt" << QByteArray("sub");
+        QTest::newRow("/dev/zero as data file") << "/dev/zero"
+                                                << "report.txt" << QByteArray("/dev/zero");
+        QTest::newRow("a pipe as report file") << example << "fifo" << QByteArray("fifo");
+        QTest::newRow("/dev/null as report file")
+            << example << "/dev/null" << QByteArray("/dev/null");
+    }
+
+    void notAFileIsRefusedAtOnce()
+    {
+        QFETCH(QString, data);
+        QFETCH(QString, report);
+        QFETCH(QByteArray, named);
+        QVERIFY(WriteFileBytes(path("data.dat"), dataFile("1 2 3", "2 4 6")));
+        QVERIFY(QDir().mkpath(path("sub")));
+        QCOMPARE(mkfifo(QFile::encodeName(path("fifo")).constData(), 0600), 0);
+        const PipeUnblocker unblocker(QFile::encodeName(path("fifo")));
+        QElapsedTimer timer;
+        timer.start();
+        const Outcome outcome = run({"--report", data, report});
+        // At once, though a process start under a sanitizer on a busy
+        // machine takes its time: a wait on the pipe lasts past 5 s.
+        QVERIFY2(timer.elapsed() < 5000, QByteArray::number(timer.elapsed()).constData());
+        QCOMPARE(outcome.err, "ttest: " + named +
+                                  ": 通常のファイルではありません（フォルダ、デバイス、"
+                                  "パイプは扱えません）.\n");
+        QCOMPARE(outcome.status, 1);
+        QStringList left =
+            QDir(dir->path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QCOMPARE(left, (QStringList{"data.dat", "fifo", "sub"}));
+    }
+
+    // Each failure line names its file, the one the failure is about, and a
+    // failing disk (EIO, whose number is the code of a refused access) says
+    // I/O error with the system's number, not a refused access; the old
+    // report stays. The faults: a report folder this user may not write, and
+    // EIO injected into reads of the data file, writes of the report, and
+    // the report's sync.
+    void failuresNameTheirFile_data()
+    {
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QString>("eioOn");   // the failing call, for eioPath
+        QTest::addColumn<QString>("eioPath"); // in the scratch folder
+        QTest::addColumn<bool>("asPlainUser");
+        QTest::addColumn<QByteArray>("err");
+        QTest::newRow("a read-only report in a read-only folder")
+            << "locked/report.txt"
+            << ""
+            << "" << true
+            << QByteArray("ttest: locked/report.txt: ファイルへのアクセスが拒否されました.\n");
+        QTest::newRow("EIO reading the data file")
+            << "out/report.txt"
+            << "read"
+            << "data.dat" << false << QByteArray("ttest: data.dat: I/O エラー (5)\n");
+        QTest::newRow("EIO writing the report")
+            << "out/report.txt"
+            << "write"
+            << "out/" << false << QByteArray("ttest: out/report.txt: I/O エラー (5)\n");
+        QTest::newRow("EIO syncing the report")
+            << "out/report.txt"
+            << "sync"
+            << "out/" << false << QByteArray("ttest: out/report.txt: I/O エラー (5)\n");
+    }
+
+    void failuresNameTheirFile()
+    {
+        QFETCH(QString, report);
+        QFETCH(QString, eioOn);
+        QFETCH(QString, eioPath);
+        QFETCH(bool, asPlainUser);
+        QFETCH(QByteArray, err);
+        QVERIFY(WriteFileBytes(path("data.dat"), dataFile("1 2 3", "2 4 6")));
+        for (const char *folder : {"out", "locked"}) {
+            QVERIFY(QDir().mkpath(path(folder)));
+            QVERIFY(WriteFileBytes(path(folder) + "/report.txt", "old\r\n"));
+        }
+        for (const char *locked : {"locked/report.txt", "locked"})
+            QCOMPARE(chmod(QFile::encodeName(path(locked)).constData(), 0555), 0);
+        QStringList environment;
+        if (!eioOn.isEmpty()) {
+            // The sanitizer's runtime need not come first for the injection.
+            const QByteArray asan = qgetenv("ASAN_OPTIONS");
+            environment << "LD_PRELOAD=" TTEST_EIO_LIBRARY << "TTEST_EIO_ON=" + eioOn
+                        << "TTEST_EIO_PATH=" + path(eioPath)
+                        << "ASAN_OPTIONS=" + QString::fromUtf8(asan) + (asan.isEmpty() ? "" : ":") +
+                               "verify_asan_link_order=0";
+        }
+        const Outcome outcome = run({"--report", "data.dat", report}, environment, {}, asPlainUser);
+        QCOMPARE(outcome.err, err);
+        QCOMPARE(outcome.status, 1);
+        QCOMPARE(ReadFileBytes(path(report)), QByteArray("old\r\n"));
+        for (const char *folder : {"out", "locked"})
+            QCOMPARE(QDir(path(folder)).entryList(QDir::Files | QDir::Hidden),
+                     QStringList{"report.txt"});
     }
 
     // A report file of another name is written as ever, also beside a copy.

@@ -326,23 +326,25 @@ private slots:
     }
 
     // What fails --report in loading or collecting fails here the same way,
-    // with nothing on standard output.
+    // the line naming the data file, with nothing on standard output.
     void failuresAsTheReportFails_data()
     {
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QByteArray>("err");
 
-        QTest::newRow("an invalid value") << DataFileBytes("1 abc 3", "2 4 6") << QStringList{}
-                                          << QByteArray("Error ===>  Cells[1,2] = abc\n");
+        QTest::newRow("an invalid value")
+            << DataFileBytes("1 abc 3", "2 4 6") << QStringList{}
+            << QByteArray("ttest: data.dat: Error ===>  Cells[1,2] = abc\n");
         QTest::newRow("an invalid value in Y, as JSON")
             << DataFileBytes("1 2 3", "2 4 6 7,5") << QStringList{"--format", "json"}
-            << QByteArray("Error ===>  Cells[1,4] = 7,5\n");
+            << QByteArray("ttest: data.dat: Error ===>  Cells[1,4] = 7,5\n");
         QTest::newRow("a missing data file")
-            << QByteArray() << QStringList{} << QByteArray("ファイルが見つかりません.\n");
+            << QByteArray() << QStringList{}
+            << QByteArray("ttest: data.dat: ファイルが見つかりません.\n");
         QTest::newRow("a count that is not a number")
             << QByteArray("A\r\n2x\r\n1\r\n") << QStringList{"--format", "json"}
-            << QByteArray("入力値が数値ではありません.\n");
+            << QByteArray("ttest: data.dat: 入力値が数値ではありません.\n");
     }
 
     void failuresAsTheReportFails()

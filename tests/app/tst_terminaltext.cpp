@@ -54,6 +54,29 @@ private slots:
         QCOMPARE(Utf8ToTerminalText(utf8, codeset), expected);
     }
 
+    // A file name as the command line gave it keeps what CP932 lacks.
+    void unicodeToTerminalText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("codeset");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("UTF-8") << QStringLiteral("ttest: \U0001F600.dat: ファイル")
+                               << QByteArray("UTF-8")
+                               << QByteArray("ttest: \xF0\x9F\x98\x80.dat: ファイル");
+        QTest::newRow("Latin-1 holds ü")
+            << QStringLiteral("ü.dat") << QByteArray("ISO-8859-1") << QByteArray("\xFC.dat");
+        QTest::newRow("EUC-JP") << QStringLiteral("ル") << QByteArray("EUC-JP")
+                                << QByteArray("\xA5\xEB");
+    }
+
+    void unicodeToTerminalText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, codeset);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(ToTerminalText(QStringView(text), codeset), expected);
+    }
+
     void japaneseMessages_data()
     {
         QTest::addColumn<QByteArray>("lcAll");

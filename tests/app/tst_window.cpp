@@ -282,7 +282,7 @@ private slots:
         QCOMPARE(platform->errors, QStringList{QStringLiteral("ファイルが見つかりません.")});
         // A message that ends in ")" gets no ".".
         platform->answerFileDialog(dir->path());
-        form->LoadButton->click();
+        form->SaveButton->click();
         QCOMPARE(platform->errors.value(1), QStringLiteral("I/O エラー (21)"));
         form->AddXButton->click();
         QCOMPARE(form->data().sheetX.RowCount(), 3);

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <unistd.h>
+
 // The program as a script or a shell runs it: its arguments, its exit
 // status, standard output and standard error, with no display at all (no
 // DISPLAY, no WAYLAND_DISPLAY, no QT_QPA_PLATFORM).
@@ -21,16 +23,19 @@ struct ProgramOutcome
 
 // Runs the program in the folder. environment: "NAME=value" sets, "-NAME"
 // removes, on top of a C.UTF-8 locale and no display. Standard output
-// appends to appendOutputTo when it is given.
+// appends to appendOutputTo when it is given. asPlainUser: root runs it
+// without the capabilities that override file permissions.
 inline ProgramOutcome RunProgram(const QString &program, const QString &folder,
                                  const QStringList &arguments, const QStringList &environment = {},
-                                 const QString &appendOutputTo = {})
+                                 const QString &appendOutputTo = {}, bool asPlainUser = false)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE",
                              "LANG", "LC_MESSAGES", "LC_NUMERIC", "LC_CTYPE"})
         env.remove(QString::fromLatin1(name));
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    // Copies of old contents (of a file rewritten in place) stay in the folder.
+    env.insert(QStringLiteral("XDG_STATE_HOME"), folder + QStringLiteral("/state"));
     for (const QString &change : environment) {
         if (change.startsWith('-'))
             env.remove(change.mid(1));
@@ -42,7 +47,13 @@ inline ProgramOutcome RunProgram(const QString &program, const QString &folder,
     process.setWorkingDirectory(folder);
     if (!appendOutputTo.isEmpty())
         process.setStandardOutputFile(appendOutputTo, QIODevice::Append);
-    process.start(program, arguments);
+    if (asPlainUser && geteuid() == 0)
+        process.start(
+            QStringLiteral("setpriv"),
+            QStringList{"--bounding-set", "-dac_override,-dac_read_search,-fowner", program} +
+                arguments);
+    else
+        process.start(program, arguments);
     ProgramOutcome outcome;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return outcome;

@@ -4,9 +4,13 @@
 #include "textio/Cp932.h"
 #include "textio/SystemErrors.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 // The whole of a SampleData as comparable lines: each name, row count and
 // value texts.
@@ -297,6 +301,82 @@ private slots:
         } catch (const EInOutError &e) {
             QCOMPARE(e.code(), 2);
         }
+    }
+
+    // Two programs saving one data file at the same moment, round after
+    // round: the file always ends as one of the two versions, whole, and no
+    // copy or temporary stays. A file with a second hard link is rewritten in
+    // place; a plain one is replaced by a new file.
+    void simultaneousSavesLeaveOneWholeVersion_data()
+    {
+        QTest::addColumn<bool>("hardLink");
+        QTest::newRow("hard-linked file") << true;
+        QTest::newRow("plain file") << false;
+    }
+
+    void simultaneousSavesLeaveOneWholeVersion()
+    {
+        QFETCH(bool, hardLink);
+        const QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        const QString target = scratch.filePath("data.txt");
+        const QString linked = scratch.filePath("link.txt");
+        constexpr int Rows = 100000;
+        const SampleData first = MakeData("A", QByteArrayList(Rows, "1111"), "A", {"1"});
+        const SampleData second = MakeData("B", QByteArrayList(Rows, "22"), "B", {"2"});
+        const QByteArray firstBytes =
+            "A\r\n100000\r\n" + QByteArray("1111\r\n").repeated(Rows) + "A\r\n1\r\n1\r\n";
+        const QByteArray secondBytes =
+            "B\r\n100000\r\n" + QByteArray("22\r\n").repeated(Rows) + "B\r\n1\r\n2\r\n";
+        QVERIFY(QFile(target).open(QIODevice::WriteOnly));
+        if (hardLink)
+            QCOMPARE(::link(QFile::encodeName(target).constData(),
+                            QFile::encodeName(linked).constData()),
+                     0);
+        QMap<QByteArray, int> outcomes;
+        for (int round = 0; round < 40; ++round) {
+            int go[2];
+            QVERIFY(pipe(go) == 0);
+            pid_t savers[2];
+            for (int k = 0; k < 2; ++k) {
+                savers[k] = fork();
+                QVERIFY(savers[k] >= 0);
+                if (savers[k] == 0) {
+                    char start;
+                    if (read(go[0], &start, 1) != 1)
+                        _exit(2);
+                    try {
+                        LineFile file;
+                        AssignLineFile(file, target);
+                        SaveDataFile(file, k == 0 ? first : second);
+                    } catch (const std::exception &) {
+                        _exit(1);
+                    }
+                    _exit(0);
+                }
+            }
+            // Both start at once.
+            QCOMPARE(write(go[1], "gg", 2), 2);
+            close(go[0]);
+            close(go[1]);
+            for (const pid_t saver : savers) {
+                int status = 0;
+                QCOMPARE(waitpid(saver, &status, 0), saver);
+                QVERIFY(WIFEXITED(status));
+                QCOMPARE(WEXITSTATUS(status), 0);
+            }
+            QFile saved(target);
+            QVERIFY(saved.open(QIODevice::ReadOnly));
+            const QByteArray bytes = saved.readAll();
+            QVERIFY2(bytes == firstBytes || bytes == secondBytes,
+                     qPrintable(QStringLiteral("round %1: %2 bytes, neither version")
+                                    .arg(round)
+                                    .arg(bytes.size())));
+            ++outcomes[bytes.left(1)];
+            QCOMPARE(QDir(scratch.path()).entryList(QDir::Files | QDir::Hidden),
+                     hardLink ? (QStringList{"data.txt", "link.txt"}) : QStringList{"data.txt"});
+        }
+        qInfo() << "last saves:" << outcomes;
     }
 
     void loadRefusesCountsAboveTheLimit_data()

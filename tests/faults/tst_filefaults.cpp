@@ -1,13 +1,16 @@
 #include "tests/app/ScriptedPlatform.h"
 #include "tests/app/WindowTestMain.h"
+#include "tests/common/PipeUnblocker.h"
 #include "tests/common/WithoutPermissionOverride.h"
 
 #include "app/window/TForm1.h"
 #include "sheets/SampleSheet.h"
 #include "textio/Cp932.h"
+#include "textio/LineFile.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -16,9 +19,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <memory>
@@ -135,6 +140,23 @@ QString deviceThatIsFull(const QString &)
     return QFile::exists("/dev/full") ? QStringLiteral("/dev/full") : QString();
 }
 
+QString pipeWithNoWriter(const QString &root)
+{
+    const QString path = root + "/data.txt";
+    return mkfifo(QFile::encodeName(path).constData(), 0600) == 0 ? path : QString();
+}
+
+QString deviceOfZeros(const QString &)
+{
+    return QFile::exists("/dev/zero") ? QStringLiteral("/dev/zero") : QString();
+}
+
+bool isPipe(const QString &path)
+{
+    struct stat status;
+    return stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
 // Every entry under root, hidden ones too, with the bytes of each file.
 QMap<QString, QByteArray> treeOf(const QString &root)
 {
@@ -147,6 +169,8 @@ QMap<QString, QByteArray> treeOf(const QString &root)
         QFile file(path);
         if (it.fileInfo().isDir())
             entry = "<directory>";
+        else if (!it.fileInfo().isFile()) // a pipe, which no one may wait on
+            entry = "<not a file>";
         else
             entry = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
     }
@@ -168,6 +192,7 @@ class TstFileFaults : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<QTemporaryDir> stateDir;
     std::unique_ptr<ScriptedPlatform> platform;
     std::unique_ptr<TForm1> form;
 
@@ -199,6 +224,10 @@ private slots:
     {
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
+        // The user's folder for copies of old contents, outside the tree compared.
+        stateDir = std::make_unique<QTemporaryDir>();
+        QVERIFY(stateDir->isValid());
+        qputenv("XDG_STATE_HOME", QFile::encodeName(stateDir->path()));
         platform = std::make_unique<ScriptedPlatform>();
         form = shownWindow(*platform);
         typeName(form->EditXLabel, QStringLiteral("身長"));
@@ -213,6 +242,7 @@ private slots:
         platform.reset();
         umount2(QFile::encodeName(root() + "/full").constData(), MNT_DETACH);
         dir.reset();
+        stateDir.reset();
     }
 
     void failureChangesNothing_data()
@@ -226,6 +256,8 @@ private slots:
         const QString denied = QStringLiteral("ファイルへのアクセスが拒否されました.");
         const QString notFound = QStringLiteral("ファイルが見つかりません.");
         const QString isDirectory = QStringLiteral("I/O エラー (21)");
+        const QString notAFile = QStringLiteral(
+            "通常のファイルではありません（フォルダ、デバイス、パイプは扱えません）.");
         const QString noSpace = QStringLiteral("I/O エラー (28)");
         const Change none = nullptr;
 
@@ -252,7 +284,11 @@ private slots:
         QTest::newRow("load: permission denied")
             << Action::Load << Prepare(unreadableFile) << none << true << denied;
         QTest::newRow("load: target is a directory")
-            << Action::Load << Prepare(directoryAsTarget) << none << false << isDirectory;
+            << Action::Load << Prepare(directoryAsTarget) << none << false << notAFile;
+        QTest::newRow("load: a pipe with no writer")
+            << Action::Load << Prepare(pipeWithNoWriter) << none << false << notAFile;
+        QTest::newRow("load: /dev/zero")
+            << Action::Load << Prepare(deviceOfZeros) << none << false << notAFile;
 
         QTest::newRow("report: missing directory")
             << Action::Report << Prepare(inMissingDirectory) << none << false << wrongPath;
@@ -289,7 +325,15 @@ private slots:
             std::optional<WithoutPermissionOverride> plainUser;
             if (asPlainUser && !plainUser.emplace().active())
                 QSKIP("this process cannot give up its permission override");
+            // A pipe is refused at once: the window never waits for a writer.
+            std::optional<PipeUnblocker> unblocker;
+            if (isPipe(target))
+                unblocker.emplace(QFile::encodeName(target));
+            QElapsedTimer timer;
+            timer.start();
             buttonFor(action)->click();
+            if (unblocker)
+                QVERIFY2(timer.elapsed() < 1000, QByteArray::number(timer.elapsed()).constData());
         }
 
         QCOMPARE(platform->errors, QStringList{message});
@@ -327,6 +371,104 @@ private slots:
         QFile linked(full + "/link.txt");
         QVERIFY(linked.open(QIODevice::ReadOnly));
         QCOMPARE(linked.readAll(), OldData);
+    }
+
+    // A failing disk (EIO on a read, a write or a sync: the system's number 5,
+    // the code of a refused access) is told as an I/O error with that number,
+    // and changes nothing.
+    void aFailingDiskIsAnIoError_data()
+    {
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<QByteArray>("failingCall");
+        QTest::newRow("load: a read") << Action::Load << QByteArray("read");
+        QTest::newRow("save: a write") << Action::Save << QByteArray("write");
+        QTest::newRow("save: the sync") << Action::Save << QByteArray("sync");
+        QTest::newRow("report: a write") << Action::Report << QByteArray("write");
+    }
+
+    void aFailingDiskIsAnIoError()
+    {
+        QFETCH(Action, action);
+        QFETCH(QByteArray, failingCall);
+        const QString target = existingFile(root());
+        const QByteArrayList before = windowState();
+        const QMap<QString, QByteArray> disk = treeOf(root());
+        platform->answerFileDialog(target);
+        qputenv("TTEST_EIO_ON", failingCall);
+        qputenv("TTEST_EIO_PATH", QFile::encodeName(root() + "/"));
+        buttonFor(action)->click();
+        qunsetenv("TTEST_EIO_ON");
+        qunsetenv("TTEST_EIO_PATH");
+        QCOMPARE(platform->errors, QStringList{QStringLiteral("I/O エラー (5)")});
+        QCOMPARE(windowState(), before);
+        QCOMPARE(treeOf(root()), disk);
+    }
+
+    // A save killed while it rewrote a data file in place, in a folder that
+    // takes no new entry, leaves the old contents whole in a named copy in
+    // the user's folder for copies; the next 読出 and the next 保存 of the
+    // file say where that copy is, before they go on.
+    void aKilledRewriteIsToldOfByTheNextLoadAndSave()
+    {
+        {
+            const WithoutPermissionOverride probe;
+            if (!probe.active())
+                QSKIP("this process cannot give up its permission override");
+        }
+        QVERIFY(QDir(root()).mkdir("locked"));
+        const QString target = root() + "/locked/data.txt";
+        putFile(target, OldData);
+        setMode(target, 0666);
+        setMode(root() + "/locked", 0555);
+
+        int written[2];
+        QVERIFY(pipe(written) == 0);
+        const pid_t saver = fork();
+        QVERIFY(saver >= 0);
+        if (saver == 0) {
+            close(written[0]);
+            const WithoutPermissionOverride asPlainUser;
+            LineFile f;
+            AssignLineFile(f, target);
+            OpenForWriting(f);
+            // Well past the buffer, so the file holds new bytes when the kill comes.
+            for (int i = 0; i < 100000; ++i)
+                WriteLine(f, {"new line ", LineItem(i)});
+            const char ready = 'w';
+            if (write(written[1], &ready, 1) == 1)
+                pause();
+            _exit(1);
+        }
+        close(written[1]);
+        char ready = 0;
+        const bool wrote = read(written[0], &ready, 1) == 1;
+        close(written[0]);
+        kill(saver, SIGKILL);
+        int status = 0;
+        QCOMPARE(waitpid(saver, &status, 0), saver);
+        QVERIFY(wrote);
+
+        const QDir copies(stateDir->path() + "/ttest");
+        const QStringList names = copies.entryList(QDir::Files);
+        QCOMPARE(names.size(), 1);
+        QFile copy(copies.filePath(names[0]));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), OldData);
+        const QByteArray notice =
+            Cp932(
+                "このファイルへの書き込みが途中で止まったときの、元の内容の写しが残っています:\n") +
+            QFile::encodeName(copies.filePath(names[0]));
+
+        // The file itself holds the start of the new contents, which do not load.
+        platform->answerFileDialog(target);
+        form->LoadButton->click();
+        QCOMPARE(platform->messages, QByteArrayList{notice});
+        QCOMPARE(platform->errors, QStringList{QStringLiteral("入力値が数値ではありません.")});
+        platform->answerFileDialog(target);
+        form->SaveButton->click();
+        QCOMPARE(platform->messages, (QByteArrayList{notice, notice}));
+        QCOMPARE(platform->errors.size(), 1);
+        setMode(root() + "/locked", 0755);
     }
 
     void reportNameServesAgainAfterAFailure()

@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     ModelReader model(bytes);
     LineFile file;
-    AssignLineFile(file, pipe ? pipe->path : memory.path);
+    AssignLineFile(file, pipe ? pipe->path : memory.path, FileKinds::AnyFile);
     OpenForReading(file);
     pipe.reset(); // the file holds the pipe open by a descriptor of its own
     size_t textBytes = 0;

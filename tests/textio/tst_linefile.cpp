@@ -1,14 +1,18 @@
+#include "tests/common/PipeUnblocker.h"
 #include "tests/common/WithoutPermissionOverride.h"
 #include "textio/Cp932.h"
 #include "textio/LineFile.h"
+#include "textio/OldContentsCopy.h"
 #include "textio/SystemErrors.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,10 +24,14 @@
 #include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 using Steps = void (*)(LineFile &);
 Q_DECLARE_METATYPE(Steps)
+
+enum class Open { Reading, Writing, WritingRegularOnly };
+Q_DECLARE_METATYPE(Open)
 
 namespace {
 
@@ -144,6 +152,8 @@ private slots:
 
     void openFailure_data();
     void openFailure();
+    void notARegularFile_data();
+    void notARegularFile();
     void tooManyOpenFiles();
     void writeFailure();
     void notOpenForIt_data();
@@ -161,6 +171,10 @@ private slots:
     void fileWrittenInPlace();
     void killedSaveLeavesNoTemporary_data();
     void killedSaveLeavesNoTemporary();
+    void killedRewriteLeavesANamedCopy_data();
+    void killedRewriteLeavesANamedCopy();
+    void oneWriterAtATime_data();
+    void oneWriterAtATime();
 
     void printer();
     void outputDescriptor();
@@ -190,6 +204,8 @@ void TestLineFile::init()
 {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
+    // The user's folder for copies of old contents, for this test alone.
+    qputenv("XDG_STATE_HOME", QFile::encodeName(at("state")));
 }
 
 void TestLineFile::cleanup()
@@ -520,7 +536,9 @@ void TestLineFile::openFailure_data()
     QTest::newRow("reading a missing file") << "missing.txt" << false << 2 << missingFile;
     QTest::newRow("reading in a missing directory") << "nodir/x.txt" << false << 3 << wrongPath;
     QTest::newRow("reading below a file") << "file.txt/x" << false << 3 << wrongPath;
-    QTest::newRow("reading a directory") << "dir" << false << 21 << Cp932("I/O エラー (21)");
+    QTest::newRow("reading a directory")
+        << "dir" << false << int(EInOutError::NotARegularFile)
+        << Cp932("通常のファイルではありません（フォルダ、デバイス、パイプは扱えません）");
     QTest::newRow("reading an unreadable file") << "secret.txt" << false << 5 << denied;
     QTest::newRow("reading no name") << "" << false << 2 << missingFile;
     QTest::newRow("writing into a missing directory") << "nodir/x.txt" << true << 3 << wrongPath;
@@ -565,6 +583,50 @@ void TestLineFile::openFailure()
     QCOMPARE(entries(), before);
     QCOMPARE(entries("locked"), QStringList());
     QCOMPARE(contents(at("readonly.txt")), QByteArray("kept\r\n"));
+}
+
+// A pipe with no one at its other end, a device and a link to a pipe are
+// refused at once where only a regular file will do: reading, and writing
+// with RegularFilesOnly. Written directly otherwise, a pipe with no reader
+// fails at once too, with the system's ENXIO.
+void TestLineFile::notARegularFile_data()
+{
+    QTest::addColumn<QString>("name"); // inside the test directory, or from the root
+    QTest::addColumn<Open>("open");
+    QTest::addColumn<int>("code");
+    const int notAFile = EInOutError::NotARegularFile;
+    QTest::newRow("reading a pipe") << "fifo" << Open::Reading << notAFile;
+    QTest::newRow("reading a link to a pipe") << "link" << Open::Reading << notAFile;
+    QTest::newRow("reading /dev/zero") << "/dev/zero" << Open::Reading << notAFile;
+    QTest::newRow("writing a pipe") << "fifo" << Open::Writing << int(ENXIO);
+    QTest::newRow("writing only a file: a pipe") << "fifo" << Open::WritingRegularOnly << notAFile;
+    QTest::newRow("writing only a file: a link to a pipe")
+        << "link" << Open::WritingRegularOnly << notAFile;
+    QTest::newRow("writing only a file: /dev/null")
+        << "/dev/null" << Open::WritingRegularOnly << notAFile;
+}
+
+void TestLineFile::notARegularFile()
+{
+    QFETCH(QString, name);
+    QFETCH(Open, open);
+    QFETCH(int, code);
+    QCOMPARE(mkfifo(QFile::encodeName(at("fifo")).constData(), 0600), 0);
+    QVERIFY(QFile::link("fifo", at("link")));
+    const PipeUnblocker unblocker(QFile::encodeName(at("fifo")));
+    QElapsedTimer timer;
+    timer.start();
+    LineFile f;
+    AssignLineFile(f, name.startsWith('/') ? name : at(name),
+                   open == Open::WritingRegularOnly ? FileKinds::RegularFilesOnly
+                                                    : FileKinds::AsUsual);
+    const auto failure =
+        failureOf([&] { open == Open::Reading ? OpenForReading(f) : OpenForWriting(f); });
+    QVERIFY2(timer.elapsed() < 1000, QByteArray::number(timer.elapsed()).constData());
+    QVERIFY(failure);
+    QCOMPARE(failure->code(), code);
+    QCOMPARE(f.mode(), LineFile::Mode::Closed);
+    QCOMPARE(entries(), (QStringList{"fifo", "link"}));
 }
 
 void TestLineFile::tooManyOpenFiles()
@@ -867,6 +929,139 @@ void TestLineFile::killedSaveLeavesNoTemporary()
     QCOMPARE(entries(), existing ? QStringList{"data.txt"} : QStringList());
     if (existing)
         QCOMPARE(contents(target), QByteArray("old\r\n"));
+}
+
+// A rewrite in place killed part-way leaves the old contents in a named
+// copy: beside a file with a second hard link, and in the user's folder for
+// copies when the file's folder takes no new entry. While the rewrite runs
+// (its lock held) the copy is its own and not reported; once it is killed,
+// the copy is found by the file's name.
+void TestLineFile::killedRewriteLeavesANamedCopy_data()
+{
+    QTest::addColumn<bool>("lockedFolder");
+    QTest::newRow("hard link: the copy beside") << false;
+    QTest::newRow("a folder that takes no entry: the copy in the user's folder") << true;
+}
+
+void TestLineFile::killedRewriteLeavesANamedCopy()
+{
+    QFETCH(bool, lockedFolder);
+    QVERIFY(QDir(at(".")).mkdir("folder"));
+    const QString target = at("folder/data.txt");
+    const QByteArray old = Cp932("前の内容\r\n").repeated(1000);
+    putFile(target, old);
+    if (lockedFolder) {
+        WithoutPermissionOverride probe;
+        if (!probe.active())
+            QSKIP("this process cannot give up its permission override");
+        QVERIFY(chmod(QFile::encodeName(at("folder")).constData(), 0555) == 0);
+    } else {
+        QVERIFY(link(QFile::encodeName(target).constData(),
+                     QFile::encodeName(at("link.txt")).constData()) == 0);
+    }
+    int written[2];
+    QVERIFY(pipe(written) == 0);
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        close(written[0]);
+        const WithoutPermissionOverride asPlainUser;
+        LineFile f;
+        AssignLineFile(f, target);
+        OpenForWriting(f);
+        // Well past the buffer, so the file holds new bytes when the kill comes.
+        for (int i = 0; i < 100000; ++i)
+            WriteLine(f, {"new line ", LineItem(i)});
+        const char ready = 'w';
+        if (write(written[1], &ready, 1) == 1)
+            pause();
+        _exit(1);
+    }
+    close(written[1]);
+    char ready = 0;
+    const bool wrote = read(written[0], &ready, 1) == 1;
+    close(written[0]);
+    const QByteArrayList whileWriting = OldContentsCopy::LeftBehind(QFile::encodeName(target));
+    kill(child, SIGKILL);
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(wrote);
+    QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(whileWriting, QByteArrayList());
+
+    QVERIFY(contents(target) != old); // part of the new contents
+    const QString folder = lockedFolder ? at("state/ttest") : at("folder");
+    const QStringList copies = QDir(folder).entryList({"*.old"}, QDir::Files | QDir::Hidden);
+    QCOMPARE(copies.size(), 1);
+    const struct stat file = statusOf(target);
+    const QString expectedStart =
+        lockedFolder ? QStringLiteral("data.txt.%1-%2.").arg(file.st_dev).arg(file.st_ino)
+                     : QStringLiteral(".data.txt.");
+    QVERIFY2(copies[0].startsWith(expectedStart) && copies[0].endsWith(".old") &&
+                 copies[0].size() == expectedStart.size() + 6 + 4,
+             qPrintable(copies[0]));
+    QCOMPARE(contents(folder + '/' + copies[0]), old);
+    QCOMPARE(
+        OldContentsCopy::LeftBehind(QFile::encodeName(target)),
+        QByteArrayList{QFile::encodeName(QFileInfo(folder + '/' + copies[0]).absoluteFilePath())});
+    QVERIFY(chmod(QFile::encodeName(at("folder")).constData(), 0755) == 0);
+}
+
+// Two writers of one file write one after the other: a second save waits
+// for another program's lock on the file (here held by the test itself,
+// through a descriptor of its own) and goes on once it is let go, or fails
+// after a few seconds, leaving the file as it was. The lock is taken on a
+// file rewritten in place and on one replaced by a new file alike.
+void TestLineFile::oneWriterAtATime_data()
+{
+    QTest::addColumn<bool>("hardLink");
+    QTest::addColumn<int>("heldFor"); // ms, −1 for longer than the save waits
+    QTest::newRow("replaced, let go soon") << false << 300;
+    QTest::newRow("rewritten in place, let go soon") << true << 300;
+    QTest::newRow("rewritten in place, held on") << true << -1;
+}
+
+void TestLineFile::oneWriterAtATime()
+{
+    QFETCH(bool, hardLink);
+    QFETCH(int, heldFor);
+    const QString target = at("data.txt");
+    putFile(target, "old\r\n");
+    if (hardLink)
+        QVERIFY(link(QFile::encodeName(target).constData(),
+                     QFile::encodeName(at("link.txt")).constData()) == 0);
+    const int other = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(other >= 0);
+    QCOMPARE(flock(other, LOCK_EX), 0);
+    std::thread lettingGo;
+    if (heldFor >= 0)
+        lettingGo = std::thread([other, heldFor] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(heldFor));
+            flock(other, LOCK_UN);
+        });
+    QElapsedTimer timer;
+    timer.start();
+    LineFile f;
+    AssignLineFile(f, target);
+    const auto failure = failureOf([&] {
+        OpenForWriting(f);
+        WriteLine(f, {"new"});
+        CloseLineFile(f);
+    });
+    const qint64 waited = timer.elapsed();
+    if (lettingGo.joinable())
+        lettingGo.join();
+    ::close(other);
+    if (heldFor >= 0) {
+        QVERIFY(!failure);
+        QVERIFY2(waited >= heldFor, QByteArray::number(waited).constData());
+        QCOMPARE(contents(target), QByteArray("new\r\n"));
+    } else {
+        QVERIFY(failure);
+        QCOMPARE(failure->code(), int(EInOutError::FileInUse));
+        QCOMPARE(contents(target), QByteArray("old\r\n"));
+    }
+    QCOMPARE(entries(), hardLink ? (QStringList{"data.txt", "link.txt"}) : QStringList{"data.txt"});
 }
 
 void TestLineFile::printer()

@@ -1,7 +1,10 @@
 #include "textio/Cp932.h"
+#include "textio/IoCodeOfErrno.h"
 #include "textio/SystemErrors.h"
 
 #include <QTest>
+
+#include <cerrno>
 
 // The messages the user reads in the error box, byte for byte.
 class TestSystemErrors : public QObject
@@ -11,6 +14,8 @@ class TestSystemErrors : public QObject
 private slots:
     void ioMessages_data();
     void ioMessages();
+    void errnoMessages_data();
+    void errnoMessages();
     void failureMessages_data();
     void failureMessages();
 };
@@ -27,6 +32,42 @@ void TestSystemErrors::ioMessages_data()
     QTest::newRow("32 sharing violation") << 32 << Cp932("I/O エラー (32)");
     QTest::newRow("21 directory") << 21 << Cp932("I/O エラー (21)");
     QTest::newRow("1 lowest other") << 1 << Cp932("I/O エラー (1)");
+    // A system error number that is a table code without its meaning.
+    QTest::newRow("-5 failing disk") << -5 << Cp932("I/O エラー (5)");
+    QTest::newRow("-106 another 106") << -106 << Cp932("I/O エラー (106)");
+    QTest::newRow("not a regular file")
+        << int(EInOutError::NotARegularFile)
+        << Cp932("通常のファイルではありません（フォルダ、デバイス、パイプは扱えません）");
+    QTest::newRow("file in use") << int(EInOutError::FileInUse)
+                                 << Cp932("ほかのプログラムがこのファイルに書き込み中です");
+}
+
+// What a failed system call on a file shows, by its errno: the table's words
+// for what it means, and the generic message with the system's own number
+// for anything else, also where that number is one of the table's codes.
+void TestSystemErrors::errnoMessages_data()
+{
+    QTest::addColumn<int>("errnoValue");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("ENOENT") << ENOENT << Cp932("ファイルが見つかりません");
+    QTest::newRow("ENOTDIR") << ENOTDIR << Cp932("ファイル名の指定が間違っています");
+    QTest::newRow("EMFILE") << EMFILE << Cp932("オープンしたファイルが多すぎます");
+    QTest::newRow("ENFILE") << ENFILE << Cp932("オープンしたファイルが多すぎます");
+    QTest::newRow("EACCES") << EACCES << Cp932("ファイルへのアクセスが拒否されました");
+    QTest::newRow("EPERM") << EPERM << Cp932("ファイルへのアクセスが拒否されました");
+    QTest::newRow("EIO (5)") << EIO << Cp932("I/O エラー (5)");
+    QTest::newRow("EINTR (4)") << EINTR << Cp932("I/O エラー (4)");
+    QTest::newRow("ESRCH (3)") << ESRCH << Cp932("I/O エラー (3)");
+    QTest::newRow("EISCONN (106)") << EISCONN << Cp932("I/O エラー (106)");
+    QTest::newRow("ENOSPC (28)") << ENOSPC << Cp932("I/O エラー (28)");
+    QTest::newRow("ENXIO (6)") << ENXIO << Cp932("I/O エラー (6)");
+}
+
+void TestSystemErrors::errnoMessages()
+{
+    QFETCH(int, errnoValue);
+    QFETCH(QByteArray, message);
+    QCOMPARE(EInOutError(IoCodeOfErrno(errnoValue)).message(), message);
 }
 
 void TestSystemErrors::ioMessages()
