@@ -33,8 +33,15 @@ SheetContextMenu::SheetContextMenu(TStringGrid &grid, QLineEdit *typingBox) : QM
         addSeparator();
     }
     copyValues_ = addAction(QStringLiteral("値をコピー"), &grid, &TStringGrid::CopyValues);
-    if (!paste_)
+    if (!paste_) {
         paste_ = addAction(QStringLiteral("貼り付け"), &grid, &TStringGrid::Paste);
+        // Shown beside the item as the box's own menu shows it; the key is
+        // the grid's, while the menu is open only the menu's.
+        paste_->setShortcut(QKeySequence::Paste);
+    }
+    addSeparator();
+    halfWidth_ =
+        addAction(QStringLiteral("数字を半角に直す"), &grid, &TStringGrid::halfWidthRequested);
 }
 
 SheetContextMenu::~SheetContextMenu() = default;

@@ -8,9 +8,10 @@ class QLineEdit;
 class TStringGrid;
 
 // The context menu of a sheet: "値をコピー" (every value text, a column for a
-// spreadsheet) and "貼り付け" (TStringGrid::PasteText of the clipboard). Over
-// the open typing box it is the box's own editing menu, whose paste fills the
-// column as Ctrl+V does, with "値をコピー" added.
+// spreadsheet), "貼り付け" (TStringGrid::PasteText of the clipboard, shown
+// with its key, Ctrl+V) and "数字を半角に直す" (halfWidthRequested). Over the
+// open typing box it is the box's own editing menu, whose paste fills the
+// column as Ctrl+V does, with "値をコピー" and "数字を半角に直す" added.
 class SheetContextMenu : public QMenu
 {
 public:
@@ -19,9 +20,11 @@ public:
 
     QAction *copyValuesAction() const { return copyValues_; }
     QAction *pasteAction() const { return paste_; }
+    QAction *halfWidthAction() const { return halfWidth_; }
 
 private:
     std::unique_ptr<QMenu> boxMenu_; // owns the typing box's own actions
     QAction *copyValues_ = nullptr;
     QAction *paste_ = nullptr;
+    QAction *halfWidth_ = nullptr;
 };

@@ -7,7 +7,9 @@
 #include "app/history/NameEditCommand.h"
 #include "app/history/PasteCommand.h"
 #include "app/history/RowCommand.h"
+#include "app/history/RowTextsCommand.h"
 #include "app/history/StackEntry.h"
+#include "sheets/HalfWidthDigits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -245,6 +247,17 @@ void WindowHistory::Paste(TStringGrid &grid, int row, const std::vector<QByteArr
         // Refused before it is a step.
         grid.sheet().RequirePasteable(row, texts.size());
         push(std::make_unique<PasteCommand>(grid.sheetModel(), row, texts));
+    });
+}
+
+void WindowHistory::ConvertToHalfWidth(TStringGrid &grid)
+{
+    step([this, &grid] {
+        SampleSheet::RowTexts changes = HalfWidthChanges(grid.sheet());
+        if (changes.rows.empty())
+            return;
+        push(std::make_unique<RowTextsCommand>(QStringLiteral("数字を半角に直す"),
+                                               grid.sheetModel(), std::move(changes)));
     });
 }
 

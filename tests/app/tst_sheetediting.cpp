@@ -454,7 +454,10 @@ private slots:
         // The box's own paste item is the one rerouted, not a second one.
         QVERIFY(boxMenu.pasteAction()->text().endsWith(QStringLiteral("\tCtrl+V")));
         QVERIFY(boxMenu.actions().contains(boxMenu.pasteAction()));
-        QCOMPARE(boxMenu.actions().last(), boxMenu.copyValuesAction());
+        // 値をコピー, then 数字を半角に直す, after the box's own items.
+        const QList<QAction *> items = boxMenu.actions();
+        QVERIFY(items.indexOf(boxMenu.copyValuesAction()) > items.indexOf(boxMenu.pasteAction()));
+        QCOMPARE(items.last(), boxMenu.halfWidthAction());
         boxMenu.pasteAction()->trigger();
         QCOMPARE(shownValues(form->data().sheetX), (QStringList{"a", "", "7", "8"}));
     }

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QObject>
+#include <QPointer>
+
+class HelpWindow;
+class QAction;
+class QPushButton;
+class TForm1;
+class TStringGrid;
+
+// The window's keys for its buttons, wherever the focus is in the window, a
+// sheet's typing box included; each does exactly what a click on its button
+// does, the captions and the layout untouched:
+//   Ctrl+S 保存   Ctrl+O 読出   Ctrl+P 印刷   F9 計算
+//   Insert 追加, Ctrl+Delete 削除 of the sheet that has the focus, or had it last
+//   F1 the help window (HelpWindow), shown beside the window
+// A click takes the focus out of a sheet before its button acts, which ends
+// the typing visit as a step and takes away an empty row that Return added;
+// a key does the same first, leaving the focus where it was. In a name box
+// Ctrl+Delete keeps its own meaning (delete the word to the right).
+//   "12.5", Return (row 2 empty and open), F9 → 計算 of one row, as a click
+class ButtonKeys : public QObject
+{
+public:
+    // Installs itself on the window, which it belongs to.
+    explicit ButtonKeys(TForm1 &window);
+
+    static const QKeySequence SaveKey, LoadKey, PrintKey, CalcKey, AddKey, DeleteKey, HelpKey;
+
+    // The help window once F1 has opened it.
+    HelpWindow *helpWindow() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void addKey(const QKeySequence &key, bool repeats, void (ButtonKeys::*run)());
+    // What a click does first, then the click.
+    void press(QPushButton &button);
+    void pressOnSheet(QPushButton &xButton, QPushButton &yButton);
+    void save();
+    void load();
+    void print();
+    void calculate();
+    void add();
+    void remove();
+    void showHelp();
+    TStringGrid *sheetOf(const QWidget *widget) const;
+
+    TForm1 &window_;
+    TStringGrid *lastSheet_;
+    QPointer<HelpWindow> help_;
+};
