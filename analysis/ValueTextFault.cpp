@@ -198,23 +198,23 @@ QByteArray ValueTextFaultText(ValueTextFault fault, char decimalMark)
     const char other = decimalMark == ',' ? '.' : ',';
     switch (fault) {
     case ValueTextFault::Empty:
-        return Cp932("値が空です。計算には数値が要ります。");
+        return Cp932("値が空です。\n計算には数値が要ります。");
     case ValueTextFault::Blank:
-        return Cp932("空白だけの値です。計算には数値が要ります。");
+        return Cp932("空白だけの値です。\n計算には数値が要ります。");
     case ValueTextFault::FullWidth:
-        return Cp932("全角の数字・符号・小数点は数値として読めません。右クリックの"
-                     "「数字を半角に直す」で半角にできます。");
+        return Cp932("全角の数字・符号・小数点は数値として読めません。\n"
+                     "右クリックの「数字を半角に直す」で半角にできます。");
     case ValueTextFault::FullWidthMinus:
-        return Cp932("全角のマイナス「－」は符号として読めません。半角の「-」を使うか、"
-                     "右クリックの「数字を半角に直す」で直せます。");
+        return Cp932("全角のマイナス「－」は符号として読めません。\n"
+                     "半角の「-」を使うか、右クリックの「数字を半角に直す」で直せます。");
     case ValueTextFault::WideBlank:
-        return Cp932("タブや全角の空白は読めません。読み飛ばすのは半角の空白だけです。");
+        return Cp932("タブや全角の空白は読めません。\n読み飛ばすのは半角の空白だけです。");
     case ValueTextFault::ThousandsSeparator:
-        return withMarks("桁区切り（1%2234 の「%2」など）は読めません。1234%15 のように"
-                         "区切らずに書いてください。",
+        return withMarks("桁区切り（1%2234 の「%2」など）は読めません。\n"
+                         "1234%15 のように区切らずに書いてください。",
                          decimalMark, other);
     case ValueTextFault::OtherDecimalMark:
-        return withMarks("小数点は「%1」です。「%2」は小数点として読めません。", decimalMark,
+        return withMarks("小数点は「%1」です。\n「%2」は小数点として読めません。", decimalMark,
                          other);
     case ValueTextFault::InnerBlank:
         return Cp932("数の途中に空白があります。");

@@ -27,6 +27,7 @@ enum class ValueTextFault {
 //   ("1,5", '.') → OtherDecimalMark   ("1,5", ',') → nothing
 std::optional<ValueTextFault> FaultOfValueText(QByteArrayView text, char decimalMark);
 
-// The fault told in Japanese (CP932), one or two sentences, as a tooltip.
-//   (OtherDecimalMark, '.') → "小数点は「.」です。「,」は小数点として読めません。"
+// The fault told in Japanese (CP932) for a tooltip: one or two sentences,
+// each on a line of its own.
+//   (OtherDecimalMark, '.') → "小数点は「.」です。\n「,」は小数点として読めません。"
 QByteArray ValueTextFaultText(ValueTextFault fault, char decimalMark);

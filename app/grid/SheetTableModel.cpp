@@ -60,9 +60,12 @@ QVariant SheetTableModel::data(const QModelIndex &index, int role) const
     case Qt::BackgroundRole:
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole: {
-        // Row 0 of the header-ordinary state is no observation 計算 reads.
+        // Row 0 of the header-ordinary state is no observation 計算 reads,
+        // and a sheet of one empty row (as at start-up) holds nothing typed
+        // yet to be told about.
+        const bool unmarked = row < 1 || (sheet_.RowCount() == 2 && sheet_.Value(1).isEmpty());
         const std::optional<ValueTextFault> fault =
-            row >= 1 ? FaultOfValueText(sheet_.Value(row), decimalMark_) : std::nullopt;
+            unmarked ? std::nullopt : FaultOfValueText(sheet_.Value(row), decimalMark_);
         if (!fault)
             return {};
         if (role == Qt::BackgroundRole)

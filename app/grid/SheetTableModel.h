@@ -14,7 +14,8 @@
 // label. Texts cross from CP932 to Unicode here, only for the cells on screen.
 // An observation whose text 計算 would refuse, with the decimal mark in use,
 // has a tint for its background and the reason for its tooltip (and for
-// assistive technology), found as the view asks for that cell alone.
+// assistive technology), found as the view asks for that cell alone; the
+// one empty row of a sheet with nothing in it yet is left plain.
 //   header fixed, 3 rows:   model rows 0, 1 ↔ sheet rows 1, 2; header "   X  ="
 //   header ordinary, 2 rows: model rows 0, 1 ↔ sheet rows 0, 1; no header
 //   "１２．５" → BackgroundRole InvalidTint, ToolTipRole "全角の数字・…"

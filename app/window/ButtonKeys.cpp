@@ -10,13 +10,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-const QKeySequence ButtonKeys::SaveKey(Qt::CTRL | Qt::Key_S);
-const QKeySequence ButtonKeys::LoadKey(Qt::CTRL | Qt::Key_O);
-const QKeySequence ButtonKeys::PrintKey(Qt::CTRL | Qt::Key_P);
-const QKeySequence ButtonKeys::CalcKey(Qt::Key_F9);
-const QKeySequence ButtonKeys::AddKey(Qt::Key_Insert);
-const QKeySequence ButtonKeys::DeleteKey(Qt::CTRL | Qt::Key_Delete);
-const QKeySequence ButtonKeys::HelpKey(Qt::Key_F1);
+namespace {
+
+const QKeyCombination SaveKey(Qt::CTRL | Qt::Key_S);
+const QKeyCombination LoadKey(Qt::CTRL | Qt::Key_O);
+const QKeyCombination PrintKey(Qt::CTRL | Qt::Key_P);
+const QKeyCombination CalcKey(Qt::Key_F9);
+const QKeyCombination AddKey(Qt::Key_Insert);
+const QKeyCombination DeleteKey(Qt::CTRL | Qt::Key_Delete);
+const QKeyCombination HelpKey(Qt::Key_F1);
+
+} // namespace
 
 ButtonKeys::ButtonKeys(TForm1 &window)
     : QObject(&window), window_(window), lastSheet_(window.StringGridX)
@@ -33,17 +37,16 @@ ButtonKeys::ButtonKeys(TForm1 &window)
         if (TStringGrid *sheet = sheetOf(now))
             lastSheet_ = sheet;
     });
-    // A typing box takes Ctrl+Delete for itself before any shortcut, so the
-    // keys are watched in each box.
-    for (TStringGrid *grid : {window.StringGridX, window.StringGridY})
-        connect(grid, &TStringGrid::typingBoxOpened, this,
-                [this](QLineEdit *box) { box->installEventFilter(this); });
+    // Qt leaves Ctrl+Delete to the window's shortcuts even in a line edit,
+    // whose own key it is too; in the name boxes it deletes the word.
+    window.EditXLabel->installEventFilter(this);
+    window.EditYLabel->installEventFilter(this);
 }
 
-void ButtonKeys::addKey(const QKeySequence &key, bool repeats, void (ButtonKeys::*run)())
+void ButtonKeys::addKey(QKeyCombination key, bool repeats, void (ButtonKeys::*run)())
 {
     auto *action = new QAction(this);
-    action->setShortcut(key);
+    action->setShortcut(QKeySequence(key));
     action->setShortcutContext(Qt::WindowShortcut);
     action->setAutoRepeat(repeats);
     connect(action, &QAction::triggered, this, run);
@@ -106,11 +109,6 @@ void ButtonKeys::remove()
     pressOnSheet(*window_.DelXButton, *window_.DelYButton);
 }
 
-HelpWindow *ButtonKeys::helpWindow() const
-{
-    return help_;
-}
-
 void ButtonKeys::showHelp()
 {
     if (!help_)
@@ -122,16 +120,12 @@ void ButtonKeys::showHelp()
 
 bool ButtonKeys::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::ShortcutOverride)
-        return QObject::eventFilter(watched, event);
-    const auto &key = static_cast<const QKeyEvent &>(*event);
-    const QKeySequence pressed(
-        QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
-    for (const QKeySequence *own :
-         {&SaveKey, &LoadKey, &PrintKey, &CalcKey, &AddKey, &DeleteKey, &HelpKey}) {
-        if (pressed == *own) {
-            // Unaccepted, the key goes on to the window's shortcut.
-            event->ignore();
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto &key = static_cast<const QKeyEvent &>(*event);
+        if (QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())) ==
+            DeleteKey) {
+            // Accepted, the key goes to the box as a key press.
+            event->accept();
             return true;
         }
     }

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <QKeySequence>
 #include <QObject>
 #include <QPointer>
 
 class HelpWindow;
-class QAction;
 class QPushButton;
 class TForm1;
 class TStringGrid;
@@ -19,7 +17,7 @@ class TStringGrid;
 // A click takes the focus out of a sheet before its button acts, which ends
 // the typing visit as a step and takes away an empty row that Return added;
 // a key does the same first, leaving the focus where it was. In a name box
-// Ctrl+Delete keeps its own meaning (delete the word to the right).
+// Ctrl+Delete keeps its meaning there, deleting the word to the right.
 //   "12.5", Return (row 2 empty and open), F9 → 計算 of one row, as a click
 class ButtonKeys : public QObject
 {
@@ -27,16 +25,11 @@ public:
     // Installs itself on the window, which it belongs to.
     explicit ButtonKeys(TForm1 &window);
 
-    static const QKeySequence SaveKey, LoadKey, PrintKey, CalcKey, AddKey, DeleteKey, HelpKey;
-
-    // The help window once F1 has opened it.
-    HelpWindow *helpWindow() const;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void addKey(const QKeySequence &key, bool repeats, void (ButtonKeys::*run)());
+    void addKey(QKeyCombination key, bool repeats, void (ButtonKeys::*run)());
     // What a click does first, then the click.
     void press(QPushButton &button);
     void pressOnSheet(QPushButton &xButton, QPushButton &yButton);

@@ -1,21 +1,16 @@
 #include "app/window/HelpWindow.h"
 
 #include "app/grid/SheetContextMenu.h"
-#include "app/window/ButtonKeys.h"
 #include "app/window/TForm1.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
-
-QString keyName(const QKeySequence &key)
-{
-    return key.toString(QKeySequence::NativeText).toHtmlEscaped();
-}
 
 QString row(const QString &key, const QString &does)
 {
@@ -41,16 +36,16 @@ QString menuRows(TStringGrid &grid)
 QString guide(TForm1 &window)
 {
     QString text = QStringLiteral("<h3>ボタンのキー</h3><table cellspacing=\"4\">");
-    text += row(keyName(ButtonKeys::SaveKey), QStringLiteral("保存"));
-    text += row(keyName(ButtonKeys::LoadKey), QStringLiteral("読出"));
-    text += row(keyName(ButtonKeys::PrintKey), QStringLiteral("印刷"));
-    text += row(keyName(ButtonKeys::CalcKey), QStringLiteral("計算"));
-    text += row(keyName(ButtonKeys::AddKey),
+    text += row(QStringLiteral("Ctrl+S"), QStringLiteral("保存"));
+    text += row(QStringLiteral("Ctrl+O"), QStringLiteral("読出"));
+    text += row(QStringLiteral("Ctrl+P"), QStringLiteral("印刷"));
+    text += row(QStringLiteral("F9"), QStringLiteral("計算"));
+    text += row(QStringLiteral("Insert"),
                 QStringLiteral("追加（入力中の表、または最後に入力した表に）"));
-    text += row(keyName(ButtonKeys::DeleteKey), QStringLiteral("削除（同じ表から）"));
+    text += row(QStringLiteral("Ctrl+Delete"), QStringLiteral("削除（同じ表から）"));
     text += row(QStringLiteral("Ctrl+Z"), QStringLiteral("元に戻す"));
     text += row(QStringLiteral("Ctrl+Y, Ctrl+Shift+Z"), QStringLiteral("やり直し"));
-    text += row(keyName(ButtonKeys::HelpKey), QStringLiteral("この説明"));
+    text += row(QStringLiteral("F1"), QStringLiteral("この説明"));
     text += QStringLiteral("</table><h3>値のセルのキー</h3><table cellspacing=\"4\">");
     text += row(QStringLiteral("Return, Enter"),
                 QStringLiteral("確定して下のセルへ。最後の行に値があれば新しい行を開く"));
@@ -82,6 +77,12 @@ HelpWindow::HelpWindow(TForm1 &window) : QDialog(&window), text_(guide(window))
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(buttons);
+    // Beside the window rather than over the sheets, where the screen has room.
+    adjustSize();
+    const QPoint beside = window.frameGeometry().topRight() + QPoint(8, 0);
+    const QScreen *screen = window.screen();
+    if (screen && screen->availableGeometry().contains(QRect(beside, frameGeometry().size())))
+        move(beside);
 }
 
 QString HelpWindow::text() const

@@ -119,29 +119,29 @@ private slots:
         QTest::addColumn<char>("mark");
         QTest::addColumn<QString>("expected");
         QTest::newRow("empty") << int(F::Empty) << '.'
-                               << QStringLiteral("値が空です。計算には数値が要ります。");
+                               << QStringLiteral("値が空です。\n計算には数値が要ります。");
         QTest::newRow("full-width")
             << int(F::FullWidth) << '.'
-            << QStringLiteral("全角の数字・符号・小数点は数値として読めません。右クリックの"
-                              "「数字を半角に直す」で半角にできます。");
+            << QStringLiteral("全角の数字・符号・小数点は数値として読めません。\n"
+                              "右クリックの「数字を半角に直す」で半角にできます。");
         QTest::newRow("minus") << int(F::FullWidthMinus) << '.'
-                               << QStringLiteral("全角のマイナス「－」は符号として読めません。"
+                               << QStringLiteral("全角のマイナス「－」は符号として読めません。\n"
                                                  "半角の「-」を使うか、右クリックの"
                                                  "「数字を半角に直す」で直せます。");
         QTest::newRow("thousands, mark '.'")
             << int(F::ThousandsSeparator) << '.'
-            << QStringLiteral("桁区切り（1,234 の「,」など）は読めません。1234.5 のように"
+            << QStringLiteral("桁区切り（1,234 の「,」など）は読めません。\n1234.5 のように"
                               "区切らずに書いてください。");
         QTest::newRow("thousands, mark ','")
             << int(F::ThousandsSeparator) << ','
-            << QStringLiteral("桁区切り（1.234 の「.」など）は読めません。1234,5 のように"
+            << QStringLiteral("桁区切り（1.234 の「.」など）は読めません。\n1234,5 のように"
                               "区切らずに書いてください。");
         QTest::newRow("comma, mark '.'")
             << int(F::OtherDecimalMark) << '.'
-            << QStringLiteral("小数点は「.」です。「,」は小数点として読めません。");
+            << QStringLiteral("小数点は「.」です。\n「,」は小数点として読めません。");
         QTest::newRow("point, mark ','")
             << int(F::OtherDecimalMark) << ','
-            << QStringLiteral("小数点は「,」です。「.」は小数点として読めません。");
+            << QStringLiteral("小数点は「,」です。\n「.」は小数点として読めません。");
         QTest::newRow("not a number")
             << int(F::NotANumber) << '.' << QStringLiteral("数値として読めません。");
     }
