@@ -12,7 +12,7 @@ else()
     set(program "${CMAKE_INSTALL_PREFIX}/${TTEST_INSTALL_BINDIR}/ttest")
 endif()
 
-# The Desktop Entry Specification's Exec rules: a literal % doubles; a path
+# The desktop entry format's rules for Exec: a literal % doubles; a path
 # with a reserved character is quoted, with " ` $ \ escaped inside the
 # quotes; the backslashes of the string are then escaped once more.
 string(REPLACE "%" "%%" exec "${program}")

@@ -23,7 +23,8 @@ const QKeyCombination HelpKey(Qt::Key_F1);
 } // namespace
 
 ButtonKeys::ButtonKeys(TForm1 &window)
-    : QObject(&window), window_(window), lastSheet_(window.StringGridX)
+    : QObject(&window), window_(window), gridX_(window.StringGridX), gridY_(window.StringGridY),
+      lastSheet_(window.StringGridX)
 {
     addKey(SaveKey, false, &ButtonKeys::save);
     addKey(LoadKey, false, &ButtonKeys::load);
@@ -55,8 +56,8 @@ void ButtonKeys::addKey(QKeyCombination key, bool repeats, void (ButtonKeys::*ru
 
 TStringGrid *ButtonKeys::sheetOf(const QWidget *widget) const
 {
-    for (TStringGrid *grid : {window_.StringGridX, window_.StringGridY})
-        if (widget && (widget == grid || grid->isAncestorOf(widget)))
+    for (TStringGrid *grid : {gridX_.data(), gridY_.data()})
+        if (grid && widget && (widget == grid || grid->isAncestorOf(widget)))
             return grid;
     return nullptr;
 }
@@ -64,7 +65,7 @@ TStringGrid *ButtonKeys::sheetOf(const QWidget *widget) const
 void ButtonKeys::press(QPushButton &button)
 {
     TStringGrid *focused = sheetOf(QApplication::focusWidget());
-    for (TStringGrid *grid : {window_.StringGridX, window_.StringGridY}) {
+    for (TStringGrid *grid : {gridX_.data(), gridY_.data()}) {
         grid->ReportTyping();
         grid->DropEmptyEntryRow();
     }
@@ -76,7 +77,7 @@ void ButtonKeys::press(QPushButton &button)
 
 void ButtonKeys::pressOnSheet(QPushButton &xButton, QPushButton &yButton)
 {
-    press(lastSheet_ == window_.StringGridY ? yButton : xButton);
+    press(lastSheet_ == gridY_ ? yButton : xButton);
 }
 
 void ButtonKeys::save()

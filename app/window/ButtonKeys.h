@@ -1,12 +1,13 @@
 #pragma once
 
+#include "app/grid/TStringGrid.h"
+
 #include <QObject>
 #include <QPointer>
 
 class HelpWindow;
 class QPushButton;
 class TForm1;
-class TStringGrid;
 
 // The window's keys for its buttons, wherever the focus is in the window, a
 // sheet's typing box included; each does exactly what a click on its button
@@ -43,6 +44,9 @@ private:
     TStringGrid *sheetOf(const QWidget *widget) const;
 
     TForm1 &window_;
+    // The window deletes its sheets before its other children, this among
+    // them, and the focus moves as they go.
+    QPointer<TStringGrid> gridX_, gridY_;
     TStringGrid *lastSheet_;
     QPointer<HelpWindow> help_;
 };
