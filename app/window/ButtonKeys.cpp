@@ -56,16 +56,20 @@ void ButtonKeys::addKey(QKeyCombination key, bool repeats, void (ButtonKeys::*ru
 
 TStringGrid *ButtonKeys::sheetOf(const QWidget *widget) const
 {
-    for (TStringGrid *grid : {gridX_.data(), gridY_.data()})
-        if (grid && widget && (widget == grid || grid->isAncestorOf(widget)))
-            return grid;
+    const auto within = [widget](const QWidget *grid) {
+        return grid && widget && (widget == grid || grid->isAncestorOf(widget));
+    };
+    if (within(gridX_))
+        return window_.StringGridX;
+    if (within(gridY_))
+        return window_.StringGridY;
     return nullptr;
 }
 
 void ButtonKeys::press(QPushButton &button)
 {
     TStringGrid *focused = sheetOf(QApplication::focusWidget());
-    for (TStringGrid *grid : {gridX_.data(), gridY_.data()}) {
+    for (TStringGrid *grid : {window_.StringGridX, window_.StringGridY}) {
         grid->ReportTyping();
         grid->DropEmptyEntryRow();
     }
@@ -77,7 +81,7 @@ void ButtonKeys::press(QPushButton &button)
 
 void ButtonKeys::pressOnSheet(QPushButton &xButton, QPushButton &yButton)
 {
-    press(lastSheet_ == gridY_ ? yButton : xButton);
+    press(lastSheet_ == window_.StringGridY ? yButton : xButton);
 }
 
 void ButtonKeys::save()

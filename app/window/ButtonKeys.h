@@ -1,13 +1,12 @@
 #pragma once
 
-#include "app/grid/TStringGrid.h"
-
 #include <QObject>
 #include <QPointer>
 
 class HelpWindow;
 class QPushButton;
 class TForm1;
+class TStringGrid;
 
 // The window's keys for its buttons, wherever the focus is in the window, a
 // sheet's typing box included; each does exactly what a click on its button
@@ -44,9 +43,9 @@ private:
     TStringGrid *sheetOf(const QWidget *widget) const;
 
     TForm1 &window_;
-    // The window deletes its sheets before its other children, this among
-    // them, and the focus moves as they go.
-    QPointer<TStringGrid> gridX_, gridY_;
+    // The sheets, as widgets only: the window deletes them before its other
+    // children, this among them, and the focus moves as they go.
+    QPointer<QWidget> gridX_, gridY_;
     TStringGrid *lastSheet_;
     QPointer<HelpWindow> help_;
 };
