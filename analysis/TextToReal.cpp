@@ -97,3 +97,13 @@ Extended TextToReal(QByteArrayView text, char decimalMark)
         throw EConvertError(text);
     return negative ? -magnitude : magnitude;
 }
+
+bool IsNumberText(QByteArrayView text, char decimalMark)
+{
+    try {
+        TextToReal(text, decimalMark);
+        return true;
+    } catch (const EConvertError &) {
+        return false;
+    }
+}

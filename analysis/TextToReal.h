@@ -13,3 +13,7 @@
 //   " 12 " → 12   "-.5" → −0.5   "." → 0   "2.5e" → 2.5   "1E600" → 10^600
 //   "" " " "e5" "1,5" "1E6000" "1E4933" "INF" → throw   (mark ',': "1,5" → 1.5)
 Extended TextToReal(QByteArrayView text, char decimalMark);
+
+// Whether TextToReal takes the text, as 計算 will read it.
+//   "61.2" '.' → true   "１２" '.' → false   "1,5" ',' → true   "" → false
+bool IsNumberText(QByteArrayView text, char decimalMark);

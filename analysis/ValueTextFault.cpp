@@ -3,21 +3,10 @@
 #include "analysis/TextToReal.h"
 #include "sheets/HalfWidthDigits.h"
 #include "textio/Cp932.h"
-#include "textio/SystemErrors.h"
 
 #include <algorithm>
 
 namespace {
-
-bool takes(QByteArrayView text, char decimalMark)
-{
-    try {
-        TextToReal(text, decimalMark);
-        return true;
-    } catch (const EConvertError &) {
-        return false;
-    }
-}
 
 bool isDigit(char c)
 {
@@ -139,7 +128,7 @@ char otherDecimalMarkOf(QByteArrayView text, char decimalMark)
             continue;
         QByteArray marked = text.toByteArray();
         marked.replace(other, decimalMark);
-        if (takes(marked, decimalMark))
+        if (IsNumberText(marked, decimalMark))
             return other;
     }
     return 0;
@@ -152,7 +141,7 @@ bool isNumberWithoutInnerBlanks(QByteArrayView text, char decimalMark)
         return false;
     QByteArray joined = inner.toByteArray();
     joined.replace(" ", "");
-    return takes(joined, decimalMark);
+    return IsNumberText(joined, decimalMark);
 }
 
 // The texts give the user's own mark in place of the "%1" and the other
@@ -169,7 +158,7 @@ QByteArray withMarks(const char *utf8, char mark, char other)
 
 std::optional<ValueTextFault> FaultOfValueText(QByteArrayView text, char decimalMark)
 {
-    if (takes(text, decimalMark))
+    if (IsNumberText(text, decimalMark))
         return std::nullopt;
     if (text.isEmpty())
         return ValueTextFault::Empty;

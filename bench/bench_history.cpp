@@ -5,6 +5,7 @@
 // more than its bound, so the peak stops growing after the first few loads.
 //   build/bench/bench_history [ROWS [LOADS]]
 
+#include "analysis/TextToReal.h"
 #include "app/grid/TStringGrid.h"
 #include "app/history/WindowHistory.h"
 #include "app/platform/MessageBox.h"
@@ -81,8 +82,9 @@ int main(int argc, char *argv[])
     SampleData data;
     SilentBox messages; // loads show no messages
     QWidget window;
-    TStringGrid gridX(data.sheetX, messages, &window);
-    TStringGrid gridY(data.sheetY, messages, &window);
+    const NumberTest isNumber = [](QByteArrayView text) { return IsNumberText(text, '.'); };
+    TStringGrid gridX(data.sheetX, messages, isNumber, &window);
+    TStringGrid gridY(data.sheetY, messages, isNumber, &window);
     QLineEdit nameBoxX(&window);
     QLineEdit nameBoxY(&window);
     gridX.setGeometry(24, 104, 169, 225);

@@ -5,6 +5,7 @@
 // of 20 rows; then 数字を半角に直す on the whole sheet, made and undone as the
 // window's step does. Prints the median, fastest and slowest of each.
 
+#include "analysis/TextToReal.h"
 #include "app/grid/SheetTableModel.h"
 #include "app/grid/TStringGrid.h"
 #include "app/history/RowTextsCommand.h"
@@ -64,7 +65,8 @@ void timeTheGrid(int rows, const char *label)
 {
     SampleSheet sheet = sheetOf(rows);
     SilentBox messages;
-    TStringGrid grid(sheet, messages, nullptr);
+    TStringGrid grid(
+        sheet, messages, [](QByteArrayView cell) { return IsNumberText(cell, '.'); }, nullptr);
     grid.resize(169, 225);
     grid.show();
     QApplication::processEvents();
@@ -100,7 +102,8 @@ int main(int argc, char *argv[])
 
     SampleSheet sheet = sheetOf(SampleSheet::MaxObservations);
     SilentBox messages;
-    TStringGrid grid(sheet, messages, nullptr);
+    TStringGrid grid(
+        sheet, messages, [](QByteArrayView cell) { return IsNumberText(cell, '.'); }, nullptr);
     QUndoStack steps;
     std::vector<double> convert, undo;
     for (int i = 0; i < Repeats; ++i) {

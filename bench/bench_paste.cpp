@@ -2,14 +2,20 @@
 // copy them) into row 1 of a fresh sheet: the clipboard text read as cells,
 // the sheet filled, and the whole paste as the window makes it (offscreen):
 // the grid's request made a step of a history, the grid told of the new rows.
+// Then a block of two such columns under a header line, as a paste and as a
+// CSV file's bytes: read, laid out and made into both sheets.
 // Prints the median, fastest and slowest of each.
 
+#include "analysis/TextToReal.h"
 #include "app/grid/SheetTableModel.h"
 #include "app/grid/TStringGrid.h"
 #include "app/history/PasteCommand.h"
 #include "app/platform/MessageBox.h"
 #include "sheets/PastedColumn.h"
+#include "sheets/SampleData.h"
 #include "sheets/SampleSheet.h"
+#include "sheets/TwoColumns.h"
+#include "sheets/TwoColumnText.h"
 
 #include <QApplication>
 #include <QString>
@@ -70,12 +76,13 @@ int main(int argc, char *argv[])
 
         SampleSheet shown("   X  =");
         SilentBox messages;
-        TStringGrid grid(shown, messages, nullptr);
+        TStringGrid grid(
+            shown, messages, [](QByteArrayView cell) { return IsNumberText(cell, '.'); }, nullptr);
         QUndoStack steps;
-        QObject::connect(&grid, &TStringGrid::pasteRequested,
-                         [&](int row, const std::vector<QByteArray> &texts) {
-                             steps.push(new PasteCommand(grid.sheetModel(), row, texts));
-                         });
+        QObject::connect(
+            &grid, &TStringGrid::pasteRequested, [&](const TStringGrid::ColumnPaste &paste) {
+                steps.push(new PasteCommand(grid.sheetModel(), paste.row, paste.texts));
+            });
         grid.resize(169, 225);
         grid.show();
         QApplication::processEvents();
@@ -87,9 +94,35 @@ int main(int argc, char *argv[])
             return 1;
     }
 
+    QString block = QStringLiteral("体重\t身長\n");
+    for (int r = 1; r <= Lines; ++r) {
+        std::snprintf(line, sizeof line, "%d.%04d\t%d.%04d\n", 40 + r % 30, r % 10000, 150 + r % 40,
+                      r % 9000);
+        block += QLatin1String(line);
+    }
+    QByteArray csv = block.toUtf8();
+    csv.replace('\t', ',');
+    const NumberTest isNumber = [](QByteArrayView cell) { return IsNumberText(cell, '.'); };
+    std::vector<double> blockPaste, blockFile;
+    for (int i = 0; i < Repeats; ++i) {
+        const SampleData shown;
+        SampleData pasted;
+        blockPaste.push_back(timeMs([&] {
+            const PastedColumn column = ParsePastedColumn(block);
+            pasted = TwoColumns::FromFields(column.cells, column.seconds, isNumber).Applied(shown);
+        }));
+        SampleData read;
+        blockFile.push_back(
+            timeMs([&] { read = TwoColumnText::Parse(csv, '.', isNumber).Applied(shown); }));
+        if (pasted.sheetY.RowCount() != Lines + 1 || read.sheetY.RowCount() != Lines + 1)
+            return 1;
+    }
+
     std::printf("%d lines, %d rounds\n", Lines, Repeats);
     print("read the text", parse);
     print("fill the sheet", fill);
     print("paste in the window", window);
+    print("two columns, pasted", blockPaste);
+    print("two columns, CSV", blockFile);
     return 0;
 }

@@ -13,6 +13,16 @@ constexpr char CtrlZ = '\x1A';
 
 } // namespace
 
+std::optional<QByteArray> PastedColumn::HeaderLine(const NumberTest &isNumber) const
+{
+    if (hasTabs() || cells.size() < 2 || cells.front().isEmpty() || isNumber(cells.front()))
+        return std::nullopt;
+    if (!std::all_of(cells.begin() + 1, cells.end(),
+                     [&](const QByteArray &cell) { return isNumber(cell); }))
+        return std::nullopt;
+    return cells.front();
+}
+
 PastedColumn ParsePastedColumn(QStringView text)
 {
     // Converted as a whole: CR, LF, tab and Ctrl-Z never occur inside a
@@ -29,9 +39,19 @@ PastedColumn ParsePastedColumn(QStringView text)
         while (lineEnd != end && *lineEnd != CR && *lineEnd != LF)
             ++lineEnd;
         const char *fieldEnd = std::find(p, lineEnd, Tab);
-        if (fieldEnd != lineEnd)
-            column.cutAtTabs = true;
         column.cells.emplace_back(p, fieldEnd - p);
+        if (fieldEnd != lineEnd) {
+            // The lines before the first tab had no second field.
+            column.seconds.resize(column.cells.size() - 1);
+            const char *second = fieldEnd + 1;
+            const char *secondEnd = std::find(second, lineEnd, Tab);
+            column.seconds.emplace_back(second, secondEnd - second);
+            // Empty fields past the second lose nothing.
+            column.moreColumns = column.moreColumns ||
+                                 std::any_of(secondEnd, lineEnd, [](char c) { return c != Tab; });
+        } else if (column.hasTabs()) {
+            column.seconds.emplace_back();
+        }
         p = lineEnd;
         if (p != end && *p++ == CR && p != end && *p == LF)
             ++p;

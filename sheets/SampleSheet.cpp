@@ -44,6 +44,14 @@ SampleSheet SampleSheet::WithRowCount(long long count) const
     return sheet;
 }
 
+SampleSheet SampleSheet::WithValues(const std::vector<QByteArray> &texts) const
+{
+    SampleSheet sheet = WithRowCount(static_cast<long long>(std::max<size_t>(texts.size(), 1)) + 1);
+    for (size_t i = 0; i < texts.size(); ++i)
+        sheet.values_.set(i, texts[i]);
+    return sheet;
+}
+
 void SampleSheet::SetValues(int firstRow, std::span<const QByteArrayView> texts)
 {
     if (texts.empty())

@@ -44,6 +44,12 @@ public:
     // without copying texts it would overwrite. Throws as SetRowCount does.
     //   rows a b c, current row 3: WithRowCount(3) → rows "" "", current row 2
     SampleSheet WithRowCount(long long count) const;
+    // The same for a column of texts, from row 1 on: WithRowCount of the
+    // texts' count + 1, or one empty row for no texts.
+    //   rows a b c, current row 3: WithValues({"x", "y"}) → x y, current row 2
+    //   WithValues({}) → one row ""
+    // Throws as WithRowCount does, before any row is made.
+    SampleSheet WithValues(const std::vector<QByteArray> &texts) const;
     // Rows firstRow … firstRow + size − 1 take the texts. Calls for rows of
     // their own may run on several threads at once, as a load's do. Throws
     // std::out_of_range, before any change, for a row the sheet does not have.

@@ -435,6 +435,24 @@ void ReadTextLines(LineFile &file, qsizetype count,
     CheckIo(file);
 }
 
+QByteArray ReadRemainingBytes(LineFile &file)
+{
+    LineFile::State &s = *file.state_;
+    QByteArray bytes;
+    if (s.mode != LineFile::Mode::Reading) {
+        s.record(NotOpenForIt);
+    } else {
+        for (QByteArrayView chunk = s.reader.available(); !chunk.isEmpty();
+             chunk = s.reader.available()) {
+            bytes.append(chunk);
+            s.reader.consume(chunk.size());
+        }
+        s.record(s.reader.takeError());
+    }
+    CheckIo(file);
+    return bytes;
+}
+
 int32_t ReadIntegerLine(LineFile &file)
 {
     LineFile::State &s = *file.state_;

@@ -80,6 +80,10 @@ QByteArray ReadTextLine(LineFile &file);
 using LineBatch = std::span<const QByteArrayView>;
 void ReadTextLines(LineFile &file, qsizetype count,
                    const std::function<void(qsizetype first, LineBatch lines)> &take);
+// The rest of the file's bytes as they are, line ends included, up to the
+// end of the file (which a Ctrl-Z is, as for every read); empty at the end.
+//   "a\r\nb\x1A c" after ReadTextLine → "b"
+QByteArray ReadRemainingBytes(LineFile &file);
 // The next integer (decimal or $/x/0x hexadecimal), skipping blanks and line
 // ends; 0 at the end of the file; 106 for anything else.
 int32_t ReadIntegerLine(LineFile &file);
@@ -116,6 +120,7 @@ private:
     friend QByteArray ReadTextLine(LineFile &);
     friend void ReadTextLines(LineFile &, qsizetype,
                               const std::function<void(qsizetype, LineBatch)> &);
+    friend QByteArray ReadRemainingBytes(LineFile &);
     friend int32_t ReadIntegerLine(LineFile &);
     friend void CloseLineFile(LineFile &);
     friend void CheckIo(LineFile &);

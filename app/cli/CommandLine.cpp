@@ -48,6 +48,8 @@ QByteArray CommandLine::HelpText(bool japanese)
 
   ttest                     ウィンドウを開きます。
   ttest データファイル      ウィンドウを開き、データファイルを「読出」と同じく読み出します。
+  ttest 表.csv | 表.tsv     ウィンドウを開き、2 列の表（カンマ、セミコロンまたはタブ区切り）を
+                            X と Y のシートに読み込みます。見出しの行は変数名になります。
   ttest --report データファイル 結果ファイル
                             ウィンドウを開かずに、データファイルの計算結果を
                             「計算」と同じ内容で結果ファイルに書き出します。
@@ -66,6 +68,9 @@ Student t-test of two independent samples with pooled variance.
   ttest                     opens the window.
   ttest DATAFILE            opens the window with DATAFILE loaded, as the
                             load button (読出) loads it.
+  ttest FILE.csv | FILE.tsv opens the window with the two columns of a text
+                            file (comma, semicolon or tab separated) in the X
+                            and Y sheets, a header row as the names.
   ttest --report DATAFILE REPORTFILE
                             writes the results report of DATAFILE to
                             REPORTFILE without a window, byte for byte as the

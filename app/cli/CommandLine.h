@@ -8,6 +8,7 @@
 // environment variables (QT_QPA_PLATFORM ...) stand in for them.
 //   {"ttest"}                          → Window, no file
 //   {"ttest", "a.dat"}                 → Window, dataFile "a.dat"
+//   {"ttest", "a.csv"}                 → Window, dataFile "a.csv" (read by its name)
 //   {"ttest", "--report", "a.dat", "-"} → Report, dataFile "a.dat", reportFile "-"
 //   {"ttest", "--version", "x"}        → Version (help and version go first)
 //   {"ttest", "a.dat", "b.dat"}        → UsageError
@@ -22,7 +23,9 @@ public:
     static CommandLine Parse(const QStringList &arguments);
 
     Action action() const { return action_; }
-    // Window: the file to load at start-up, empty for none. Report: DATAFILE.
+    // Window: the file to load at start-up, empty for none: a data file, or
+    // a two-column text file by its .csv or .tsv name (TwoColumnText).
+    // Report: DATAFILE.
     const QString &dataFile() const { return dataFile_; }
     // Report: REPORTFILE, or "-" for standard output.
     const QString &reportFile() const { return reportFile_; }

@@ -39,9 +39,13 @@ SheetContextMenu::SheetContextMenu(TStringGrid &grid, QLineEdit *typingBox) : QM
         // the grid's, while the menu is open only the menu's.
         paste_->setShortcut(QKeySequence::Paste);
     }
+    replacingPaste_ =
+        addAction(QStringLiteral("置き換えて貼り付け"), &grid, &TStringGrid::PasteReplacing);
     addSeparator();
     halfWidth_ =
         addAction(QStringLiteral("数字を半角に直す"), &grid, &TStringGrid::halfWidthRequested);
+    clear_ = addAction(QStringLiteral("シートを空にする"), &grid, &TStringGrid::Clear);
+    textFile_ = addAction(QStringLiteral("CSV を読み込む…"), &grid, &TStringGrid::ChooseTextFile);
 }
 
 SheetContextMenu::~SheetContextMenu() = default;

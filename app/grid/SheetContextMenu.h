@@ -9,9 +9,12 @@ class TStringGrid;
 
 // The context menu of a sheet: "値をコピー" (every value text, a column for a
 // spreadsheet), "貼り付け" (TStringGrid::PasteText of the clipboard, shown
-// with its key, Ctrl+V) and "数字を半角に直す" (halfWidthRequested). Over the
-// open typing box it is the box's own editing menu, whose paste fills the
-// column as Ctrl+V does, with "値をコピー" and "数字を半角に直す" added.
+// with its key, Ctrl+V), "置き換えて貼り付け" (the clipboard's column in place
+// of the whole sheet), "数字を半角に直す" (halfWidthRequested), "シートを空にする"
+// (one empty row, as at start-up) and "CSV を読み込む…" (a two-column text
+// file into both sheets). Over the open typing box it is the box's own
+// editing menu, whose paste fills the column as Ctrl+V does, with the
+// sheet's items added.
 class SheetContextMenu : public QMenu
 {
 public:
@@ -20,11 +23,17 @@ public:
 
     QAction *copyValuesAction() const { return copyValues_; }
     QAction *pasteAction() const { return paste_; }
+    QAction *replacingPasteAction() const { return replacingPaste_; }
+    QAction *clearAction() const { return clear_; }
+    QAction *textFileAction() const { return textFile_; }
     QAction *halfWidthAction() const { return halfWidth_; }
 
 private:
     std::unique_ptr<QMenu> boxMenu_; // owns the typing box's own actions
     QAction *copyValues_ = nullptr;
     QAction *paste_ = nullptr;
+    QAction *replacingPaste_ = nullptr;
+    QAction *clear_ = nullptr;
+    QAction *textFile_ = nullptr;
     QAction *halfWidth_ = nullptr;
 };

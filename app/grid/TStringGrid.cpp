@@ -36,9 +36,10 @@ void setUpHeader(QHeaderView &header)
 
 } // namespace
 
-TStringGrid::TStringGrid(SampleSheet &sheet, MessageBox &messages, QWidget *parent)
+TStringGrid::TStringGrid(SampleSheet &sheet, MessageBox &messages, NumberTest isNumber,
+                         QWidget *parent)
     : QTableView(parent), model_(*new SheetTableModel(sheet, this)), messages_(messages),
-      delegate_(new CellEditorDelegate(this))
+      isNumber_(std::move(isNumber)), delegate_(new CellEditorDelegate(this))
 {
     setModel(&model_);
     setItemDelegate(delegate_);
@@ -395,7 +396,28 @@ void TStringGrid::Paste()
     PasteText(QGuiApplication::clipboard()->text());
 }
 
-void TStringGrid::PasteText(const QString &text)
+void TStringGrid::PasteReplacing()
+{
+    PasteText(QGuiApplication::clipboard()->text(), PasteMode::Replace);
+}
+
+template <typename Request> bool TStringGrid::changedBy(Request request)
+{
+    // Whoever takes the request makes the change, or refuses it (too many
+    // rows) in its own way; the model tells which.
+    bool changed = false;
+    const auto made = [&changed] { changed = true; };
+    const QMetaObject::Connection pasted =
+        connect(&model_, &SheetTableModel::valuesPasted, this, made);
+    const QMetaObject::Connection replaced =
+        connect(&model_, &QAbstractItemModel::modelReset, this, made);
+    request();
+    disconnect(pasted);
+    disconnect(replaced);
+    return changed;
+}
+
+void TStringGrid::PasteText(const QString &text, PasteMode mode)
 {
     PastedColumn column;
     try {
@@ -406,41 +428,59 @@ void TStringGrid::PasteText(const QString &text)
     }
     if (column.cells.empty())
         return;
+    if (column.hasTabs()) {
+        pasteSheets(column);
+        return;
+    }
+    const bool replacing = mode == PasteMode::Replace;
     QLineEdit *box = delegate_->openEditor();
-    if (column.isPlainLine() && box) {
+    if (column.isPlainLine() && box && !replacing) {
         box->insert(text);
         return;
     }
     const QModelIndex current = currentIndex();
     if (!current.isValid())
         return;
-    int row = model_.sheetRow(current);
-    std::vector<QByteArray> texts = std::move(column.cells);
+    ColumnPaste paste;
+    paste.row = replacing ? 1 : model_.sheetRow(current);
+    paste.replacing = replacing;
+    if (paste.row == 1)
+        paste.name = column.HeaderLine(isNumber_);
+    paste.texts = std::move(column.cells);
+    if (paste.name)
+        paste.texts.erase(paste.texts.begin());
     // Into an empty new-entry row the column goes as if Return had not added
     // the row: from the row above, which is given its own text again, so
     // that undoing the paste leaves no empty row.
-    const bool intoEntryRow = entryRow_ == row && model_.sheet().Value(row).isEmpty();
+    const bool intoEntryRow =
+        !replacing && entryRow_ == paste.row && model_.sheet().Value(paste.row).isEmpty();
     if (intoEntryRow) {
-        --row;
-        texts.insert(texts.begin(), model_.sheet().Value(row).toByteArray());
+        --paste.row;
+        paste.texts.insert(paste.texts.begin(), model_.sheet().Value(paste.row).toByteArray());
     }
-    // Whoever takes the request makes the paste, or refuses it (too many
-    // rows) in its own way; the model tells which.
-    bool pasted = false;
-    const QMetaObject::Connection made =
-        connect(&model_, &SheetTableModel::valuesPasted, this, [&pasted] { pasted = true; });
-    emit pasteRequested(row, texts);
-    disconnect(made);
-    if (!pasted)
+    if (!changedBy([&] { emit pasteRequested(paste); }))
         return;
     if (intoEntryRow)
-        setCurrentIndex(IndexOf(row + 1));
+        setCurrentIndex(IndexOf(paste.row + 1));
+    showPasted();
+}
+
+void TStringGrid::pasteSheets(const PastedColumn &column)
+{
+    TwoColumns columns = TwoColumns::FromFields(column.cells, column.seconds, isNumber_);
+    if (!changedBy([&] { emit sheetsPasteRequested(columns); }))
+        return;
+    showPasted();
+    if (column.moreColumns)
+        messages_.ShowMessage(Cp932("貼り付けたのは最初の2列だけです。"));
+}
+
+void TStringGrid::showPasted()
+{
     // The paste is a step of its own; Escape gives back what it left.
     openedText_ = model_.sheet().Value(model_.sheet().CurrentCell().row).toByteArray();
     if (QLineEdit *open = openBox())
         open->selectAll();
-    if (column.cutAtTabs)
-        messages_.ShowMessage(Cp932("貼り付けたのは最初の列だけです。"));
 }
 
 QString TStringGrid::ValuesText() const

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "sheets/NumberTest.h"
 #include "sheets/SampleSheet.h"
+#include "sheets/TwoColumns.h"
 
 #include <QByteArray>
 #include <QTableView>
@@ -10,6 +12,7 @@
 
 class CellEditorDelegate;
 class MessageBox;
+struct PastedColumn;
 class QLineEdit;
 class SheetTableModel;
 
@@ -26,13 +29,28 @@ class SheetTableModel;
 //                  box to box; Down on the last row: the text selected
 //   Escape         the text the cell held when the box opened, box kept open
 //   Ctrl+C         with nothing selected: the cell's text to the clipboard
-//   Ctrl+V         a text of several lines fills the column (PasteText)
+//   Ctrl+V         a text of several lines fills the column, a block of
+//                  columns both sheets (PasteText)
 class TStringGrid : public QTableView
 {
     Q_OBJECT
 
 public:
-    TStringGrid(SampleSheet &sheet, MessageBox &messages, QWidget *parent);
+    // isNumber reads a text as 計算 will, for the header lines and blocks of
+    // a paste.
+    TStringGrid(SampleSheet &sheet, MessageBox &messages, NumberTest isNumber, QWidget *parent);
+
+    // A column pasted into the sheet, as the history makes it.
+    struct ColumnPaste
+    {
+        int row = 1; // the first row the texts go to
+        std::vector<QByteArray> texts;
+        // A header line above the texts: the sheet's name from now on.
+        std::optional<QByteArray> name;
+        // The texts are the whole sheet from row 1 on: rows past them go.
+        bool replacing = false;
+    };
+    enum class PasteMode { Fill, Replace };
 
     // The grid's ColWidths: 0 the label column, 1 the value column.
     void SetColWidth(int col, int width);
@@ -79,17 +97,24 @@ public:
     // A clipboard text pasted at the current cell. Several lines (CR LF, LF
     // or CR each end one; a final line end adds none) are raised as
     // pasteRequested, to fill the value cells from the current row down, rows
-    // added at the bottom as needed, as one operation; of a line with tabs
-    // the first field only, told in a message box once the paste is made.
-    // One line without a line end is typed into the open typing box. A text
+    // added at the bottom as needed, as one operation. At row 1, a first line
+    // that is not a number above lines that all are is the sheet's name, not
+    // a value. One line without a line end is typed into the open typing
+    // box. Lines with tabs are a block of columns for both sheets, whatever
+    // the row (TwoColumns), raised as sheetsPasteRequested; fields past the
+    // second are told of in a message box once the paste is made. A text
     // holding a character that CP932 cannot hold is refused whole, with a
     // message naming it. Into an empty new-entry row the column is asked
     // for from the row above, which keeps its text, so that undoing the
     // paste leaves no empty row; the current cell then goes to the first
-    // line's row.
-    //   row 2 ← u"x\r\ny\nz\n" → pasteRequested(2, {"x", "y", "z"})
-    //   "a" "" (new-entry row 2) ← u"x\ny\n" → pasteRequested(1, {"a", "x", "y"})
-    void PasteText(const QString &text);
+    // line's row. Replace puts the column in place of the whole sheet, from
+    // row 1 on, a single line too.
+    //   row 2 ← u"x\r\ny\nz\n" → pasteRequested({2, {"x", "y", "z"}})
+    //   row 1 ← u"体重\n61\n58\n" → pasteRequested({1, {"61", "58"}, "体重"})
+    //   "a" "" (new-entry row 2) ← u"x\ny\n" → pasteRequested({1, {"a", "x", "y"}})
+    //   Replace ← u"5" → pasteRequested({1, {"5"}, none, replacing})
+    //   row 3 ← u"1\t2\n3\t4\n" → sheetsPasteRequested(X {"1", "3"}, Y {"2", "4"})
+    void PasteText(const QString &text, PasteMode mode = PasteMode::Fill);
     // Every value text, rows 1 … RowCount − 1, each ended by LF: a column
     // for a spreadsheet.
     //   a, "", 1.5 → u"a\n\n1.5\n"
@@ -99,8 +124,12 @@ public slots:
     // Puts the view's current cell where the sheet has it, and shows an open
     // typing box its cell's text: whenever the model's current cell moved.
     void SyncFromSheet();
-    void Paste();      // the clipboard's text
-    void CopyValues(); // ValuesText to the clipboard
+    void Paste();          // the clipboard's text
+    void PasteReplacing(); // the clipboard's text in place of the sheet
+    void CopyValues();     // ValuesText to the clipboard
+    // The context menu's requests, for whoever takes them.
+    void Clear() { emit clearRequested(); }
+    void ChooseTextFile() { emit textFileRequested(); }
 
 signals:
     void typingEdited(int row, const QByteArray &before, const QByteArray &after);
@@ -111,9 +140,15 @@ signals:
     void entryRowRequested();
     // A typing box opened on a cell, for those who watch its keys.
     void typingBoxOpened(QLineEdit *box);
-    // A column to paste from row on, as the model's PasteValues takes it;
-    // nothing changes unless whoever takes the request makes the paste.
-    void pasteRequested(int row, const std::vector<QByteArray> &texts);
+    // A column to paste; nothing changes unless whoever takes the request
+    // makes the paste.
+    void pasteRequested(const TStringGrid::ColumnPaste &paste);
+    // A block of columns in place of both sheets, as the paste of a column.
+    void sheetsPasteRequested(const TwoColumns &columns);
+    // The sheet to be one empty row again.
+    void clearRequested();
+    // A two-column text file to be chosen and read into both sheets.
+    void textFileRequested();
     // The menu's "数字を半角に直す": whoever takes the request turns the
     // sheet's full-width digits, signs and points to ASCII as one step.
     void halfWidthRequested();
@@ -136,6 +171,11 @@ private:
     void showHeaderState();
     QLineEdit *openBox() const;
     void dropLeftEntryRow();
+    // Raises a request, which whoever takes it may refuse; true when it made
+    // its change to the sheet.
+    template <typename Request> bool changedBy(Request request);
+    void pasteSheets(const PastedColumn &column);
+    void showPasted();
 
     struct TypingVisit
     {
@@ -146,6 +186,7 @@ private:
 
     SheetTableModel &model_; // a child of the grid
     MessageBox &messages_;
+    NumberTest isNumber_;
     CellEditorDelegate *delegate_;
     std::optional<TypingVisit> visit_;
     QByteArray openedText_; // what Escape gives back

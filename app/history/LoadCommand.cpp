@@ -8,8 +8,8 @@
 
 #include <utility>
 
-LoadCommand::LoadCommand(WindowParts parts, SampleData loaded)
-    : HistoryStep(QStringLiteral("読出")), parts_(parts), held_(std::move(loaded))
+LoadCommand::LoadCommand(WindowParts parts, SampleData loaded, const QString &text)
+    : HistoryStep(text), parts_(parts), held_(std::move(loaded))
 {
 }
 

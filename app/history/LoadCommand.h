@@ -4,15 +4,16 @@
 #include "app/history/WindowParts.h"
 #include "sheets/SampleData.h"
 
-// A load: both sheets and both names replaced at once. The command holds
-// the data that is not shown, moved rather than copied, so it takes the
-// memory the replaced sheets already took: first the loaded data, then, once
-// done, the data the load replaced. Redo and undo exchange the two, current
-// cells and fixed header rows included.
+// A load, or a block of two columns pasted or read from a text file: both
+// sheets and both names replaced at once, as the step named text. The
+// command holds the data that is not shown, moved rather than copied, so it
+// takes the memory the replaced sheets already took: first the loaded data,
+// then, once done, the data the load replaced. Redo and undo exchange the
+// two, current cells and fixed header rows included.
 class LoadCommand : public HistoryStep
 {
 public:
-    LoadCommand(WindowParts parts, SampleData loaded);
+    LoadCommand(WindowParts parts, SampleData loaded, const QString &text);
 
     void undo() override { exchange(); }
     void redo() override { exchange(); }

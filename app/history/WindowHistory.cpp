@@ -6,9 +6,11 @@
 #include "app/history/LoadCommand.h"
 #include "app/history/NameEditCommand.h"
 #include "app/history/PasteCommand.h"
+#include "app/history/ReplaceSheetCommand.h"
 #include "app/history/RowCommand.h"
 #include "app/history/RowTextsCommand.h"
 #include "app/history/StackEntry.h"
+#include "app/history/StepGroup.h"
 #include "sheets/HalfWidthDigits.h"
 
 #include <QAction>
@@ -238,15 +240,55 @@ void WindowHistory::DeleteRow(TStringGrid &grid)
 
 void WindowHistory::Load(SampleData loaded)
 {
-    step([this, &loaded] { push(std::make_unique<LoadCommand>(parts_, std::move(loaded))); });
+    Replace(std::move(loaded), QStringLiteral("読出"));
 }
 
-void WindowHistory::Paste(TStringGrid &grid, int row, const std::vector<QByteArray> &texts)
+void WindowHistory::Replace(SampleData replacement, const QString &stepName)
 {
-    step([this, &grid, row, &texts] {
+    step([this, &replacement, &stepName] {
+        push(std::make_unique<LoadCommand>(parts_, std::move(replacement), stepName));
+    });
+}
+
+WindowHistory::NameVisit &WindowHistory::nameOf(const TStringGrid &grid)
+{
+    return names_[&grid == &parts_.gridX ? 0 : 1];
+}
+
+void WindowHistory::Paste(TStringGrid &grid, const TStringGrid::ColumnPaste &paste)
+{
+    step([this, &grid, &paste] {
+        const QString text =
+            paste.replacing ? QStringLiteral("置き換えて貼り付け") : QStringLiteral("貼り付け");
+        std::vector<std::unique_ptr<HistoryStep>> steps;
         // Refused before it is a step.
-        grid.sheet().RequirePasteable(row, texts.size());
-        push(std::make_unique<PasteCommand>(grid.sheetModel(), row, texts));
+        if (paste.replacing) {
+            steps.push_back(std::make_unique<ReplaceSheetCommand>(
+                grid.sheetModel(), grid.sheet().WithValues(paste.texts), text));
+        } else {
+            grid.sheet().RequirePasteable(paste.row, paste.texts.size());
+            steps.push_back(
+                std::make_unique<PasteCommand>(grid.sheetModel(), paste.row, paste.texts));
+        }
+        const NameVisit &name = nameOf(grid);
+        if (paste.name && *paste.name != *name.name)
+            steps.push_back(
+                std::make_unique<NameEditCommand>(*name.box, *name.name, *name.name, *paste.name));
+        if (steps.size() == 1)
+            push(std::move(steps.front()));
+        else
+            push(std::make_unique<StepGroup>(text, std::move(steps)));
+    });
+}
+
+void WindowHistory::Clear(TStringGrid &grid)
+{
+    step([this, &grid] {
+        const SampleSheet &sheet = grid.sheet();
+        if (sheet.RowCount() == 2 && sheet.Value(1).isEmpty())
+            return;
+        push(std::make_unique<ReplaceSheetCommand>(grid.sheetModel(), sheet.WithValues({}),
+                                                   QStringLiteral("シートを空にする")));
     });
 }
 

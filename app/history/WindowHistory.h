@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/grid/TStringGrid.h"
 #include "app/history/HistoryStep.h"
 #include "app/history/WindowParts.h"
 
@@ -54,9 +55,17 @@ public:
     // Shows the loaded data in place of the window's; its step keeps the
     // replaced data.
     void Load(SampleData loaded);
-    // A column pasted into grid's sheet from row on (TStringGrid's
-    // pasteRequested). Too many rows throw ETooManyRows, changing nothing.
-    void Paste(TStringGrid &grid, int row, const std::vector<QByteArray> &texts);
+    // The same for the data a block of two columns brought (a paste, a text
+    // file), as the step named stepName.
+    void Replace(SampleData replacement, const QString &stepName);
+    // A column pasted into grid's sheet (TStringGrid's pasteRequested), from
+    // its row on or in place of the whole sheet, and the sheet's name where
+    // the paste brings one: one step. Too many rows throw ETooManyRows,
+    // changing nothing.
+    //   a b c, {2, {"x"}, "体重"} → a x c, name 体重;  undo → a b c, the old name
+    void Paste(TStringGrid &grid, const TStringGrid::ColumnPaste &paste);
+    // grid's sheet as one empty row; a sheet that is one already is no step.
+    void Clear(TStringGrid &grid);
     // The full-width digits, signs and points of grid's value cells turned
     // to ASCII (HalfWidthChanges), one step; none when nothing changes.
     void ConvertToHalfWidth(TStringGrid &grid);
@@ -106,6 +115,7 @@ private:
     void reportVisits();
     void restartVisits();
     void reportName(NameVisit &visit);
+    NameVisit &nameOf(const TStringGrid &grid);
     Focus focusNow() const;
     void giveFocusBack(const Focus &focus);
     bool leftToTheBox(QObject *watched, const QKeyEvent &key) const;

@@ -55,5 +55,5 @@ void FileDropFilter::takeDrop(const QList<QUrl> &urls)
     else if (!urls[0].isLocalFile())
         messageBox_.ShowMessage(Cp932("読み出せるのはこのコンピュータ上のファイルだけです"));
     else
-        window_.OpenDataFile(urls[0].toLocalFile());
+        window_.OpenFile(urls[0].toLocalFile());
 }

@@ -5,14 +5,15 @@
 class MessageBox;
 class TForm1;
 
-// Lets the window take a data file dropped on it: one local file is loaded
-// as 読出 loads it once its dialog has chosen the name (TForm1::OpenDataFile),
-// so a failure shows in the default error box. More than one file, or one
+// Lets the window take a file dropped on it: one local file is loaded as
+// 読出 loads it once its dialog has chosen the name, or into both sheets when
+// it is a two-column text file (.csv, .tsv; TForm1::OpenFile), so a failure
+// shows in the default error box. More than one file, or one
 // that is not on this computer, is refused in a message box. The load or
 // the refusal runs once the drop has ended, so the program that the file
 // came from is not kept waiting behind a box; nothing is taken while an
 // action runs (printing takes events inside it).
-//   file:///tmp/a.dat             → OpenDataFile("/tmp/a.dat")
+//   file:///tmp/a.dat             → OpenFile("/tmp/a.dat")
 //   file:///tmp/a, file:///tmp/b  → "ファイルは一度に一つずつ読み出してください"
 //   https://example.org/a.dat     → "読み出せるのはこのコンピュータ上のファイルだけです"
 class FileDropFilter : public QObject

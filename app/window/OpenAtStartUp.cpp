@@ -6,5 +6,5 @@
 
 void OpenAtStartUp(TForm1 &window, const QString &fileName)
 {
-    QTimer::singleShot(0, &window, [&window, fileName] { window.OpenDataFile(fileName); });
+    QTimer::singleShot(0, &window, [&window, fileName] { window.OpenFile(fileName); });
 }

@@ -2,6 +2,7 @@
 
 #include "analysis/CalculationRun.h"
 #include "analysis/ReportOnDataFile.h"
+#include "analysis/TextToReal.h"
 #include "app/grid/Cp932Validator.h"
 #include "app/grid/SheetTableModel.h"
 #include "app/grid/TStringGrid.h"
@@ -19,8 +20,10 @@
 #include "app/window/StatusLabel.h"
 #include "app/window/TButton.h"
 #include "app/window/TEdit.h"
+#include "app/window/TextFileImport.h"
 #include "datafile/DataFile.h"
 #include "datafile/PrintedListing.h"
+#include "sheets/TwoColumnText.h"
 #include "textio/Cp932.h"
 #include "textio/DecimalMark.h"
 #include "textio/ErrorBoxText.h"
@@ -65,6 +68,7 @@ TForm1::TForm1(Platform &platform, QWidget *parent)
     history_ = std::make_unique<WindowHistory>(
         *this, WindowParts{data_, *StringGridX, *StringGridY, *EditXLabel, *EditYLabel},
         WindowHistory::DefaultByteBound(PhysicalMemoryBytes()));
+    textFiles_ = std::make_unique<TextFileImport>(platform_, *history_, data_, DecimalMark_);
     ConnectHandlers();
     new ButtonKeys(*this);
     new FileDropFilter(*this, platform_);
@@ -76,6 +80,7 @@ TForm1::~TForm1()
     // Before the members they use, not after them in ~QWidget: the history
     // watches the controls, and a grid's closing typing box still writes to
     // its cell in data_.
+    textFiles_.reset();
     history_.reset();
     delete StringGridX;
     delete StringGridY;
@@ -97,7 +102,9 @@ void TForm1::CreateComponents()
         return b;
     };
     auto grid = [this](SampleSheet &sheet, int left, const QFont &font) {
-        auto *g = new TStringGrid(sheet, platform_, this);
+        auto *g = new TStringGrid(
+            sheet, platform_,
+            [this](QByteArrayView text) { return IsNumberText(text, DecimalMark_); }, this);
         g->setGeometry(left, 104, 169, 225);
         g->setFont(font);
         return g;
@@ -162,22 +169,33 @@ void TForm1::ConnectHandlers()
     connect(history_->redoAction(), &QAction::triggered, this,
             [this] { Dispatch(&TForm1::RedoStep, this); });
 
-    for (TStringGrid *grid : {StringGridX, StringGridY}) {
-        connect(grid, &TStringGrid::pasteRequested, this,
-                [this, grid](int row, const std::vector<QByteArray> &texts) {
-                    Dispatch([&] { history_->Paste(*grid, row, texts); });
-                });
-        // A full sheet refuses the row as 追加 does.
-        connect(grid, &TStringGrid::entryRowRequested, this,
-                [this, grid] { Dispatch([grid] { grid->AddEntryRow(); }); });
-        connect(grid, &TStringGrid::halfWidthRequested, this,
-                [this, grid] { Dispatch([&] { history_->ConvertToHalfWidth(*grid); }); });
-    }
+    ConnectSheet(*StringGridX);
+    ConnectSheet(*StringGridY);
 
     connect(EditXLabel, &QLineEdit::textEdited, this,
             [this](const QString &text) { data_.nameX = TypedTextToCp932(text); });
     connect(EditYLabel, &QLineEdit::textEdited, this,
             [this](const QString &text) { data_.nameY = TypedTextToCp932(text); });
+}
+
+void TForm1::ConnectSheet(TStringGrid &grid)
+{
+    connect(&grid, &TStringGrid::pasteRequested, this,
+            [this, &grid](const TStringGrid::ColumnPaste &paste) {
+                Dispatch([&] { history_->Paste(grid, paste); });
+            });
+    connect(&grid, &TStringGrid::sheetsPasteRequested, this, [this](const TwoColumns &columns) {
+        Dispatch([&] { history_->Replace(columns.Applied(data_), QStringLiteral("貼り付け")); });
+    });
+    connect(&grid, &TStringGrid::clearRequested, this,
+            [this, &grid] { Dispatch([&] { history_->Clear(grid); }); });
+    connect(&grid, &TStringGrid::textFileRequested, this,
+            [this] { Dispatch([this] { textFiles_->Choose(); }); });
+    // A full sheet refuses the row as 追加 does.
+    connect(&grid, &TStringGrid::entryRowRequested, this,
+            [this, &grid] { Dispatch([&grid] { grid.AddEntryRow(); }); });
+    connect(&grid, &TStringGrid::halfWidthRequested, this,
+            [this, &grid] { Dispatch([&] { history_->ConvertToHalfWidth(grid); }); });
 }
 
 void TForm1::SetUpSheet(TStringGrid &grid)
@@ -340,9 +358,14 @@ void TForm1::LoadButtonClick(QObject *)
     LoadFromFile(OpenDialog1->FileName);
 }
 
-void TForm1::OpenDataFile(const QString &fileName)
+void TForm1::OpenFile(const QString &fileName)
 {
-    Dispatch([&] { LoadFromFile(fileName); });
+    Dispatch([&] {
+        if (TwoColumnText::IsTextFileName(fileName))
+            textFiles_->Load(fileName);
+        else
+            LoadFromFile(fileName);
+    });
 }
 
 void TForm1::LoadFromFile(const QString &fileName)

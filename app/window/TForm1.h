@@ -15,6 +15,7 @@ class QLineEdit;
 class QPushButton;
 class TFileDialog;
 class TPrintDialog;
+class TextFileImport;
 class TStringGrid;
 class WindowHistory;
 
@@ -59,9 +60,11 @@ public:
     void LoadButtonClick(QObject *Sender);
     void PButtonClick(QObject *Sender);
 
-    // Loads a data file as 読出 does once its dialog has chosen the name, a
-    // failure shown in the default error box (the start-up file, a drop).
-    void OpenDataFile(const QString &fileName);
+    // A file from outside the window (the start-up file, a drop), a failure
+    // shown in the default error box: a two-column text file (.csv, .tsv)
+    // into both sheets (TextFileImport), any other a data file loaded as
+    // 読出 loads it once its dialog has chosen the name.
+    void OpenFile(const QString &fileName);
     // True while an action runs (printing takes events inside it).
     bool IsRunningAction() const { return runningHandlers_ > 0; }
 
@@ -78,6 +81,7 @@ private:
     using Handler = void (TForm1::*)(QObject *);
     void CreateComponents();
     void ConnectHandlers();
+    void ConnectSheet(TStringGrid &grid);
     void SetUpSheet(TStringGrid &grid);
     void Dispatch(Handler handler, QObject *sender);
     void Dispatch(const std::function<void()> &action);
@@ -96,6 +100,7 @@ private:
     std::unique_ptr<TFileDialog> openDialog_;
     std::unique_ptr<TPrintDialog> printDialog_;
     std::unique_ptr<WindowHistory> history_;
+    std::unique_ptr<TextFileImport> textFiles_;
     // The data file last loaded or saved in this run, which a report never
     // replaces and whose name a print job carries; empty before either.
     QString dataFileName_;

@@ -72,6 +72,7 @@ void TestTextToReal::accepted()
     QFETCH(char, mark);
     QFETCH(Extended, expected);
     QCOMPARE(TextToReal(text, mark), expected);
+    QVERIFY(IsNumberText(text, mark));
 }
 
 void TestTextToReal::invalid_data()
@@ -113,6 +114,7 @@ void TestTextToReal::invalid()
     } catch (const EConvertError &e) {
         QVERIFY(e.message().startsWith("'" + text + "' "));
     }
+    QVERIFY(!IsNumberText(text, mark));
 }
 
 void TestTextToReal::minusZeroKeepsItsSign()

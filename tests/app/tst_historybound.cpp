@@ -1,5 +1,6 @@
 #include "WindowTestMain.h"
 
+#include "analysis/TextToReal.h"
 #include "app/grid/TStringGrid.h"
 #include "app/history/WindowHistory.h"
 #include "app/platform/MessageBox.h"
@@ -49,8 +50,9 @@ struct BoundedHistory
     SampleData data;
     NoMessages messages;
     QWidget window;
-    TStringGrid gridX{data.sheetX, messages, nullptr};
-    TStringGrid gridY{data.sheetY, messages, nullptr};
+    NumberTest isNumber = [](QByteArrayView text) { return IsNumberText(text, '.'); };
+    TStringGrid gridX{data.sheetX, messages, isNumber, nullptr};
+    TStringGrid gridY{data.sheetY, messages, isNumber, nullptr};
     QLineEdit nameBoxX;
     QLineEdit nameBoxY;
     WindowHistory history;

@@ -228,7 +228,7 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("身長と体重.dat"));
         QVERIFY(WriteFileBytes(file, "A\r\n1\r\n5\r\nB\r\n1\r\n6\r\n"));
-        form->OpenDataFile(file);
+        form->OpenFile(file);
         const QString second = print(QString(), PrintDialogUser::Button::Print);
         QVERIFY2(second.startsWith(QLatin1String("listing-")), qPrintable(second));
         QCOMPARE(jobName(second), QStringLiteral("身長と体重.dat"));

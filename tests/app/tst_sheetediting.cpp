@@ -135,13 +135,14 @@ private slots:
         QCOMPARE(shownValues(form->data().sheetX), QStringList{"a"});
     }
 
-    void aBlockOfColumnsGivesItsFirstFieldAndSaysSo()
+    void aBlockOfColumnsFillsBothSheets()
     {
         enterX(1);
         QGuiApplication::clipboard()->setText(QStringLiteral("1\t10\n2\t20\n\t30\n"));
         key(Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(shownValues(form->data().sheetX), (QStringList{"1", "2", ""}));
-        QCOMPARE(platform->messages, QList<QByteArray>{Cp932("貼り付けたのは最初の列だけです。")});
+        QCOMPARE(shownValues(form->data().sheetX), (QStringList{"1", "2"}));
+        QCOMPARE(shownValues(form->data().sheetY), (QStringList{"10", "20", "30"}));
+        QVERIFY(platform->messages.isEmpty());
     }
 
     void aTextOutsideCp932IsRefusedWhole()
@@ -454,10 +455,9 @@ private slots:
         // The box's own paste item is the one rerouted, not a second one.
         QVERIFY(boxMenu.pasteAction()->text().endsWith(QStringLiteral("\tCtrl+V")));
         QVERIFY(boxMenu.actions().contains(boxMenu.pasteAction()));
-        // 値をコピー, then 数字を半角に直す, after the box's own items.
-        const QList<QAction *> items = boxMenu.actions();
-        QVERIFY(items.indexOf(boxMenu.copyValuesAction()) > items.indexOf(boxMenu.pasteAction()));
-        QCOMPARE(items.last(), boxMenu.halfWidthAction());
+        QVERIFY(boxMenu.actions().indexOf(boxMenu.copyValuesAction()) >
+                boxMenu.actions().indexOf(boxMenu.pasteAction()));
+        QCOMPARE(boxMenu.actions().last(), boxMenu.textFileAction());
         boxMenu.pasteAction()->trigger();
         QCOMPARE(shownValues(form->data().sheetX), (QStringList{"a", "", "7", "8"}));
     }

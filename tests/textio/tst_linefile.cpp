@@ -138,6 +138,8 @@ private slots:
     void readTextLines();
     void readIntegerLine_data();
     void readIntegerLine();
+    void readRemainingBytes_data();
+    void readRemainingBytes();
     void roundTrip();
 
     void openFailure_data();
@@ -373,6 +375,37 @@ void TestLineFile::readTextLines()
             QFAIL(qPrintable(QString("line %1 differs").arg(i)));
 }
 
+void TestLineFile::readRemainingBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("linesBefore");
+    QTest::addColumn<QByteArray>("rest");
+    QTest::newRow("whole file, line ends as they are")
+        << QByteArray("a;b\r\nc\rd\n") << 0 << QByteArray("a;b\r\nc\rd\n");
+    QTest::newRow("after a line") << QByteArray("A\r\nB\r\nC") << 1 << QByteArray("B\r\nC");
+    QTest::newRow("Ctrl-Z ends it") << QByteArray("A\r\nB\x1A"
+                                                  "C\r\n")
+                                    << 0 << QByteArray("A\r\nB");
+    QTest::newRow("across 64 KiB reads") << QByteArray(200000, 'x') + "\r\n"
+                                         << 0 << QByteArray(200000, 'x') + "\r\n";
+    QTest::newRow("empty file") << QByteArray() << 0 << QByteArray();
+    QTest::newRow("at the end") << QByteArray("A\r\n") << 1 << QByteArray();
+}
+
+void TestLineFile::readRemainingBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, linesBefore);
+    QFETCH(QByteArray, rest);
+    LineFile f;
+    openWith(f, bytes);
+    for (int i = 0; i < linesBefore; ++i)
+        ReadTextLine(f);
+    QCOMPARE(ReadRemainingBytes(f), rest);
+    QCOMPARE(ReadRemainingBytes(f), QByteArray());
+    CloseLineFile(f);
+}
+
 void TestLineFile::readIntegerLine_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -578,6 +611,10 @@ void TestLineFile::notOpenForIt_data()
     QTest::newRow("reading a file open for writing") << Steps([](LineFile &f) {
         OpenForWriting(f);
         ReadTextLine(f);
+    });
+    QTest::newRow("reading the rest of a file open for writing") << Steps([](LineFile &f) {
+        OpenForWriting(f);
+        ReadRemainingBytes(f);
     });
     QTest::newRow("closing twice") << Steps([](LineFile &f) {
         OpenForWriting(f);
