@@ -54,7 +54,8 @@ QString guide(TForm1 &window)
     text += row(QStringLiteral("Tab, Shift+Tab"), QStringLiteral("表を出て次・前の欄やボタンへ"));
     text += row(QStringLiteral("Ctrl+C"), QStringLiteral("何も選んでいなければセルの値をコピー"));
     text += row(QStringLiteral("Ctrl+V"),
-                QStringLiteral("複数行の文字はこの行から下へ、1 行に 1 つずつ貼り付け"));
+                QStringLiteral("複数行の文字はこの行から下へ 1 行に 1 つずつ、"
+                               "タブ区切りの二列は X と Y に貼り付け"));
     text += QStringLiteral("</table><h3>表の右クリックメニュー</h3><ul>");
     text += menuRows(*window.StringGridX);
     text += QStringLiteral("</ul><p>薄い赤のセルは、計算で数値として読めない値です。"
