@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-qpa-plugins libgl-dev
     fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n
     xvfb xauth imagemagick poppler-utils locales
-    dpkg-dev file desktop-file-utils appstream
+    dpkg-dev file desktop-file-utils appstream libglib2.0-bin
     cups-daemon cups-client
     clang libclang-rt-14-dev clang-format
     libboost-math-dev

@@ -181,6 +181,18 @@ SampleSheet::ReplacedValues SampleSheet::PasteValues(int row, const std::vector<
     return replaced;
 }
 
+void SampleSheet::SwapValues(RowTexts &texts)
+{
+    for (int row : texts.rows)
+        if (row != 0)
+            valueIndex(row);
+    for (size_t i = 0; i < texts.rows.size(); ++i) {
+        QByteArray old = Value(texts.rows[i]).toByteArray();
+        SetValue(texts.rows[i], texts.texts[i]);
+        texts.texts[i] = std::move(old);
+    }
+}
+
 void SampleSheet::RestoreValues(const ReplacedValues &replaced)
 {
     SetRowCount(replaced.rowCount);

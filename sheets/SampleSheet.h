@@ -90,6 +90,20 @@ public:
     //   a x y z, {2, 4, {"b", "c"}} → a b c
     void RestoreValues(const ReplacedValues &replaced);
 
+    // Texts for some of the rows, rows in increasing order, texts[i] for
+    // rows[i].
+    struct RowTexts
+    {
+        std::vector<int> rows;
+        std::vector<QByteArray> texts;
+    };
+    // Each listed row takes its text and gives its old text back in its
+    // place, so a second swap with the same texts undoes the first. Row 0 is
+    // the header, as for SetValue. Throws std::out_of_range, before any
+    // change, for a row the sheet does not have.
+    //   a b c, {{1, 3}, {"x", "z"}} → x b z, texts {"a", "c"}
+    void SwapValues(RowTexts &texts);
+
     // Heap bytes of the value texts longer than 15 bytes; with 16 bytes per
     // row, the sheet's memory.
     size_t HeapBytes() const { return values_.heapBytes(); }

@@ -33,11 +33,17 @@ SheetContextMenu::SheetContextMenu(TStringGrid &grid, QLineEdit *typingBox) : QM
         addSeparator();
     }
     copyValues_ = addAction(QStringLiteral("値をコピー"), &grid, &TStringGrid::CopyValues);
-    if (!paste_)
+    if (!paste_) {
         paste_ = addAction(QStringLiteral("貼り付け"), &grid, &TStringGrid::Paste);
+        // Shown beside the item as the box's own menu shows it; the key is
+        // the grid's, while the menu is open only the menu's.
+        paste_->setShortcut(QKeySequence::Paste);
+    }
     replacingPaste_ =
         addAction(QStringLiteral("置き換えて貼り付け"), &grid, &TStringGrid::PasteReplacing);
     addSeparator();
+    halfWidth_ =
+        addAction(QStringLiteral("数字を半角に直す"), &grid, &TStringGrid::halfWidthRequested);
     clear_ = addAction(QStringLiteral("シートを空にする"), &grid, &TStringGrid::Clear);
     textFile_ = addAction(QStringLiteral("CSV を読み込む…"), &grid, &TStringGrid::ChooseTextFile);
 }

@@ -8,12 +8,13 @@ class QLineEdit;
 class TStringGrid;
 
 // The context menu of a sheet: "値をコピー" (every value text, a column for a
-// spreadsheet), "貼り付け" (TStringGrid::PasteText of the clipboard),
-// "置き換えて貼り付け" (the clipboard's column in place of the whole sheet),
-// "シートを空にする" (one empty row, as at start-up) and "CSV を読み込む…" (a
-// two-column text file into both sheets). Over the open typing box it is the
-// box's own editing menu, whose paste fills the column as Ctrl+V does, with
-// the sheet's items added.
+// spreadsheet), "貼り付け" (TStringGrid::PasteText of the clipboard, shown
+// with its key, Ctrl+V), "置き換えて貼り付け" (the clipboard's column in place
+// of the whole sheet), "数字を半角に直す" (halfWidthRequested), "シートを空にする"
+// (one empty row, as at start-up) and "CSV を読み込む…" (a two-column text
+// file into both sheets). Over the open typing box it is the box's own
+// editing menu, whose paste fills the column as Ctrl+V does, with the
+// sheet's items added.
 class SheetContextMenu : public QMenu
 {
 public:
@@ -25,6 +26,7 @@ public:
     QAction *replacingPasteAction() const { return replacingPaste_; }
     QAction *clearAction() const { return clear_; }
     QAction *textFileAction() const { return textFile_; }
+    QAction *halfWidthAction() const { return halfWidth_; }
 
 private:
     std::unique_ptr<QMenu> boxMenu_; // owns the typing box's own actions
@@ -33,4 +35,5 @@ private:
     QAction *replacingPaste_ = nullptr;
     QAction *clear_ = nullptr;
     QAction *textFile_ = nullptr;
+    QAction *halfWidth_ = nullptr;
 };

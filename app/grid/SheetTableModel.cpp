@@ -1,10 +1,12 @@
 #include "app/grid/SheetTableModel.h"
 
+#include "analysis/ValueTextFault.h"
 #include "app/grid/TypedText.h"
 #include "sheets/SampleSheet.h"
 #include "textio/Cp932.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -28,11 +30,51 @@ QModelIndex SheetTableModel::indexOfRow(int sheetRow) const
     return index(sheetRow - sheet_.FixedRows(), 0);
 }
 
+QColor SheetTableModel::InvalidTint()
+{
+    // Painted over the base colour: on white a pale pink, on a dark grey a
+    // deep red, under the palette's own text colour either way.
+    return QColor(220, 40, 40, 80);
+}
+
+void SheetTableModel::SetDecimalMark(char decimalMark)
+{
+    if (decimalMark == decimalMark_)
+        return;
+    decimalMark_ = decimalMark;
+    // One signal for all rows: views repaint the cells they show.
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0),
+                         {Qt::BackgroundRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
+}
+
 QVariant SheetTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid())
         return {};
-    return FromCp932(sheet_.Value(sheetRow(index)));
+    const int row = sheetRow(index);
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return FromCp932(sheet_.Value(row));
+    case Qt::BackgroundRole:
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole: {
+        // Row 0 of the header-ordinary state is no observation 計算 reads,
+        // and a sheet of one empty row (as at start-up) holds nothing typed
+        // yet to be told about.
+        const bool unmarked = row < 1 || (sheet_.RowCount() == 2 && sheet_.Value(1).isEmpty());
+        const std::optional<ValueTextFault> fault =
+            unmarked ? std::nullopt : FaultOfValueText(sheet_.Value(row), decimalMark_);
+        if (!fault)
+            return {};
+        if (role == Qt::BackgroundRole)
+            return InvalidTint();
+        return FromCp932(ValueTextFaultText(*fault, decimalMark_));
+    }
+    default:
+        return {};
+    }
 }
 
 QVariant SheetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -142,6 +184,16 @@ void SheetTableModel::RestoreValues(const SampleSheet::ReplacedValues &replaced)
     changeRows(replaced.rowCount, replaced.row - sheet_.FixedRows(),
                [&] { sheet_.RestoreValues(replaced); });
     emit currentCellMoved();
+}
+
+void SheetTableModel::SwapValues(SampleSheet::RowTexts &texts)
+{
+    sheet_.SwapValues(texts);
+    if (texts.rows.empty())
+        return;
+    const QModelIndex first = indexOfRow(texts.rows.front());
+    const QModelIndex last = indexOfRow(texts.rows.back());
+    emit dataChanged(first, last, {Qt::DisplayRole, Qt::EditRole});
 }
 
 void SheetTableModel::SwapSheet(SampleSheet &other)

@@ -3,6 +3,7 @@
 #include "sheets/SampleSheet.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 
 #include <vector>
 
@@ -11,14 +12,27 @@
 // the horizontal header while the header row is fixed. In the header-ordinary
 // state the header row is model row 0, an ordinary value cell with an empty
 // label. Texts cross from CP932 to Unicode here, only for the cells on screen.
+// An observation whose text 計算 would refuse, with the decimal mark in use,
+// has a tint for its background and the reason for its tooltip (and for
+// assistive technology), found as the view asks for that cell alone; the
+// one empty row of a sheet with nothing in it yet is left plain.
 //   header fixed, 3 rows:   model rows 0, 1 ↔ sheet rows 1, 2; header "   X  ="
 //   header ordinary, 2 rows: model rows 0, 1 ↔ sheet rows 0, 1; no header
+//   "１２．５" → BackgroundRole InvalidTint, ToolTipRole "全角の数字・…"
 class SheetTableModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
     SheetTableModel(SampleSheet &sheet, QObject *parent);
+
+    // The background of a refused text: a red light enough to leave the
+    // text readable over a light or a dark base.
+    static QColor InvalidTint();
+    // The decimal mark the tints and reasons judge by ('.' until set); a
+    // change marks the cells anew.
+    void SetDecimalMark(char decimalMark);
+    char decimalMark() const { return decimalMark_; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -54,6 +68,9 @@ public:
     // and its undoing; see SampleSheet::PasteValues.
     SampleSheet::ReplacedValues PasteValues(int sheetRow, const std::vector<QByteArray> &texts);
     void RestoreValues(const SampleSheet::ReplacedValues &replaced);
+    // The listed cells take the texts and give their old ones back in their
+    // place (SampleSheet::SwapValues); the current cell stays.
+    void SwapValues(SampleSheet::RowTexts &texts);
     // Exchanges the sheet's contents, current cell and fixed header row
     // included, with other's (a load, its undoing) inside a model reset.
     void SwapSheet(SampleSheet &other);
@@ -74,5 +91,6 @@ private:
     void moveCurrentCell(SampleSheet::Cell current);
 
     SampleSheet &sheet_;
+    char decimalMark_ = '.';
     bool changingRows_ = false;
 };

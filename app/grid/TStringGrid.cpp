@@ -100,6 +100,14 @@ QModelIndex TStringGrid::IndexOf(int sheetRow) const
     return model_.indexOfRow(sheetRow);
 }
 
+void TStringGrid::GoToRow(int sheetRow)
+{
+    setFocus(Qt::OtherFocusReason);
+    const QModelIndex target = IndexOf(sheetRow);
+    setCurrentIndex(target);
+    scrollTo(target);
+}
+
 QLineEdit *TStringGrid::TypingBox() const
 {
     return delegate_->openEditor();

@@ -88,6 +88,9 @@ public:
 
     // The view's cell of a sheet row (invalid for a fixed row).
     QModelIndex IndexOf(int sheetRow) const;
+    // Takes the user to a sheet row: the focus, the current cell and its
+    // typing box there, scrolled into view (the row 計算 stopped at).
+    void GoToRow(int sheetRow);
     // The typing box now open, if any.
     QLineEdit *TypingBox() const;
 
@@ -146,6 +149,9 @@ signals:
     void clearRequested();
     // A two-column text file to be chosen and read into both sheets.
     void textFileRequested();
+    // The menu's "数字を半角に直す": whoever takes the request turns the
+    // sheet's full-width digits, signs and points to ASCII as one step.
+    void halfWidthRequested();
 
 protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;

@@ -8,8 +8,10 @@
 #include "app/history/PasteCommand.h"
 #include "app/history/ReplaceSheetCommand.h"
 #include "app/history/RowCommand.h"
+#include "app/history/RowTextsCommand.h"
 #include "app/history/StackEntry.h"
 #include "app/history/StepGroup.h"
+#include "sheets/HalfWidthDigits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -287,6 +289,17 @@ void WindowHistory::Clear(TStringGrid &grid)
             return;
         push(std::make_unique<ReplaceSheetCommand>(grid.sheetModel(), sheet.WithValues({}),
                                                    QStringLiteral("シートを空にする")));
+    });
+}
+
+void WindowHistory::ConvertToHalfWidth(TStringGrid &grid)
+{
+    step([this, &grid] {
+        SampleSheet::RowTexts changes = HalfWidthChanges(grid.sheet());
+        if (changes.rows.empty())
+            return;
+        push(std::make_unique<RowTextsCommand>(QStringLiteral("数字を半角に直す"),
+                                               grid.sheetModel(), std::move(changes)));
     });
 }
 

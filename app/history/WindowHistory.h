@@ -21,7 +21,8 @@ class StackEntry;
 // The window's undo history, one step for each change of the user's data:
 // a visit of a typing box or of a name box that changed its text, a row
 // button that changed a sheet, a row that Return added with its first
-// text, a load, a paste. Ctrl+Z undoes and Ctrl+Y or
+// text, a load, a paste, a sheet's digits made half-width. Ctrl+Z undoes
+// and Ctrl+Y or
 // Ctrl+Shift+Z redo wherever the focus is in the window, except that a name
 // box with something of its own to undo (redo) does that first; in a typing
 // box they are always the window's. A typing visit still open is made a
@@ -65,6 +66,9 @@ public:
     void Paste(TStringGrid &grid, const TStringGrid::ColumnPaste &paste);
     // grid's sheet as one empty row; a sheet that is one already is no step.
     void Clear(TStringGrid &grid);
+    // The full-width digits, signs and points of grid's value cells turned
+    // to ASCII (HalfWidthChanges), one step; none when nothing changes.
+    void ConvertToHalfWidth(TStringGrid &grid);
 
     void Undo();
     void Redo();

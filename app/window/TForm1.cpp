@@ -4,6 +4,7 @@
 #include "analysis/ReportOnDataFile.h"
 #include "analysis/TextToReal.h"
 #include "app/grid/Cp932Validator.h"
+#include "app/grid/SheetTableModel.h"
 #include "app/grid/TStringGrid.h"
 #include "app/grid/TypedText.h"
 #include "app/history/WindowHistory.h"
@@ -13,6 +14,7 @@
 #include "app/platform/TFileDialog.h"
 #include "app/platform/TPrintDialog.h"
 #include "app/window/BusyCursor.h"
+#include "app/window/ButtonKeys.h"
 #include "app/window/FileDropFilter.h"
 #include "app/window/FrameAccessibility.h"
 #include "app/window/StatusLabel.h"
@@ -56,18 +58,20 @@ TForm1::TForm1(Platform &platform, QWidget *parent)
     : QWidget(parent), platform_(platform),
       saveDialog_(std::make_unique<TFileDialog>(platform_, Platform::FileDialogKind::Save)),
       openDialog_(std::make_unique<TFileDialog>(platform_, Platform::FileDialogKind::Open)),
-      printDialog_(std::make_unique<TPrintDialog>(platform_)), DecimalMark_(ReadDecimalMark())
+      printDialog_(std::make_unique<TPrintDialog>(platform_))
 {
     InstallFrameAccessibility();
     setWindowTitle(QStringLiteral("Form1"));
     resize(567, 433);
     setFont(faceFont(ProportionalGothic, 12));
     CreateComponents();
+    UseDecimalMark(ReadDecimalMark());
     history_ = std::make_unique<WindowHistory>(
         *this, WindowParts{data_, *StringGridX, *StringGridY, *EditXLabel, *EditYLabel},
         WindowHistory::DefaultByteBound(PhysicalMemoryBytes()));
     textFiles_ = std::make_unique<TextFileImport>(platform_, *history_, data_, DecimalMark_);
     ConnectHandlers();
+    new ButtonKeys(*this);
     new FileDropFilter(*this, platform_);
     FormCreate(this);
 }
@@ -191,6 +195,8 @@ void TForm1::ConnectSheet(TStringGrid &grid)
     // A full sheet refuses the row as 追加 does.
     connect(&grid, &TStringGrid::entryRowRequested, this,
             [this, &grid] { Dispatch([&grid] { grid.AddEntryRow(); }); });
+    connect(&grid, &TStringGrid::halfWidthRequested, this,
+            [this, &grid] { Dispatch([&] { history_->ConvertToHalfWidth(grid); }); });
 }
 
 void TForm1::SetUpSheet(TStringGrid &grid)
@@ -229,7 +235,7 @@ void TForm1::Dispatch(const std::function<void()> &action)
     // mark change under it.
     if (runningHandlers_ == 0 && localeChanged_) {
         localeChanged_ = false;
-        DecimalMark_ = ReadDecimalMark();
+        UseDecimalMark(ReadDecimalMark());
     }
 }
 
@@ -241,9 +247,17 @@ void TForm1::changeEvent(QEvent *event)
         if (runningHandlers_ > 0 && !platform_.waitingForUser())
             localeChanged_ = true;
         else
-            DecimalMark_ = ReadDecimalMark();
+            UseDecimalMark(ReadDecimalMark());
     }
     QWidget::changeEvent(event);
+}
+
+void TForm1::UseDecimalMark(char decimalMark)
+{
+    DecimalMark_ = decimalMark;
+    // The sheets mark the texts 計算 would refuse with this mark.
+    StringGridX->sheetModel().SetDecimalMark(decimalMark);
+    StringGridY->sheetModel().SetDecimalMark(decimalMark);
 }
 
 void TForm1::SetStatus(const QString &text)
@@ -288,10 +302,13 @@ void TForm1::CalcButtonClick(QObject *)
     SetStatus(starting);
     repaint();
     BusyCursor collecting;
-    const std::optional<QByteArray> invalid = CollectSamples(data_, ValuesX, ValuesY, DecimalMark_);
+    const std::optional<InvalidValueRow> invalid =
+        CollectSamplesOrInvalidRow(data_, ValuesX, ValuesY, DecimalMark_);
     collecting.end();
     if (invalid) {
-        platform_.ShowMessage(*invalid);
+        platform_.ShowMessage(invalid->message);
+        // The box closed, the user is at the cell to mend.
+        (invalid->inSheetY ? StringGridY : StringGridX)->GoToRow(invalid->row);
         return;
     }
 

@@ -86,6 +86,7 @@ private:
     void Dispatch(Handler handler, QObject *sender);
     void Dispatch(const std::function<void()> &action);
     void SetStatus(const QString &text);
+    void UseDecimalMark(char decimalMark);
     void ShowNames();
     // The load of a chosen data file, all or nothing; throws as the load does.
     void LoadFromFile(const QString &fileName);
@@ -108,7 +109,7 @@ private:
     QString dataFileName_;
     SampleValues ValuesX;
     SampleValues ValuesY;
-    char DecimalMark_;
+    char DecimalMark_ = '.';
     int runningHandlers_ = 0;
     bool localeChanged_ = false;
 };

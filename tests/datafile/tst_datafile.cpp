@@ -56,6 +56,24 @@ private:
 private slots:
     void initTestCase() { QVERIFY(dir_.isValid()); }
 
+    // The README's example file is what 保存 writes for its data, byte for byte.
+    void theSampleFileIsASavedDataFile()
+    {
+        const QString sample = QStringLiteral(TTEST_SOURCE_DIR "/examples/sample.dat");
+        const SampleData expected =
+            MakeData(Cp932("Ｘ変数"), {"1", "2", "3"}, Cp932("Ｙ変数"), {"2", "4", "6"});
+        LineFile in;
+        AssignLineFile(in, sample);
+        QCOMPARE(contentsOf(LoadDataFile(in, SampleData())), contentsOf(expected));
+
+        LineFile out;
+        AssignLineFile(out, path());
+        SaveDataFile(out, expected);
+        QFile file(sample);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(readFile(), file.readAll());
+    }
+
     void saveWritesTheLines_data()
     {
         QTest::addColumn<SampleData>("data");

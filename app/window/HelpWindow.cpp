@@ -1,0 +1,92 @@
+#include "app/window/HelpWindow.h"
+
+#include "app/grid/SheetContextMenu.h"
+#include "app/window/TForm1.h"
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+QString row(const QString &key, const QString &does)
+{
+    return QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>").arg(key, does);
+}
+
+// The sheet's own menu, item by item, with the keys it shows.
+QString menuRows(TStringGrid &grid)
+{
+    const SheetContextMenu menu(grid, nullptr);
+    QString rows;
+    for (const QAction *action : menu.actions()) {
+        if (action->isSeparator())
+            continue;
+        const QString key = action->shortcut().toString(QKeySequence::NativeText);
+        rows += QStringLiteral("<li>%1%2</li>")
+                    .arg(action->text().toHtmlEscaped(),
+                         key.isEmpty() ? QString() : QStringLiteral("（%1）").arg(key));
+    }
+    return rows;
+}
+
+QString guide(TForm1 &window)
+{
+    QString text = QStringLiteral("<h3>ボタンのキー</h3><table cellspacing=\"4\">");
+    text += row(QStringLiteral("Ctrl+S"), QStringLiteral("保存"));
+    text += row(QStringLiteral("Ctrl+O"), QStringLiteral("読出"));
+    text += row(QStringLiteral("Ctrl+P"), QStringLiteral("印刷"));
+    text += row(QStringLiteral("F9"), QStringLiteral("計算"));
+    text += row(QStringLiteral("Insert"),
+                QStringLiteral("追加（入力中の表、または最後に入力した表に）"));
+    text += row(QStringLiteral("Ctrl+Delete"), QStringLiteral("削除（同じ表から）"));
+    text += row(QStringLiteral("Ctrl+Z"), QStringLiteral("元に戻す"));
+    text += row(QStringLiteral("Ctrl+Y, Ctrl+Shift+Z"), QStringLiteral("やり直し"));
+    text += row(QStringLiteral("F1"), QStringLiteral("この説明"));
+    text += QStringLiteral("</table><h3>値のセルのキー</h3><table cellspacing=\"4\">");
+    text += row(QStringLiteral("Return, Enter"),
+                QStringLiteral("確定して下のセルへ。最後の行に値があれば新しい行を開く"));
+    text += row(QStringLiteral("↑ ↓"), QStringLiteral("上・下のセルへ"));
+    text += row(QStringLiteral("Escape"), QStringLiteral("セルを開いたときの値に戻す"));
+    text += row(QStringLiteral("Tab, Shift+Tab"), QStringLiteral("表を出て次・前の欄やボタンへ"));
+    text += row(QStringLiteral("Ctrl+C"), QStringLiteral("何も選んでいなければセルの値をコピー"));
+    text += row(QStringLiteral("Ctrl+V"),
+                QStringLiteral("複数行の文字はこの行から下へ 1 行に 1 つずつ、"
+                               "タブ区切りの二列は X と Y に貼り付け"));
+    text += QStringLiteral("</table><h3>表の右クリックメニュー</h3><ul>");
+    text += menuRows(*window.StringGridX);
+    text += QStringLiteral("</ul><p>薄い赤のセルは、計算で数値として読めない値です。"
+                           "マウスを重ねると理由が出ます。</p>");
+    return text;
+}
+
+} // namespace
+
+HelpWindow::HelpWindow(TForm1 &window) : QDialog(&window), text_(guide(window))
+{
+    setWindowTitle(QStringLiteral("キーとメニュー"));
+    setModal(false);
+    auto *label = new QLabel(text_, this);
+    label->setTextFormat(Qt::RichText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("閉じる"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::hide);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(buttons);
+    // Beside the window rather than over the sheets, where the screen has room.
+    adjustSize();
+    const QPoint beside = window.frameGeometry().topRight() + QPoint(8, 0);
+    const QScreen *screen = window.screen();
+    if (screen && screen->availableGeometry().contains(QRect(beside, frameGeometry().size())))
+        move(beside);
+}
+
+QString HelpWindow::text() const
+{
+    return text_;
+}
