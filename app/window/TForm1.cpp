@@ -316,9 +316,11 @@ void TForm1::CalcButtonClick(QObject *)
     OpenDialog1->FileName = QString();
     if (!OpenDialog1->Execute(Platform::FileDialogKind::Report))
         return;
-    // The report would take the data's place; the run ends as a cancel ends it.
-    if (FileIdentity::OfName(OpenDialog1->FileName)
-            .SameFileAs(FileIdentity::OfName(dataFileName_))) {
+    // The report would take the data's place (the data file, or the text
+    // file the sheets came from); the run ends as a cancel ends it.
+    const FileIdentity target = FileIdentity::OfName(OpenDialog1->FileName);
+    if (target.SameFileAs(FileIdentity::OfName(dataFileName_)) ||
+        target.SameFileAs(FileIdentity::OfName(textFiles_->lastLoaded()))) {
         platform_.ShowMessage(ReportOnDataFileText(OpenDialog1->FileName));
         return;
     }

@@ -41,6 +41,7 @@ void TextFileImport::Load(const QString &fileName)
         return;
     }
     history_.Replace(columns.Applied(data_), QStringLiteral("CSV を読み込む"));
+    lastLoaded_ = fileName;
     busy.end();
     if (columns.moreColumns)
         platform_.ShowMessage(Cp932("読み込んだのは最初の2列だけです。"));

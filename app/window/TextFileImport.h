@@ -26,9 +26,14 @@ public:
     void Choose();
     void Load(const QString &fileName);
 
+    // The last file whose columns reached the sheets, empty before one has:
+    // 計算 must not write its report over it.
+    const QString &lastLoaded() const { return lastLoaded_; }
+
 private:
     Platform &platform_;
     WindowHistory &history_;
     const SampleData &data_;
     const char &decimalMark_;
+    QString lastLoaded_;
 };

@@ -139,23 +139,29 @@ private slots:
         QVERIFY(platform->errors.isEmpty());
     }
 
-    // The data file last loaded or saved in this run, under any name, is
-    // refused as the report: a message, and the run ends as a cancel ends it.
+    // The data file last loaded or saved in this run, under any name, or the
+    // text file the sheets came from, is refused as the report: a message,
+    // and the run ends as a cancel ends it.
     void theDataFileIsNeverTheReport_data()
     {
         QTest::addColumn<QString>("how");
         QTest::newRow("the file loaded") << "load";
         QTest::newRow("the file saved") << "save";
         QTest::newRow("a hard link of the file loaded") << "link";
+        QTest::newRow("the CSV file loaded") << "csv";
     }
 
     void theDataFileIsNeverTheReport()
     {
         QFETCH(QString, how);
-        const QString data = path("data.dat");
+        QString data = path("data.dat");
         const QByteArray bytes = Cp932("Ｘ変数") + "\r\n3\r\n1\r\n2\r\n3\r\n" + Cp932("Ｙ変数") +
                                  "\r\n3\r\n2\r\n4\r\n6\r\n";
-        if (how == "save") {
+        if (how == "csv") {
+            data = path("data.csv");
+            QVERIFY(WriteFileBytes(data, "Ｘ変数,Ｙ変数\r\n1,2\r\n2,4\r\n3,6\r\n"));
+            form->OpenFile(data);
+        } else if (how == "save") {
             typeSamples({"1", "2", "3"}, {"2", "4", "6"});
             platform->answerFileDialog(data);
             form->SaveButton->click();
