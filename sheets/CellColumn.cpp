@@ -132,9 +132,15 @@ void CellColumn::resize(size_t count)
         release(cells_[i]);
     // Room to spare, so the row button after a large load does not have to
     // copy the whole column to grow it.
-    if (count > cells_.capacity())
+    const size_t old = cells_.size();
+    const bool fresh = count > cells_.capacity();
+    if (fresh)
         cells_.reserve(count + count / 16 + 16);
     cells_.resize(count);
+    // Storage the column had already may hold old cells; fresh storage is
+    // empty cells.
+    if (!fresh && count > old)
+        std::memset(static_cast<void *>(cells_.data() + old), 0, (count - old) * sizeof(Packed));
 }
 
 void CellColumn::insert(size_t index, QByteArrayView text)

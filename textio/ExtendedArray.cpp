@@ -12,3 +12,13 @@ bool operator==(const ExtendedArray &a, const ExtendedArray &b)
     return a.size() == b.size() && (a.empty() || std::memcmp(a.cells_.data(), b.cells_.data(),
                                                              a.size() * ExtendedArray::Bytes) == 0);
 }
+
+void ExtendedArray::resize(size_t count)
+{
+    const size_t old = cells_.size();
+    const bool fresh = count > cells_.capacity();
+    cells_.resize(count);
+    // Storage the array had already may hold old values; fresh storage is +0.
+    if (!fresh && count > old)
+        std::memset(cells_.data() + old, 0, (count - old) * Bytes);
+}
