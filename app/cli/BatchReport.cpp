@@ -28,12 +28,10 @@ bool BatchReport::Run()
     try {
         LineFile data;
         AssignLineFile(data, dataFile_);
-        const SampleData loaded = LoadDataFile(data, SampleData());
+        loaded_ = LoadDataFile(data, SampleData());
 
-        SampleValues valuesX;
-        SampleValues valuesY;
         if (std::optional<QByteArray> invalid =
-                CollectSamples(loaded, valuesX, valuesY, decimalMark_)) {
+                CollectSamples(loaded_, valuesX_, valuesY_, decimalMark_)) {
             failureText_ = std::move(*invalid);
             return false;
         }
@@ -43,7 +41,7 @@ bool BatchReport::Run()
             AssignOutputDescriptor(report, STDOUT_FILENO);
         else
             AssignLineFile(report, reportFile_);
-        WriteReportFile(report, loaded, valuesX, valuesY, decimalMark_);
+        WriteReportFile(report, loaded_, valuesX_, valuesY_, decimalMark_);
         return true;
     } catch (const std::exception &failure) {
         failureText_ = ErrorBoxText(failure);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "analysis/SampleCollection.h"
+#include "sheets/SampleData.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -24,7 +27,10 @@ class BatchReport
 public:
     BatchReport(QString dataFile, QString reportFile, char decimalMark);
 
-    // True when the report is complete and closed.
+    // True when the report is complete and closed. The data stay loaded
+    // until the object goes, so that a program that exits at once after a
+    // complete report (std::_Exit) leaves them to the system to take back,
+    // which it does faster than freeing 2 × 10^7 cells one by one.
     bool Run();
     // After a failed run, the CP932 text the window would show for it: the
     // invalid-value message as collection gives it, any other failure as the
@@ -36,4 +42,7 @@ private:
     QString reportFile_;
     char decimalMark_;
     QByteArray failureText_;
+    SampleData loaded_;
+    SampleValues valuesX_;
+    SampleValues valuesY_;
 };
