@@ -37,9 +37,20 @@ CellColumn::Packed CellColumn::pack(QByteArrayView text)
     Packed cell{};
     const auto length = static_cast<size_t>(text.size());
     if (length <= InPlaceMax) {
-        // An empty view may have no data pointer at all.
-        if (length > 0)
-            std::memcpy(cell.bytes, text.data(), length);
+        // Fixed-size moves, which the compiler inlines: a call to memcpy
+        // costs more than the few bytes of a value. An empty view may have no
+        // data pointer at all.
+        const char *from = text.data();
+        if (length >= 8) {
+            std::memcpy(cell.bytes, from, 8);
+            std::memcpy(cell.bytes + length - 8, from + length - 8, 8);
+        } else if (length >= 4) {
+            std::memcpy(cell.bytes, from, 4);
+            std::memcpy(cell.bytes + length - 4, from + length - 4, 4);
+        } else {
+            for (size_t i = 0; i < length; ++i)
+                cell.bytes[i] = static_cast<unsigned char>(from[i]);
+        }
         cell.bytes[TagByte] = static_cast<unsigned char>(length);
         return cell;
     }
