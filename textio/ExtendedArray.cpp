@@ -1,5 +1,10 @@
 #include "textio/ExtendedArray.h"
 
+#include "textio/WorkerPool.h"
+
+#include <memory>
+#include <utility>
+
 ExtendedArray::ExtendedArray(std::initializer_list<Extended> values)
 {
     cells_.reserve(values.size());
@@ -21,4 +26,18 @@ void ExtendedArray::resize(size_t count)
     // Storage the array had already may hold old values; fresh storage is +0.
     if (!fresh && count > old)
         std::memset(cells_.data() + old, 0, (count - old) * Bytes);
+}
+
+void ExtendedArray::release()
+{
+    decltype(cells_) storage;
+    storage.swap(cells_);
+    if (storage.capacity() < 1024 * 1024)
+        return;
+    auto handed = std::make_shared<decltype(cells_)>(std::move(storage));
+    try {
+        WorkerPool::Program().Start([handed = std::move(handed)]() mutable { handed.reset(); });
+    } catch (...) {
+        // No worker: the storage goes here, with handed.
+    }
 }

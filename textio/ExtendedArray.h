@@ -32,8 +32,10 @@ public:
     // New elements are +0.
     void resize(size_t count);
     void push_back(Extended value) { cells_.push_back(pack(value)); }
-    // Length 0 and its storage given back.
-    void release() { decltype(cells_)().swap(cells_); }
+    // Length 0 and its storage given back. The storage of a large array is
+    // given back on one of the program's workers, so that the caller need not
+    // wait while the system takes back its pages (10 ms for 10^7 values).
+    void release();
 
     friend bool operator==(const ExtendedArray &a, const ExtendedArray &b);
 
