@@ -34,6 +34,6 @@ void WriteReportFile(LineFile &file, const SampleData &data, const SampleValues 
     OpenForWriting(file);
     if (whenCreated)
         whenCreated();
-    WriteResultsReport(file, data.nameX, valuesX, data.nameY, valuesY, decimalMark);
+    WriteResultsReport(file, data, valuesX, valuesY, decimalMark);
     CloseLineFile(file);
 }

@@ -1,6 +1,9 @@
 #include "analysis/ResultsReport.h"
 
 #include "analysis/Statistics.h"
+#include "analysis/TypedAsPrinted.h"
+#include "sheets/SampleData.h"
+#include "textio/BackgroundWork.h"
 #include "textio/Cp932.h"
 #include "textio/LineFile.h"
 #include "textio/NumberForms.h"
@@ -9,6 +12,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -49,8 +53,10 @@ QByteArray General(Extended value, char decimalMark)
 // Data lines are formatted in blocks of this many on worker threads and
 // written in order; a block's text is about 0.5 MB.
 constexpr int32_t LinesPerBlock = 8192;
-// Room for "      x[", the row number, "] = ", the value text and CR LF.
-constexpr qsizetype DataLineCapacity = 8 + IntegerTextCapacity + 4 + RealTextCapacity + 2;
+// "      x[" or "      y[", the row number, "] = ", the value text and CR LF.
+constexpr size_t PrefixLength = 8;
+constexpr qsizetype DataLineCapacity =
+    PrefixLength + IntegerTextCapacity + 4 + RealTextCapacity + 2;
 
 // The room of one piece of a data line, from to on.
 template <size_t Size> std::span<char, Size> roomAt(char *to)
@@ -58,19 +64,53 @@ template <size_t Size> std::span<char, Size> roomAt(char *to)
     return std::span<char, Size>(to, Size);
 }
 
-// "      x[" i "] = " x_i CR LF for rows first … last, into out; returns the length.
-qsizetype FormatDataLines(const SampleValues &values, int32_t first, int32_t last,
-                          QByteArrayView valuePrefix, char decimalMark, char *out)
+// A text of up to 16 bytes by fixed-size moves, which the compiler inlines;
+// a call to memcpy for each costs more than its few bytes.
+char *copyShort(char *to, QByteArrayView text)
 {
+    const char *from = text.data();
+    const auto size = static_cast<size_t>(text.size());
+    if (size >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + size - 8, from + size - 8, 8);
+    } else if (size >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + size - 4, from + size - 4, 4);
+    } else {
+        for (size_t i = 0; i < size; ++i)
+            to[i] = from[i];
+    }
+    return to + size;
+}
+
+// One sample's data lines: its values and, when the values were just
+// collected from it, the sheet whose texts they were read from.
+struct Sample
+{
+    const SampleValues &values;
+    const SampleSheet *sheet;
+    char letter; // 'x' or 'y'
+};
+
+// "      x[" i "] = " x_i CR LF for rows first … last, into out; returns the length.
+qsizetype FormatDataLines(const Sample &sample, int32_t first, int32_t last, char decimalMark,
+                          char *out)
+{
+    char prefix[PrefixLength] = {' ', ' ', ' ', ' ', ' ', ' ', sample.letter, '['};
     char *to = out;
     for (int32_t i = first; i <= last; ++i) {
-        std::memcpy(to, valuePrefix.data(), static_cast<size_t>(valuePrefix.size()));
-        to += valuePrefix.size();
-        to += IntegerDigits(i, roomAt<IntegerTextCapacity>(to));
+        std::memcpy(to, prefix, PrefixLength);
+        to += PrefixLength;
+        to = std::to_chars(to, to + IntegerTextCapacity, i).ptr;
         std::memcpy(to, "] = ", 4);
         to += 4;
-        to += RealToGeneralChars(values[static_cast<size_t>(i)], 9, 1, decimalMark,
-                                 roomAt<RealTextCapacity>(to));
+        const QByteArrayView typed =
+            sample.sheet != nullptr ? sample.sheet->Value(i) : QByteArrayView();
+        if (sample.sheet != nullptr && TypedAsPrinted(typed, decimalMark))
+            to = copyShort(to, typed);
+        else
+            to += RealToGeneralChars(sample.values[static_cast<size_t>(i)], 9, 1, decimalMark,
+                                     roomAt<RealTextCapacity>(to));
         std::memcpy(to, "\r\n", 2);
         to += 2;
     }
@@ -82,28 +122,27 @@ qsizetype FormatDataLines(const SampleValues &values, int32_t first, int32_t las
 // blocks of them are formatted in parallel; the file gets them in order, and
 // a failing write stops the report there, as a line-by-line writer would.
 void WriteDataBlock(LineFile &file, QByteArrayView variableLabel, QByteArrayView name,
-                    const SampleValues &values, QByteArrayView valuePrefix, char decimalMark)
+                    const Sample &sample, char decimalMark)
 {
     WriteLine(file, {variableLabel, name});
     WriteLine(file);
     WriteLine(file, {Texts().data});
-    const int32_t n = static_cast<int32_t>(values.size()) - 1;
+    const int32_t n = static_cast<int32_t>(sample.values.size()) - 1;
     if (n <= 0)
         return;
     const auto blocks = static_cast<size_t>((n - 1) / LinesPerBlock + 1);
-    const size_t slotCount = std::min(blocks, 2 * UsableProcessors());
+    const size_t slotCount = std::min(blocks, 2 * DefaultBlockWorkers());
     std::vector<std::unique_ptr<char[]>> buffers(slotCount);
     std::vector<qsizetype> lengths(slotCount);
     RunOrderedBlocks(
         blocks, slotCount,
         [&](size_t block, size_t slot) {
             if (!buffers[slot])
-                buffers[slot] =
-                    std::make_unique<char[]>(static_cast<size_t>(LinesPerBlock * DataLineCapacity));
+                buffers[slot] = std::make_unique_for_overwrite<char[]>(
+                    static_cast<size_t>(LinesPerBlock * DataLineCapacity));
             const auto first = static_cast<int32_t>(block) * LinesPerBlock + 1;
             const int32_t last = std::min(n, first + LinesPerBlock - 1);
-            lengths[slot] =
-                FormatDataLines(values, first, last, valuePrefix, decimalMark, buffers[slot].get());
+            lengths[slot] = FormatDataLines(sample, first, last, decimalMark, buffers[slot].get());
         },
         [&](size_t, size_t slot) {
             WriteFormattedLines(file, QByteArrayView(buffers[slot].get(), lengths[slot]));
@@ -129,21 +168,29 @@ void WriteStatisticsBlock(LineFile &file, const BlockLabels &labels, Extended me
     WriteStatisticLine(file, labels.unbiasedSd, UnbiasedSd(ss, n), decimalMark);
 }
 
-} // namespace
-
-void WriteResultsReport(LineFile &file, QByteArrayView nameX, const SampleValues &valuesX,
-                        QByteArrayView nameY, const SampleValues &valuesY, char decimalMark)
+// The sheets, when given, hold the texts the values were read from.
+void WriteReport(LineFile &file, QByteArrayView nameX, const Sample &x, QByteArrayView nameY,
+                 const Sample &y, char decimalMark)
 {
     const ReportTexts &texts = Texts();
-    const int32_t nx = static_cast<int32_t>(valuesX.size()) - 1;
-    const int32_t ny = static_cast<int32_t>(valuesY.size()) - 1;
+    const int32_t nx = static_cast<int32_t>(x.values.size()) - 1;
+    const int32_t ny = static_cast<int32_t>(y.values.size()) - 1;
+
+    // Group A of each sample on a worker of its own while the data lines are
+    // formed; its failure waits there, to be raised where the order of the
+    // report has it (CombineBasic).
+    SampleBasic basicX, basicY;
+    BackgroundWork statisticsX([&] { basicX = ComputeSampleBasic(x.values, nx); });
+    BackgroundWork statisticsY([&] { basicY = ComputeSampleBasic(y.values, ny); });
 
     WriteLine(file);
-    WriteDataBlock(file, texts.firstVariable, nameX, valuesX, "      x[", decimalMark);
+    WriteDataBlock(file, texts.firstVariable, nameX, x, decimalMark);
     WriteLine(file);
-    WriteDataBlock(file, texts.secondVariable, nameY, valuesY, "      y[", decimalMark);
+    WriteDataBlock(file, texts.secondVariable, nameY, y, decimalMark);
 
-    const BasicStatistics basic = ComputeBasic(valuesX, nx, valuesY, ny);
+    statisticsX.wait();
+    statisticsY.wait();
+    const BasicStatistics basic = CombineBasic(basicX, basicY);
     WriteLine(file);
     WriteStatisticsBlock(file, texts.x, basic.meanX, basic.ssX, basic.sdX, nx, decimalMark);
     WriteLine(file);
@@ -153,4 +200,25 @@ void WriteResultsReport(LineFile &file, QByteArrayView nameX, const SampleValues
     WriteLine(file);
     const QByteArray t = RealToPatternText(pooled.t, "0.000", decimalMark);
     WriteLine(file, {"t = ", t, texts.degreesOfFreedom, LineItem(pooled.df)});
+}
+
+// The sheet, if the values are the whole of it.
+const SampleSheet *sourceOf(const SampleSheet &sheet, const SampleValues &values)
+{
+    return static_cast<size_t>(sheet.RowCount()) == values.size() ? &sheet : nullptr;
+}
+
+} // namespace
+
+void WriteResultsReport(LineFile &file, QByteArrayView nameX, const SampleValues &valuesX,
+                        QByteArrayView nameY, const SampleValues &valuesY, char decimalMark)
+{
+    WriteReport(file, nameX, {valuesX, nullptr, 'x'}, nameY, {valuesY, nullptr, 'y'}, decimalMark);
+}
+
+void WriteResultsReport(LineFile &file, const SampleData &data, const SampleValues &valuesX,
+                        const SampleValues &valuesY, char decimalMark)
+{
+    WriteReport(file, data.nameX, {valuesX, sourceOf(data.sheetX, valuesX), 'x'}, data.nameY,
+                {valuesY, sourceOf(data.sheetY, valuesY), 'y'}, decimalMark);
 }

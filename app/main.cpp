@@ -20,8 +20,11 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include <optional>
+#include <malloc.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -37,8 +40,10 @@ int runReport(const CommandLine &command, int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     BatchReport report(command.dataFile(), command.reportFile(), ReadDecimalMark());
+    // The report is complete and on disk (or all out on standard output): the
+    // system takes the loaded data back at exit, faster than freeing them.
     if (report.Run())
-        return Success;
+        std::_Exit(Success);
     WriteTerminalLine(STDERR_FILENO, report.failureLine());
     return Failure;
 }
@@ -89,8 +94,19 @@ int runWindow(const CommandLine &command, int argc, char *argv[])
 
 } // namespace
 
+// Each thread that allocates gets an arena of its own from glibc, up to eight
+// per processor, and each arena holds up to 64 MiB of address space: on many
+// cores that alone outgrows a 1 GiB address-space limit under which the
+// largest report fits. The workers allocate little and seldom, so two
+// arenas serve them all.
+void capMallocArenas()
+{
+    mallopt(M_ARENA_MAX, 2);
+}
+
 int main(int argc, char *argv[])
 {
+    capMallocArenas();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

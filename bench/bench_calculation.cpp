@@ -10,7 +10,6 @@
 // Prints the time of each part in milliseconds on standard error.
 
 #include "analysis/CalculationRun.h"
-#include "analysis/ResultsReport.h"
 #include "datafile/DataFile.h"
 #include "textio/LineFile.h"
 #include "textio/SystemErrors.h"
@@ -61,15 +60,17 @@ int main(int argc, char **argv)
             return 1;
         }
         const double collectMs = msSince(calculating);
+        // The window asks for the report file here; what follows is the
+        // user's wait from the dialog's confirmation to the done message.
+        const auto reporting = Clock::now();
         LineFile report;
         AssignLineFile(report, QString::fromLocal8Bit(argv[2]));
-        OpenForWriting(report);
-        WriteResultsReport(report, data.nameX, valuesX, data.nameY, valuesY, '.');
-        CloseLineFile(report);
+        WriteReportFile(report, data, valuesX, valuesY, '.');
         valuesX.release();
         valuesY.release();
-        std::fprintf(stderr, "calculation %.1f ms (collection %.1f ms)\n", msSince(calculating),
-                     collectMs);
+        std::fprintf(stderr,
+                     "calculation %.1f ms (collection %.1f ms, from the dialog to done %.1f ms)\n",
+                     msSince(calculating), collectMs, msSince(reporting));
     } catch (const ESystemError &failure) {
         std::fprintf(stderr, "failed: %s\n", failure.message().constData());
         return 1;

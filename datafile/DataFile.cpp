@@ -28,8 +28,9 @@ static void readSheet(LineFile &file, const SampleSheet &shown, QByteArray &name
     // makes a single row, so even 2147483647 fails at once; long long keeps
     // that count + 1 exact.
     sheet = shown.WithRowCount(static_cast<long long>(count) + 1);
+    // Each row is filled once, so the new sheet's empty rows need not be read.
     ReadTextLines(file, sheet.RowCount() - 1, [&](qsizetype first, LineBatch lines) {
-        sheet.SetValues(static_cast<int>(first) + 1, lines);
+        sheet.FillValues(static_cast<int>(first) + 1, lines);
     });
 }
 

@@ -37,9 +37,20 @@ CellColumn::Packed CellColumn::pack(QByteArrayView text)
     Packed cell{};
     const auto length = static_cast<size_t>(text.size());
     if (length <= InPlaceMax) {
-        // An empty view may have no data pointer at all.
-        if (length > 0)
-            std::memcpy(cell.bytes, text.data(), length);
+        // Fixed-size moves, which the compiler inlines: a call to memcpy
+        // costs more than the few bytes of a value. An empty view may have no
+        // data pointer at all.
+        const char *from = text.data();
+        if (length >= 8) {
+            std::memcpy(cell.bytes, from, 8);
+            std::memcpy(cell.bytes + length - 8, from + length - 8, 8);
+        } else if (length >= 4) {
+            std::memcpy(cell.bytes, from, 4);
+            std::memcpy(cell.bytes + length - 4, from + length - 4, 4);
+        } else {
+            for (size_t i = 0; i < length; ++i)
+                cell.bytes[i] = static_cast<unsigned char>(from[i]);
+        }
         cell.bytes[TagByte] = static_cast<unsigned char>(length);
         return cell;
     }
@@ -132,9 +143,15 @@ void CellColumn::resize(size_t count)
         release(cells_[i]);
     // Room to spare, so the row button after a large load does not have to
     // copy the whole column to grow it.
-    if (count > cells_.capacity())
+    const size_t old = cells_.size();
+    const bool fresh = count > cells_.capacity();
+    if (fresh)
         cells_.reserve(count + count / 16 + 16);
     cells_.resize(count);
+    // Storage the column had already may hold old cells; fresh storage is
+    // empty cells.
+    if (!fresh && count > old)
+        std::memset(static_cast<void *>(cells_.data() + old), 0, (count - old) * sizeof(Packed));
 }
 
 void CellColumn::insert(size_t index, QByteArrayView text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "textio/ZeroedAllocator.h"
+
 #include <QByteArrayView>
 
 #include <cstdint>
@@ -28,6 +30,11 @@ public:
     QByteArrayView at(size_t index) const;
     // The text may be a view into this column.
     void set(size_t index, QByteArrayView text);
+    // set() for a cell that holds the empty text (as resize() makes them):
+    // the cell is written without being read first. A load fills fresh
+    // storage so, and each page is first touched by one write, where a read
+    // first maps the system's zero page, which the write must then replace.
+    void fillEmpty(size_t index, QByteArrayView text) { cells_[index] = pack(text); }
     // New cells are empty.
     //   {"a", "b"} resize(3) → {"a", "b", ""};  resize(1) → {"a"}
     void resize(size_t count);
@@ -57,5 +64,7 @@ private:
     static void release(Packed &cell);
     void releaseAll();
 
-    std::vector<Packed> cells_;
+    // An all-zero cell is the empty text, so fresh storage holds empty
+    // cells untouched, for the threads of a load to fill.
+    std::vector<Packed, ZeroedAllocator<Packed>> cells_;
 };

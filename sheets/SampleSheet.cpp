@@ -62,6 +62,16 @@ void SampleSheet::SetValues(int firstRow, std::span<const QByteArrayView> texts)
         values_.set(first + i, texts[i]);
 }
 
+void SampleSheet::FillValues(int firstRow, std::span<const QByteArrayView> texts)
+{
+    if (texts.empty())
+        return;
+    const size_t first = valueIndex(firstRow);
+    valueIndex(firstRow + static_cast<int>(texts.size()) - 1);
+    for (size_t i = 0; i < texts.size(); ++i)
+        values_.fillEmpty(first + i, texts[i]);
+}
+
 size_t SampleSheet::valueIndex(int row) const
 {
     if (row < 1 || row >= rowCount_)

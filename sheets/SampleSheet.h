@@ -54,6 +54,11 @@ public:
     // their own may run on several threads at once, as a load's do. Throws
     // std::out_of_range, before any change, for a row the sheet does not have.
     void SetValues(int firstRow, std::span<const QByteArrayView> texts);
+    // SetValues for rows that hold the empty text, as WithRowCount leaves
+    // them, faster on a sheet just made: their cells are written without
+    // being read. A row that held a text longer than 15 bytes would keep its
+    // memory for good.
+    void FillValues(int firstRow, std::span<const QByteArrayView> texts);
 
     int FixedRows() const { return fixedRows_; }
     bool HeaderFixed() const { return fixedRows_ == 1; }

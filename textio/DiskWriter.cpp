@@ -475,6 +475,7 @@ int DiskWriter::commit()
 {
     if (error_ == 0)
         flush();
+    writeback_.Finish(); // all of it started before the sync
     const bool keepsCopy = copyFd_ >= 0;
     if (error_ == 0 && (!temporary_.isEmpty() || keepsCopy) && fsync(fd_) != 0)
         error_ = IoCodeOfErrno(errno);
@@ -505,6 +506,7 @@ int DiskWriter::commit()
 
 void DiskWriter::abandon()
 {
+    writeback_.Finish(); // before the descriptor goes
     // A file written in place gets its old contents back; should that fail,
     // the copy stays for the user.
     if (copyFd_ >= 0 && fd_ >= 0 && restoreFromCopy() == 0)
@@ -584,7 +586,7 @@ void DiskWriter::wrote(qsizetype size)
     // waits for the last part only; the writeback overlaps the work of
     // producing the rest of the file.
     if (!temporary_.isEmpty() && written_ - synced_ >= WritebackChunk) {
-        sync_file_range(fd_, synced_, written_ - synced_, SYNC_FILE_RANGE_WRITE);
+        writeback_.Request(fd_, written_);
         synced_ = written_;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "textio/BackgroundWriteback.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 
@@ -126,6 +128,7 @@ private:
     std::unique_ptr<char[]> buffer_;
     qsizetype used_ = 0;
     off_t written_ = 0; // bytes handed to the system
-    off_t synced_ = 0;  // of those, bytes whose writeback has been started
+    off_t synced_ = 0;  // of those, bytes whose writeback has been asked for
+    BackgroundWriteback writeback_;
     int error_ = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "textio/Extended.h"
+#include "textio/ZeroedAllocator.h"
 
 #include <cstddef>
 #include <cstring>
@@ -13,7 +14,10 @@
 // each keeps its exact bits.
 //   ExtendedArray a(3, 0); a.set(1, 2.5L) → a[1] == 2.5L, a.size() == 3
 //
-// Distinct elements may be written from different threads at once.
+// Distinct elements may be written from different threads at once. The
+// storage of a new array, or of one grown past its capacity, is fresh: +0
+// without being written, so the threads that fill it are the first to touch
+// it (see ZeroedAllocator).
 class ExtendedArray
 {
 public:
@@ -26,10 +30,12 @@ public:
     Extended operator[](size_t index) const { return unpack(cells_[index]); }
     void set(size_t index, Extended value) { cells_[index] = pack(value); }
     // New elements are +0.
-    void resize(size_t count) { cells_.resize(count); }
+    void resize(size_t count);
     void push_back(Extended value) { cells_.push_back(pack(value)); }
-    // Length 0 and its storage given back.
-    void release() { std::vector<Cell>().swap(cells_); }
+    // Length 0 and its storage given back. The storage of a large array is
+    // given back on one of the program's workers, so that the caller need not
+    // wait while the system takes back its pages (10 ms for 10^7 values).
+    void release();
 
     friend bool operator==(const ExtendedArray &a, const ExtendedArray &b);
 
@@ -47,12 +53,16 @@ private:
         std::memcpy(cell.bytes, &value, Bytes);
         return cell;
     }
+    // One 10-byte load straight from the cell: copying it into a temporary
+    // first stalls each read, as the load of the whole temporary waits for
+    // the two stores that filled it (the pass over 10^7 values takes 2.5
+    // times as long).
     static Extended unpack(const Cell &cell)
     {
-        Extended value = 0;
-        std::memcpy(&value, cell.bytes, Bytes);
+        Extended value;
+        asm("fldt %1" : "=t"(value) : "m"(cell));
         return value;
     }
 
-    std::vector<Cell> cells_;
+    std::vector<Cell, ZeroedAllocator<Cell>> cells_;
 };

@@ -10,8 +10,11 @@
 
 #include <QFile>
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -94,11 +97,47 @@ QByteArrayView lineText(QByteArrayView bytes, std::deque<QByteArray> &owned)
 {
     if (bytes.endsWith(CR))
         bytes.chop(1);
-    if (std::memchr(bytes.data(), CR, static_cast<size_t>(bytes.size())) == nullptr)
+    // Most lines are a value of a few bytes: a plain loop costs less than a
+    // call to memchr.
+    const bool innerCr =
+        bytes.size() <= 32
+            ? std::find(bytes.begin(), bytes.end(), CR) != bytes.end()
+            : std::memchr(bytes.data(), CR, static_cast<size_t>(bytes.size())) != nullptr;
+    if (!innerCr)
         return bytes;
     QByteArray &text = owned.emplace_back(bytes.toByteArray());
     text.removeIf([](char c) { return c == CR; });
     return text;
+}
+
+// The LFs of from … to − 1, 16 bytes at a time: each block gives the mask of
+// its LFs at once, where finding them line by line costs a call for each
+// line of a few bytes. atLf(position) is called for each in order, until it
+// returns false.
+template <typename AtLf> void forEachLf(const char *from, const char *to, AtLf &&atLf)
+{
+    const __m128i lfs = _mm_set1_epi8(LF);
+    const char *block = from;
+    for (; to - block >= 16; block += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(block));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lfs)));
+        for (; mask != 0; mask &= mask - 1)
+            if (!atLf(block + std::countr_zero(mask)))
+                return;
+    }
+    for (; block != to; ++block)
+        if (*block == LF && !atLf(block))
+            return;
+}
+
+qsizetype countLfs(const char *from, const char *to)
+{
+    qsizetype count = 0;
+    forEachLf(from, to, [&](const char *) {
+        ++count;
+        return true;
+    });
+    return count;
 }
 
 // Lines taken out of a read, and the bytes they span.
@@ -130,7 +169,7 @@ TakenLines takeCompleteLines(QByteArrayView bytes, qsizetype most, qsizetype fir
     RunOrderedBlocks(
         pieces, pieces,
         [&](size_t k, size_t) {
-            starts[k + 1] = std::count(bytes.data() + bounds[k], bytes.data() + bounds[k + 1], LF);
+            starts[k + 1] = countLfs(bytes.data() + bounds[k], bytes.data() + bounds[k + 1]);
         },
         [](size_t, size_t) { return true; });
     for (size_t k = 0; k < pieces; ++k)
@@ -146,12 +185,11 @@ TakenLines takeCompleteLines(QByteArrayView bytes, qsizetype most, qsizetype fir
             views.reserve(static_cast<size_t>(lines));
             std::deque<QByteArray> owned;
             const char *at = bytes.data() + bounds[k];
-            for (qsizetype i = 0; i < lines; ++i) {
-                const auto *lf = static_cast<const char *>(
-                    std::memchr(at, LF, static_cast<size_t>(bytes.data() + bounds[k + 1] - at)));
+            forEachLf(at, bytes.data() + bounds[k + 1], [&](const char *lf) {
                 views.push_back(lineText(QByteArrayView(at, lf - at), owned));
                 at = lf + 1;
-            }
+                return static_cast<qsizetype>(views.size()) < lines;
+            });
             take(first + starts[k], LineBatch(views));
             if (starts[k + 1] > taken.lines)
                 taken.bytes = at - bytes.data(); // the piece that holds the last line taken

@@ -392,9 +392,10 @@ QByteArray IntegerToText(int32_t value, int width)
     return result;
 }
 
+// Straight into the caller's buffer: a copy from one of our own costs a call
+// to memmove for each of a report's millions of row numbers.
 int IntegerDigits(int32_t value, std::span<char, IntegerTextCapacity> out)
 {
-    TextWriter text(out);
-    text.putNumber(value, 0, ' ');
-    return text.length();
+    return static_cast<int>(std::to_chars(out.data(), out.data() + out.size(), value).ptr -
+                            out.data());
 }

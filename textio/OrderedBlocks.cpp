@@ -1,18 +1,18 @@
 #include "textio/OrderedBlocks.h"
 
+#include "textio/WorkerPool.h"
+
 #include <sched.h>
 
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace {
 
-// Past this the blocks come faster than a disk takes them.
-constexpr size_t MaxWorkers = 16;
+constexpr size_t MaxDefaultWorkers = 16;
 
 class Run
 {
@@ -86,6 +86,32 @@ public:
         slotFreed_.notify_all();
     }
 
+    // A worker's whole part: the blocks it takes, then its leaving.
+    void serve()
+    {
+        work();
+        // Notified under the lock: once the caller sees the count reach 0 it
+        // may destroy the run, and nothing of it may be touched after that.
+        std::lock_guard lock(mutex_);
+        --serving_;
+        workerLeft_.notify_all();
+    }
+    void enlist()
+    {
+        std::lock_guard lock(mutex_);
+        ++serving_;
+    }
+    void withdraw()
+    {
+        std::lock_guard lock(mutex_);
+        --serving_;
+    }
+    void awaitWorkers()
+    {
+        std::unique_lock lock(mutex_);
+        workerLeft_.wait(lock, [&] { return serving_ == 0; });
+    }
+
 private:
     const size_t count_;
     const size_t slotCount_;
@@ -93,6 +119,8 @@ private:
     std::mutex mutex_;
     std::condition_variable slotFreed_;
     std::condition_variable blockReady_;
+    std::condition_variable workerLeft_;
+    size_t serving_ = 0;  // workers given this run that have not left it
     size_t next_ = 0;     // the next block a worker takes
     size_t consumed_ = 0; // blocks the consumer is done with
     bool stop_ = false;
@@ -110,13 +138,42 @@ size_t UsableProcessors()
     return static_cast<size_t>(std::max(1, CPU_COUNT(&set)));
 }
 
+size_t DefaultBlockWorkers()
+{
+    return std::min(UsableProcessors(), MaxDefaultWorkers);
+}
+
 void RunOrderedBlocks(size_t count, size_t slotCount,
                       const std::function<void(size_t block, size_t slot)> &produce,
-                      const std::function<bool(size_t block, size_t slot)> &consume)
+                      const std::function<bool(size_t block, size_t slot)> &consume, size_t workers)
 {
     slotCount = std::max<size_t>(slotCount, 1);
-    const size_t workers = std::min({UsableProcessors(), MaxWorkers, count, slotCount});
-    if (workers <= 1) {
+    workers = std::min({workers, count, slotCount});
+    Run run(count, slotCount, produce);
+    // Whatever leaves this function, the workers stop and have left first.
+    struct Release
+    {
+        Run &run;
+        ~Release()
+        {
+            run.stop();
+            run.awaitWorkers();
+        }
+    } release{run};
+    size_t started = 0;
+    if (workers > 1) {
+        for (; started < workers; ++started) {
+            run.enlist();
+            try {
+                WorkerPool::Program().Start([&run] { run.serve(); });
+            } catch (...) {
+                // The workers already started do the blocks.
+                run.withdraw();
+                break;
+            }
+        }
+    }
+    if (started == 0) {
         for (size_t block = 0; block < count; ++block) {
             produce(block, block % slotCount);
             if (!consume(block, block % slotCount))
@@ -124,23 +181,6 @@ void RunOrderedBlocks(size_t count, size_t slotCount,
         }
         return;
     }
-
-    Run run(count, slotCount, produce);
-    std::vector<std::jthread> threads;
-    threads.reserve(workers);
-    // Whatever leaves this function, the workers stop and are joined first.
-    struct Joiner
-    {
-        Run &run;
-        std::vector<std::jthread> &threads;
-        ~Joiner()
-        {
-            run.stop();
-            threads.clear();
-        }
-    } joiner{run, threads};
-    for (size_t i = 0; i < workers; ++i)
-        threads.emplace_back([&run] { run.work(); });
     for (size_t block = 0; block < count; ++block) {
         const size_t slot = run.awaitBlock(block);
         if (!consume(block, slot))

@@ -41,8 +41,7 @@ bool BatchReport::Run()
         !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
         return fail(reportFile_,
                     FromCp932(ErrorBoxText(EInOutError(EInOutError::NotARegularFile))));
-    CollectedDataFile collected;
-    if (std::optional<QString> failure = LoadAndCollect(dataFile_, decimalMark_, collected))
+    if (std::optional<QString> failure = LoadAndCollect(dataFile_, decimalMark_, collected_))
         return fail(dataFile_, *failure);
     try {
         LineFile report;
@@ -50,7 +49,8 @@ bool BatchReport::Run()
             AssignOutputDescriptor(report, STDOUT_FILENO);
         else
             AssignLineFile(report, reportFile_, FileKinds::RegularFilesOnly);
-        WriteReportFile(report, collected.data, collected.valuesX, collected.valuesY, decimalMark_);
+        WriteReportFile(report, collected_.data, collected_.valuesX, collected_.valuesY,
+                        decimalMark_);
         return true;
     } catch (const EInOutError &failure) {
         // Only the report file is open once the data is collected.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/cli/CollectedDataFile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -30,7 +32,10 @@ class BatchReport
 public:
     BatchReport(QString dataFile, QString reportFile, char decimalMark);
 
-    // True when the report is complete and closed.
+    // True when the report is complete and closed. The data stay loaded
+    // until the object goes, so that a program that exits at once after a
+    // complete report (std::_Exit) leaves them to the system to take back,
+    // which it does faster than freeing 2 × 10^7 cells one by one.
     bool Run();
     // After a failed run, the line for standard error (without its line
     // end): "ttest: ", the file, ": ", then the invalid-value message as
@@ -45,4 +50,5 @@ private:
     QString reportFile_;
     char decimalMark_;
     QString failureLine_;
+    CollectedDataFile collected_;
 };

@@ -3,12 +3,18 @@
 #include "app/platform/DialogOwner.h"
 #include "textio/Cp932.h"
 
+#include <QAbstractItemView>
 #include <QFileDialog>
+#include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QMessageBox>
 
 QtPlatform::QtPlatform(QString applicationTitle) : title_(std::move(applicationTitle)) {}
 
-QtPlatform::~QtPlatform() = default;
+QtPlatform::~QtPlatform()
+{
+    delete fileDialog_.data();
+}
 
 void QtPlatform::setParentWindow(QWidget *parent)
 {
@@ -16,15 +22,37 @@ void QtPlatform::setParentWindow(QWidget *parent)
     printers_ = std::make_unique<QtPrinterService>(parent);
 }
 
+QFileDialog &QtPlatform::preparedFileDialog()
+{
+    // A kept dialog shows what its last use left (a typed name, a selected
+    // file) unless both are cleared, in Qt's own widgets of those names;
+    // should a Qt have none such, every use gets a new dialog.
+    if (fileDialog_ && fileDialog_->parentWidget() == parent_.data()) {
+        auto *name = fileDialog_->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        auto *files = fileDialog_->findChild<QAbstractItemView *>(QStringLiteral("listView"));
+        if (name != nullptr && files != nullptr && files->selectionModel() != nullptr) {
+            files->selectionModel()->clear();
+            name->clear();
+            fileDialog_->setHistory({});
+            return *fileDialog_;
+        }
+    }
+    delete fileDialog_.data();
+    fileDialog_ = new QFileDialog(parent_);
+    // A report or data file may be new, and replacing one asks nothing.
+    fileDialog_->setFileMode(QFileDialog::AnyFile);
+    fileDialog_->setOption(QFileDialog::DontConfirmOverwrite, true);
+    return *fileDialog_;
+}
+
 std::optional<QString> QtPlatform::ShowFileDialog(FileDialogKind kind, const QString &title,
                                                   const QString &fileName, const QString &folder)
 {
-    QFileDialog dialog(parent_, title, folder);
+    QFileDialog &dialog = preparedFileDialog();
+    dialog.setWindowTitle(title);
+    dialog.setDirectory(folder);
     dialog.setAcceptMode(kind == FileDialogKind::Save ? QFileDialog::AcceptSave
                                                       : QFileDialog::AcceptOpen);
-    // A report or data file may be new, and replacing one asks nothing.
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     // A full path selects the file in its own folder.
     dialog.selectFile(fileName);
     ShowDialogOwner(parent_);

@@ -128,6 +128,16 @@ void TestStatistics::failures_data()
                                                  << QByteArray("A") << QByteArray("EOverflow");
     QTest::newRow("sum overflows") << Sample({1, 2}) << Sample({1e4932L, 1e4932L})
                                    << QByteArray("A") << QByteArray("EOverflow");
+    // The running sum leaves the range at the second value, though the whole
+    // sum would fit again after the third.
+    QTest::newRow("running sum overflows, total fits")
+        << Sample({1e4932L, 1e4932L, -1e4932L}) << Sample({1, 2}) << QByteArray("A")
+        << QByteArray("EOverflow");
+    // Y's mean comes before X's squared deviations, whichever is evaluated first.
+    QTest::newRow("squared deviation of X overflows, Y empty")
+        << Sample({1e3000L, 2e3000L}) << Sample({}) << QByteArray("A") << QByteArray("EInvalidOp");
+    QTest::newRow("sum of X overflows, Y empty")
+        << Sample({1e4932L, 1e4932L}) << Sample({}) << QByteArray("A") << QByteArray("EOverflow");
     // Each ss ≈ 9.8e4931 fits; their sum in group C does not.
     QTest::newRow("pooled sum overflows")
         << Sample({-7e2465L, 7e2465L}) << Sample({-7e2465L, 7e2465L}) << QByteArray("C")

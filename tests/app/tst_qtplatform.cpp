@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -92,6 +93,73 @@ private slots:
             Platform::FileDialogKind::Open, QStringLiteral("ファイル名"), file);
         QCOMPARE(shownFolder, dir.filePath(QStringLiteral("a")));
         QCOMPARE(chosen, std::optional<QString>(file));
+    }
+
+    // Each dialog opens as a new one would, whatever the one before was left
+    // with: its title, kind and folder, an empty name box with no file
+    // selected, so that a name typed into a cancelled dialog is never taken.
+    void eachDialogStartsAfresh()
+    {
+        QTemporaryDir dir;
+        const QString first = dir.filePath(QStringLiteral("first"));
+        const QString second = dir.filePath(QStringLiteral("second"));
+        QVERIFY(QDir().mkpath(first) && QDir().mkpath(second));
+        QVERIFY(WriteFileBytes(first + QStringLiteral("/old.dat"), "A\r\n0\r\nB\r\n0\r\n"));
+        QtPlatform platform(QStringLiteral("ttest"));
+        QWidget window;
+        platform.setParentWindow(&window);
+        window.show();
+
+        struct Seen
+        {
+            QString title, folder, name;
+            QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+            QStringList selected;
+        } seen;
+        QString typeThenCancel; // the first dialog: a name typed, then Cancel
+        QTimer user;
+        connect(&user, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isVisible())
+                return;
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!typeThenCancel.isEmpty()) {
+                if (name != nullptr)
+                    name->setText(typeThenCancel);
+                typeThenCancel.clear();
+                QMetaObject::invokeMethod(dialog, "reject");
+                return;
+            }
+            seen = {dialog->windowTitle(), dialog->directory().absolutePath(),
+                    name != nullptr ? name->text() : QStringLiteral("?"), dialog->acceptMode(),
+                    dialog->selectedFiles()};
+            QMetaObject::invokeMethod(dialog, "reject");
+        });
+        user.start(10);
+
+        // 読出 proposing a file, a name typed over it, cancelled; then 保存 and 計算.
+        typeThenCancel = QStringLiteral("typed.dat");
+        QCOMPARE(platform.ExecuteFileDialog(Platform::FileDialogKind::Open,
+                                            QStringLiteral("ファイル名"),
+                                            first + QStringLiteral("/old.dat")),
+                 std::nullopt);
+        QVERIFY(typeThenCancel.isEmpty());
+        QDir::setCurrent(second);
+        QCOMPARE(platform.ExecuteFileDialog(Platform::FileDialogKind::Report,
+                                            QStringLiteral("計算結果の出力用ファイル"), QString()),
+                 std::nullopt);
+        QCOMPARE(seen.title, QStringLiteral("計算結果の出力用ファイル"));
+        QCOMPARE(seen.folder, second);
+        QCOMPARE(seen.name, QString());
+        QCOMPARE(seen.mode, QFileDialog::AcceptOpen);
+        QCOMPARE(seen.selected, QStringList{second});
+        QCOMPARE(platform.ExecuteFileDialog(Platform::FileDialogKind::Save,
+                                            QStringLiteral("ファイル名"), QString()),
+                 std::nullopt);
+        QCOMPARE(seen.title, QStringLiteral("ファイル名"));
+        QCOMPARE(seen.folder, second); // a cancel chose no folder
+        QCOMPARE(seen.name, QString());
+        QCOMPARE(seen.mode, QFileDialog::AcceptSave);
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 // Blocks produced on workers must reach the consumer in order, and a failure
@@ -23,17 +24,25 @@ void TestOrderedBlocks::consumesInOrder_data()
 {
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("slotCount");
-    QTest::newRow("no block") << 0 << 4;
-    QTest::newRow("one block") << 1 << 4;
-    QTest::newRow("one slot") << 50 << 1;
-    QTest::newRow("more blocks than slots") << 1000 << 7;
+    QTest::addColumn<int>("workers");
+    // The one-thread and the many-thread paths on any machine.
+    for (const int workers : {1, 2, 8}) {
+        const QByteArray on = " on " + QByteArray::number(workers);
+        QTest::newRow("no block" + on) << 0 << 4 << workers;
+        QTest::newRow("one block" + on) << 1 << 4 << workers;
+        QTest::newRow("one slot" + on) << 50 << 1 << workers;
+        QTest::newRow("more blocks than slots" + on) << 1000 << 7 << workers;
+    }
 }
 
 void TestOrderedBlocks::consumesInOrder()
 {
     QFETCH(int, count);
     QFETCH(int, slotCount);
+    QFETCH(int, workers);
 
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<bool> elsewhere{false};
     std::vector<size_t> held(static_cast<size_t>(slotCount), 0);
     std::vector<size_t> consumed;
     RunOrderedBlocks(
@@ -44,16 +53,23 @@ void TestOrderedBlocks::consumesInOrder()
             for (size_t i = 0; i < (block % 5) * 2000; ++i)
                 spin = spin + 1;
             held[slot] = block * 3 + 1;
+            if (std::this_thread::get_id() != caller)
+                elsewhere = true;
         },
         [&](size_t block, size_t slot) {
             if (slot != block % static_cast<size_t>(slotCount) || held[slot] != block * 3 + 1)
                 throw std::logic_error("a slot that does not hold its block");
+            if (std::this_thread::get_id() != caller)
+                throw std::logic_error("a block consumed off the calling thread");
             consumed.push_back(block);
             return true;
-        });
+        },
+        static_cast<size_t>(workers));
     QCOMPARE(consumed.size(), size_t(count));
     for (size_t i = 0; i < consumed.size(); ++i)
         QCOMPARE(consumed[i], i);
+    // One worker, one block or one slot: all on the calling thread; else on workers.
+    QCOMPARE(elsewhere.load(), workers > 1 && count > 1 && slotCount > 1);
 }
 
 void TestOrderedBlocks::stopsAtFirstFailure_data()
@@ -61,12 +77,19 @@ void TestOrderedBlocks::stopsAtFirstFailure_data()
     QTest::addColumn<QByteArray>("where");
     QTest::addColumn<int>("failingBlock");
     QTest::addColumn<QByteArray>("failure");
+    QTest::addColumn<int>("workers");
 
     // Block 41's producer fails while later blocks are produced around it.
-    QTest::newRow("producer fails") << QByteArray("produce") << 41 << QByteArray("41");
-    QTest::newRow("consumer fails") << QByteArray("consume") << 41 << QByteArray("41");
-    QTest::newRow("consumer stops") << QByteArray("stop") << 41 << QByteArray();
-    QTest::newRow("first block fails") << QByteArray("produce") << 0 << QByteArray("0");
+    for (const int workers : {1, 8}) {
+        const QByteArray on = " on " + QByteArray::number(workers);
+        QTest::newRow("producer fails" + on)
+            << QByteArray("produce") << 41 << QByteArray("41") << workers;
+        QTest::newRow("consumer fails" + on)
+            << QByteArray("consume") << 41 << QByteArray("41") << workers;
+        QTest::newRow("consumer stops" + on) << QByteArray("stop") << 41 << QByteArray() << workers;
+        QTest::newRow("first block fails" + on)
+            << QByteArray("produce") << 0 << QByteArray("0") << workers;
+    }
 }
 
 void TestOrderedBlocks::stopsAtFirstFailure()
@@ -74,6 +97,7 @@ void TestOrderedBlocks::stopsAtFirstFailure()
     QFETCH(QByteArray, where);
     QFETCH(int, failingBlock);
     QFETCH(QByteArray, failure);
+    QFETCH(int, workers);
 
     const auto failing = static_cast<size_t>(failingBlock);
     std::atomic<int> running{0};
@@ -101,7 +125,8 @@ void TestOrderedBlocks::stopsAtFirstFailure()
                 }
                 consumed.push_back(block);
                 return true;
-            });
+            },
+            static_cast<size_t>(workers));
     } catch (const std::runtime_error &e) {
         caught = e.what();
     }
