@@ -3,6 +3,7 @@
 #include "app/grid/TypedText.h"
 #include "sheets/SampleSheet.h"
 #include "textio/Cp932.h"
+#include "textio/ShownText.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -32,7 +33,8 @@ QVariant SheetTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    return FromCp932(sheet_.Value(sheetRow(index)));
+    const QByteArrayView value = sheet_.Value(sheetRow(index));
+    return role == Qt::DisplayRole ? ShownText(value) : FromCp932(value);
 }
 
 QVariant SheetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -40,7 +42,7 @@ QVariant SheetTableModel::headerData(int section, Qt::Orientation orientation, i
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal)
-        return sheet_.HeaderFixed() ? FromCp932(sheet_.Cells(1, 0)) : QString();
+        return sheet_.HeaderFixed() ? ShownText(sheet_.Value(0)) : QString();
     return FromCp932(sheet_.Cells(0, section + sheet_.FixedRows()));
 }
 

@@ -10,7 +10,9 @@
 // view's headers: the labels are the vertical header, and the header text is
 // the horizontal header while the header row is fixed. In the header-ordinary
 // state the header row is model row 0, an ordinary value cell with an empty
-// label. Texts cross from CP932 to Unicode here, only for the cells on screen.
+// label. Texts cross from CP932 to Unicode here, only for the cells on screen:
+// as ShownText for drawing and announcing them (DisplayRole), whole for
+// editing (EditRole).
 //   header fixed, 3 rows:   model rows 0, 1 ↔ sheet rows 1, 2; header "   X  ="
 //   header ordinary, 2 rows: model rows 0, 1 ↔ sheet rows 0, 1; no header
 class SheetTableModel : public QAbstractTableModel

@@ -12,6 +12,10 @@ class Platform;
 // QLineEdit pastes it.
 //   pasting u"身長\U0001F600" → "貼り付けられません。Shift_JIS で表せない文字があります: U+1F600"
 //   pasting u"身長"          → inserted at the caret
+// A name too long to edit in the box is shown as LongTextBox shows it; a
+// paste that would make it so goes to whoever keeps the name (textEdited)
+// and the box stands in for it; a paste into a box standing in replaces the
+// whole name.
 class TEdit : public QLineEdit
 {
 public:
@@ -23,9 +27,19 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    // True when pasted, put in place of the selection (or at the caret), is
-    // refused; the message has then been shown.
+    // The text once pasted is in place of the selection (or at the caret),
+    // and the caret after it.
+    struct Pasted
+    {
+        QString text;
+        int caret;
+    };
+    Pasted textAfterPaste(const QString &pasted, bool replacingSelection) const;
+    // True when that text is refused; the message has then been shown.
     bool refusesPaste(const QString &pasted, bool replacingSelection);
+    // True when that text is too long to edit in the box and has been taken
+    // as the name.
+    bool pastesLongText(const QString &pasted, bool replacingSelection);
     void pasteClipboard();
 
     Platform &platform_;
