@@ -128,12 +128,13 @@ void SheetTableModel::EraseValueAt(int sheetRow, SampleSheet::Cell current)
 SampleSheet::ReplacedValues SheetTableModel::PasteValues(int sheetRow,
                                                          const std::vector<QByteArray> &texts)
 {
-    // Refuse before telling the view that rows are coming.
-    sheet_.RequirePasteable(sheetRow, texts.size());
+    // Refuse, and fail to allocate, before telling the view that rows are
+    // coming.
+    SampleSheet::PreparedPaste prepared = sheet_.PreparePaste(sheetRow, texts);
     const int end = sheetRow + static_cast<int>(texts.size());
     SampleSheet::ReplacedValues replaced;
     changeRows(std::max(end, sheet_.RowCount()), sheetRow - sheet_.FixedRows(),
-               [&] { replaced = sheet_.PasteValues(sheetRow, texts); });
+               [&] { replaced = sheet_.CommitPaste(std::move(prepared)); });
     emit currentCellMoved();
     emit valuesPasted();
     return replaced;

@@ -48,7 +48,7 @@ public:
     //   a b c d, current row 4: EraseValueAt(4, {1, 4}) → a b c, current row 3
     //   a b c,   current row 3: InsertValueAt(4, "d", {1, 4}) → a b c d, row 4
     // InsertValueAt and PasteValues throw as the sheet's own do, before the
-    // view hears of any change.
+    // view hears of any change; PasteValues also where its memory runs out.
     void SetValueAt(int sheetRow, QByteArrayView text, SampleSheet::Cell current);
     void InsertValueAt(int sheetRow, QByteArrayView text, SampleSheet::Cell current);
     void EraseValueAt(int sheetRow, SampleSheet::Cell current);

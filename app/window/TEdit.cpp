@@ -75,7 +75,7 @@ bool TEdit::pastesLongText(const QString &pasted, bool replacingSelection)
     return true;
 }
 
-void TEdit::pasteClipboard()
+void TEdit::PasteClipboard()
 {
     const QString pasted = QGuiApplication::clipboard()->text();
     if (refusesPaste(pasted, true) || pastesLongText(pasted, true))
@@ -87,7 +87,7 @@ void TEdit::pasteClipboard()
 void TEdit::keyPressEvent(QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Paste)) {
-        pasteClipboard();
+        emit clipboardPasteRequested();
         event->accept();
         return;
     }
@@ -102,7 +102,7 @@ void TEdit::contextMenuEvent(QContextMenuEvent *event)
     for (QAction *action : menu->actions()) {
         if (action->text().startsWith(pasteText)) {
             action->disconnect(this);
-            connect(action, &QAction::triggered, this, &TEdit::pasteClipboard);
+            connect(action, &QAction::triggered, this, &TEdit::clipboardPasteRequested);
         }
     }
     menu->exec(event->globalPos());

@@ -18,8 +18,19 @@ class Platform;
 // whole name.
 class TEdit : public QLineEdit
 {
+    Q_OBJECT
+
 public:
     TEdit(const QString &text, Platform &platform, QWidget *parent);
+
+    // The paste of the clipboard (Ctrl+V, Shift+Insert, 貼り付け), which
+    // reads and may run out of memory; raised as clipboardPasteRequested.
+    void PasteClipboard();
+
+signals:
+    // Whoever takes the request calls PasteClipboard under its failure
+    // handling.
+    void clipboardPasteRequested();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -40,7 +51,6 @@ private:
     // True when that text is too long to edit in the box and has been taken
     // as the name.
     bool pastesLongText(const QString &pasted, bool replacingSelection);
-    void pasteClipboard();
 
     Platform &platform_;
 };

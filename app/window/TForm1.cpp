@@ -172,6 +172,12 @@ void TForm1::ConnectHandlers()
                 [this, grid] { Dispatch([grid] { grid->AddEntryRow(); }); });
     }
 
+    for (QLineEdit *nameBox : {EditXLabel, EditYLabel}) {
+        // Reading the clipboard may run out of memory.
+        auto *edit = qobject_cast<TEdit *>(nameBox);
+        connect(edit, &TEdit::clipboardPasteRequested, this,
+                [this, edit] { Dispatch([edit] { edit->PasteClipboard(); }); });
+    }
     connect(EditXLabel, &QLineEdit::textEdited, this,
             [this](const QString &text) { data_.nameX = TypedTextToCp932(text); });
     connect(EditYLabel, &QLineEdit::textEdited, this,
