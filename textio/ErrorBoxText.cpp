@@ -4,6 +4,8 @@
 #include "textio/LocaleText.h"
 #include "textio/SystemErrors.h"
 
+#include <new>
+
 QByteArray ErrorBoxText(QByteArrayView cp932Message)
 {
     QByteArray text = cp932Message.toByteArray();
@@ -18,6 +20,8 @@ QByteArray ErrorBoxText(const std::exception &failure)
 {
     if (const auto *own = dynamic_cast<const ESystemError *>(&failure))
         return ErrorBoxText(own->message());
+    if (dynamic_cast<const std::bad_alloc *>(&failure))
+        return ErrorBoxText(EOutOfMemory().message());
     return ErrorBoxText(LocaleTextToCp932(failure.what()));
 }
 
@@ -25,6 +29,8 @@ QString ErrorBoxUnicodeText(const std::exception &failure)
 {
     if (const auto *own = dynamic_cast<const ESystemError *>(&failure))
         return FromCp932(ErrorBoxText(own->message()));
+    if (dynamic_cast<const std::bad_alloc *>(&failure))
+        return FromCp932(ErrorBoxText(EOutOfMemory().message()));
     QString text = LocaleTextToUnicode(failure.what());
     if (!text.isEmpty() && text.back() > u'.')
         text.append(u'.');

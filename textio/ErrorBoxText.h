@@ -13,9 +13,10 @@
 QByteArray ErrorBoxText(QByteArrayView cp932Message);
 
 // The same for a failure that escaped an action: the calculator's own
-// failures by their CP932 message, any other by its what(), which is the C
-// library's text in the locale's encoding (see LocaleText), in CP932.
-//   EZeroDivide → "0 による浮動小数点数除算."   std::bad_alloc → "std::bad_alloc."
+// failures by their CP932 message, a failed allocation as EOutOfMemory's,
+// any other by its what(), which is the C library's text in the locale's
+// encoding (see LocaleText), in CP932.
+//   EZeroDivide → "0 による浮動小数点数除算."   std::bad_alloc → "メモリが足りません."
 //   std::system_error of EAGAIN, in ja_JP.UTF-8 → "リソースが一時的に利用できません."
 QByteArray ErrorBoxText(const std::exception &failure);
 

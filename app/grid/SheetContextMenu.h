@@ -1,8 +1,7 @@
 #pragma once
 
 #include <QMenu>
-
-#include <memory>
+#include <QPointer>
 
 class QLineEdit;
 class TStringGrid;
@@ -14,7 +13,8 @@ class TStringGrid;
 // (one empty row, as at start-up) and "CSV を読み込む…" (a two-column text
 // file into both sheets). Over the open typing box it is the box's own
 // editing menu, whose paste fills the column as Ctrl+V does, with the
-// sheet's items added.
+// sheet's items added; over a box standing in for a long text (LongTextBox)
+// its copy takes the cell's whole text.
 class SheetContextMenu : public QMenu
 {
 public:
@@ -29,7 +29,10 @@ public:
     QAction *halfWidthAction() const { return halfWidth_; }
 
 private:
-    std::unique_ptr<QMenu> boxMenu_; // owns the typing box's own actions
+    // The typing box's own menu, which owns its items. The box owns it in
+    // turn and may go while this menu is open (committed and closed as the
+    // window loses the focus), taking it and its items along.
+    QPointer<QMenu> boxMenu_;
     QAction *copyValues_ = nullptr;
     QAction *paste_ = nullptr;
     QAction *replacingPaste_ = nullptr;

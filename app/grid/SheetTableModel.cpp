@@ -4,6 +4,7 @@
 #include "app/grid/TypedText.h"
 #include "sheets/SampleSheet.h"
 #include "textio/Cp932.h"
+#include "textio/ShownText.h"
 
 #include <algorithm>
 #include <optional>
@@ -55,6 +56,7 @@ QVariant SheetTableModel::data(const QModelIndex &index, int role) const
     const int row = sheetRow(index);
     switch (role) {
     case Qt::DisplayRole:
+        return ShownText(sheet_.Value(row));
     case Qt::EditRole:
         return FromCp932(sheet_.Value(row));
     case Qt::BackgroundRole:
@@ -82,7 +84,7 @@ QVariant SheetTableModel::headerData(int section, Qt::Orientation orientation, i
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal)
-        return sheet_.HeaderFixed() ? FromCp932(sheet_.Cells(1, 0)) : QString();
+        return sheet_.HeaderFixed() ? ShownText(sheet_.Value(0)) : QString();
     return FromCp932(sheet_.Cells(0, section + sheet_.FixedRows()));
 }
 
@@ -168,12 +170,13 @@ void SheetTableModel::EraseValueAt(int sheetRow, SampleSheet::Cell current)
 SampleSheet::ReplacedValues SheetTableModel::PasteValues(int sheetRow,
                                                          const std::vector<QByteArray> &texts)
 {
-    // Refuse before telling the view that rows are coming.
-    sheet_.RequirePasteable(sheetRow, texts.size());
+    // Refuse, and fail to allocate, before telling the view that rows are
+    // coming.
+    SampleSheet::PreparedPaste prepared = sheet_.PreparePaste(sheetRow, texts);
     const int end = sheetRow + static_cast<int>(texts.size());
     SampleSheet::ReplacedValues replaced;
     changeRows(std::max(end, sheet_.RowCount()), sheetRow - sheet_.FixedRows(),
-               [&] { replaced = sheet_.PasteValues(sheetRow, texts); });
+               [&] { replaced = sheet_.CommitPaste(std::move(prepared)); });
     emit currentCellMoved();
     emit valuesPasted();
     return replaced;

@@ -11,11 +11,13 @@
 // view's headers: the labels are the vertical header, and the header text is
 // the horizontal header while the header row is fixed. In the header-ordinary
 // state the header row is model row 0, an ordinary value cell with an empty
-// label. Texts cross from CP932 to Unicode here, only for the cells on screen.
-// An observation whose text 計算 would refuse, with the decimal mark in use,
-// has a tint for its background and the reason for its tooltip (and for
-// assistive technology), found as the view asks for that cell alone; the
-// one empty row of a sheet with nothing in it yet is left plain.
+// label. Texts cross from CP932 to Unicode here, only for the cells on screen:
+// as ShownText for drawing and announcing them (DisplayRole), whole for
+// editing (EditRole). An observation whose text 計算 would refuse, with the
+// decimal mark in use, has a tint for its background and the reason for its
+// tooltip (and for assistive technology), found as the view asks for that
+// cell alone; the one empty row of a sheet with nothing in it yet is left
+// plain.
 //   header fixed, 3 rows:   model rows 0, 1 ↔ sheet rows 1, 2; header "   X  ="
 //   header ordinary, 2 rows: model rows 0, 1 ↔ sheet rows 0, 1; no header
 //   "１２．５" → BackgroundRole InvalidTint, ToolTipRole "全角の数字・…"
@@ -60,7 +62,7 @@ public:
     //   a b c d, current row 4: EraseValueAt(4, {1, 4}) → a b c, current row 3
     //   a b c,   current row 3: InsertValueAt(4, "d", {1, 4}) → a b c d, row 4
     // InsertValueAt and PasteValues throw as the sheet's own do, before the
-    // view hears of any change.
+    // view hears of any change; PasteValues also where its memory runs out.
     void SetValueAt(int sheetRow, QByteArrayView text, SampleSheet::Cell current);
     void InsertValueAt(int sheetRow, QByteArrayView text, SampleSheet::Cell current);
     void EraseValueAt(int sheetRow, SampleSheet::Cell current);

@@ -2,8 +2,10 @@
 
 #include "app/grid/CellEditorDelegate.h"
 #include "app/grid/Cp932Validator.h"
+#include "app/grid/LongTextBox.h"
 #include "app/grid/SheetContextMenu.h"
 #include "app/grid/SheetTableModel.h"
+#include "app/grid/TypedText.h"
 #include "app/platform/MessageBox.h"
 #include "sheets/PastedColumn.h"
 #include "sheets/SampleSheet.h"
@@ -330,8 +332,10 @@ bool TStringGrid::typingBoxKey(QLineEdit &box, const QKeyEvent &key)
         Paste();
         return true;
     }
-    if (key.matches(QKeySequence::Copy) && !box.hasSelectedText()) {
-        QGuiApplication::clipboard()->setText(box.text());
+    // A box standing in for a long text holds only its start, selected or not.
+    if (key.matches(QKeySequence::Copy) &&
+        (!box.hasSelectedText() || LongTextBox::IsStandIn(box))) {
+        CopyCell();
         return true;
     }
     const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
@@ -391,14 +395,9 @@ void TStringGrid::contextMenuEvent(QContextMenuEvent *event)
     menu.exec(event->globalPos());
 }
 
-void TStringGrid::Paste()
+void TStringGrid::PasteClipboard(PasteMode mode)
 {
-    PasteText(QGuiApplication::clipboard()->text());
-}
-
-void TStringGrid::PasteReplacing()
-{
-    PasteText(QGuiApplication::clipboard()->text(), PasteMode::Replace);
+    PasteText(QGuiApplication::clipboard()->text(), mode);
 }
 
 template <typename Request> bool TStringGrid::changedBy(Request request)
@@ -435,7 +434,7 @@ void TStringGrid::PasteText(const QString &text, PasteMode mode)
     const bool replacing = mode == PasteMode::Replace;
     QLineEdit *box = delegate_->openEditor();
     if (column.isPlainLine() && box && !replacing) {
-        box->insert(text);
+        insertIntoBox(*box, text, column.cells.front());
         return;
     }
     const QModelIndex current = currentIndex();
@@ -483,6 +482,33 @@ void TStringGrid::showPasted()
         open->selectAll();
 }
 
+void TStringGrid::insertIntoBox(QLineEdit &box, const QString &line, const QByteArray &cp932Line)
+{
+    // A text too long to edit in the box goes into the cell, and the box
+    // stands in for it; the visit reports the change as typing would.
+    const auto intoCell = [this](QByteArrayView text) {
+        const QModelIndex current = currentIndex();
+        if (current.isValid())
+            model_.SetValue(model_.sheetRow(current), text);
+    };
+    // Into a box standing in for a long text, in place of the whole text.
+    if (LongTextBox::IsStandIn(box)) {
+        if (LongTextBox::Editable(line.size()))
+            LongTextBox::Replace(box, line);
+        else
+            intoCell(cp932Line);
+        return;
+    }
+    // Otherwise in place of the selection, or at the caret.
+    QString after = box.text();
+    const int start = box.hasSelectedText() ? box.selectionStart() : box.cursorPosition();
+    after.replace(start, box.selectedText().size(), line);
+    if (LongTextBox::Editable(after.size()))
+        box.insert(line);
+    else
+        intoCell(TypedTextToCp932(after));
+}
+
 QString TStringGrid::ValuesText() const
 {
     const SampleSheet &sheet = model_.sheet();
@@ -497,6 +523,14 @@ QString TStringGrid::ValuesText() const
 void TStringGrid::CopyValues()
 {
     QGuiApplication::clipboard()->setText(ValuesText());
+}
+
+void TStringGrid::CopyCell()
+{
+    const QModelIndex current = currentIndex();
+    if (current.isValid())
+        QGuiApplication::clipboard()->setText(
+            FromCp932(model_.sheet().Value(model_.sheetRow(current))));
 }
 
 void TStringGrid::leaveByTab(bool forward)

@@ -28,7 +28,8 @@ class SheetTableModel;
 //   Up, Down       the cell above or below, the focus passing straight from
 //                  box to box; Down on the last row: the text selected
 //   Escape         the text the cell held when the box opened, box kept open
-//   Ctrl+C         with nothing selected: the cell's text to the clipboard
+//   Ctrl+C         with nothing selected, or in a box standing in for a long
+//                  text (LongTextBox): the cell's whole text to the clipboard
 //   Ctrl+V         a text of several lines fills the column, a block of
 //                  columns both sheets (PasteText)
 class TStringGrid : public QTableView
@@ -100,9 +101,11 @@ public:
     // added at the bottom as needed, as one operation. At row 1, a first line
     // that is not a number above lines that all are is the sheet's name, not
     // a value. One line without a line end is typed into the open typing
-    // box. Lines with tabs are a block of columns for both sheets, whatever
-    // the row (TwoColumns), raised as sheetsPasteRequested; fields past the
-    // second are told of in a message box once the paste is made. A text
+    // box (a box standing in for a long text: in place of it), or, when the
+    // box's text would grow too long to edit there, put into the cell. Lines
+    // with tabs are a block of columns for both sheets, whatever the row
+    // (TwoColumns), raised as sheetsPasteRequested; fields past the second
+    // are told of in a message box once the paste is made. A text
     // holding a character that CP932 cannot hold is refused whole, with a
     // message naming it. Into an empty new-entry row the column is asked
     // for from the row above, which keeps its text, so that undoing the
@@ -120,13 +123,21 @@ public:
     //   a, "", 1.5 → u"a\n\n1.5\n"
     QString ValuesText() const;
 
+    // PasteText of the clipboard's text. Reading the clipboard, parsing and
+    // pasting may run out of memory, so it runs where a failure is an
+    // action's (clipboardPasteRequested).
+    void PasteClipboard(PasteMode mode = PasteMode::Fill);
+
 public slots:
     // Puts the view's current cell where the sheet has it, and shows an open
     // typing box its cell's text: whenever the model's current cell moved.
     void SyncFromSheet();
-    void Paste();          // the clipboard's text
-    void PasteReplacing(); // the clipboard's text in place of the sheet
-    void CopyValues();     // ValuesText to the clipboard
+    // Ctrl+V, 貼り付け and 置き換えて貼り付け (the clipboard's column in place
+    // of the sheet): each raises clipboardPasteRequested.
+    void Paste() { emit clipboardPasteRequested(PasteMode::Fill); }
+    void PasteReplacing() { emit clipboardPasteRequested(PasteMode::Replace); }
+    void CopyValues(); // ValuesText to the clipboard
+    void CopyCell();   // the current cell's whole text to the clipboard
     // The context menu's requests, for whoever takes them.
     void Clear() { emit clearRequested(); }
     void ChooseTextFile() { emit textFileRequested(); }
@@ -138,6 +149,9 @@ signals:
     // Return on a last row that holds a value; whoever takes the request
     // calls AddEntryRow, showing its refusal as the row buttons' own.
     void entryRowRequested();
+    // Ctrl+V, 貼り付け or 置き換えて貼り付け: whoever takes the request calls
+    // PasteClipboard with the mode under its failure handling.
+    void clipboardPasteRequested(TStringGrid::PasteMode mode);
     // A typing box opened on a cell, for those who watch its keys.
     void typingBoxOpened(QLineEdit *box);
     // A column to paste; nothing changes unless whoever takes the request
@@ -176,6 +190,7 @@ private:
     template <typename Request> bool changedBy(Request request);
     void pasteSheets(const PastedColumn &column);
     void showPasted();
+    void insertIntoBox(QLineEdit &box, const QString &line, const QByteArray &cp932Line);
 
     struct TypingVisit
     {

@@ -4,6 +4,7 @@
 #include "analysis/ReportOnDataFile.h"
 #include "analysis/TextToReal.h"
 #include "app/grid/Cp932Validator.h"
+#include "app/grid/LongTextBox.h"
 #include "app/grid/SheetTableModel.h"
 #include "app/grid/TStringGrid.h"
 #include "app/grid/TypedText.h"
@@ -173,6 +174,12 @@ void TForm1::ConnectHandlers()
     ConnectSheet(*StringGridX);
     ConnectSheet(*StringGridY);
 
+    for (QLineEdit *nameBox : {EditXLabel, EditYLabel}) {
+        // Reading the clipboard may run out of memory.
+        auto *edit = qobject_cast<TEdit *>(nameBox);
+        connect(edit, &TEdit::clipboardPasteRequested, this,
+                [this, edit] { Dispatch([edit] { edit->PasteClipboard(); }); });
+    }
     connect(EditXLabel, &QLineEdit::textEdited, this,
             [this](const QString &text) { data_.nameX = TypedTextToCp932(text); });
     connect(EditYLabel, &QLineEdit::textEdited, this,
@@ -181,6 +188,11 @@ void TForm1::ConnectHandlers()
 
 void TForm1::ConnectSheet(TStringGrid &grid)
 {
+    // Reading and parsing the clipboard may run out of memory.
+    connect(&grid, &TStringGrid::clipboardPasteRequested, this,
+            [this, &grid](TStringGrid::PasteMode mode) {
+                Dispatch([&grid, mode] { grid.PasteClipboard(mode); });
+            });
     connect(&grid, &TStringGrid::pasteRequested, this,
             [this, &grid](const TStringGrid::ColumnPaste &paste) {
                 Dispatch([&] { history_->Paste(grid, paste); });
@@ -267,8 +279,8 @@ void TForm1::SetStatus(const QString &text)
 
 void TForm1::ShowNames()
 {
-    EditXLabel->setText(FromCp932(data_.nameX));
-    EditYLabel->setText(FromCp932(data_.nameY));
+    LongTextBox::Show(*EditXLabel, data_.nameX);
+    LongTextBox::Show(*EditYLabel, data_.nameY);
 }
 
 void TForm1::ExitButtonClick(QObject *)
