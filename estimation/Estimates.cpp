@@ -1,8 +1,13 @@
 #include "estimation/Estimates.h"
 
 #include "estimation/DefinedFigure.h"
+#include "estimation/EffectSizes.h"
+#include "estimation/LeveneTest.h"
+#include "estimation/Quartiles.h"
 #include "estimation/SampleMoments.h"
+#include "estimation/ShapiroWilk.h"
 #include "estimation/TwoSampleTests.h"
+#include "estimation/VarianceRatio.h"
 
 #include <boost/math/distributions/students_t.hpp>
 
@@ -10,8 +15,8 @@
 
 namespace {
 
-SampleEstimates describe(const SampleMoments &moments, const QByteArray &name,
-                         long double confidence)
+SampleEstimates describe(const SampleValues &values, const SampleMoments &moments,
+                         const QByteArray &name, long double confidence)
 {
     SampleEstimates sample;
     sample.name = name;
@@ -19,6 +24,10 @@ SampleEstimates describe(const SampleMoments &moments, const QByteArray &name,
     sample.mean = moments.mean;
     sample.min = moments.min;
     sample.max = moments.max;
+    const Quartiles quartiles = ComputeQuartiles(values, moments.n);
+    sample.q1 = quartiles.q1;
+    sample.median = quartiles.median;
+    sample.q3 = quartiles.q3;
     if (moments.n >= 2 && moments.ss) {
         const auto n = static_cast<long double>(moments.n);
         sample.variance = DefinedFigure(*moments.ss / (n - 1));
@@ -46,9 +55,30 @@ Estimates Estimate(const SampleValues &valuesX, int32_t nx, const QByteArray &na
     estimates.confidence = confidence;
     const SampleMoments x = ComputeMoments(valuesX, nx);
     const SampleMoments y = ComputeMoments(valuesY, ny);
-    estimates.x = describe(x, nameX, confidence);
-    estimates.y = describe(y, nameY, confidence);
+    estimates.x = describe(valuesX, x, nameX, confidence);
+    estimates.y = describe(valuesY, y, nameY, confidence);
     estimates.student = StudentTest(x, y, confidence);
     estimates.welch = WelchTest(x, y, confidence);
+    estimates.effect = ComputeEffects(x, y, estimates.student, confidence);
+
+    CheckEstimates &checks = estimates.checks;
+    const VarianceRatio ratio = VarianceRatioTest(x, y);
+    checks.f = ratio.f;
+    checks.fDf1 = ratio.df1;
+    checks.fDf2 = ratio.df2;
+    checks.fP = ratio.p;
+    const SpreadTest levene = LeveneTest(valuesX, nx, x.mean, valuesY, ny, y.mean);
+    checks.leveneW = levene.w;
+    checks.leveneP = levene.p;
+    const SpreadTest brownForsythe =
+        LeveneTest(valuesX, nx, estimates.x.median, valuesY, ny, estimates.y.median);
+    checks.brownForsytheW = brownForsythe.w;
+    checks.brownForsytheP = brownForsythe.p;
+    const NormalityTest shapiroX = ShapiroWilkTest(valuesX, nx);
+    checks.shapiroXW = shapiroX.w;
+    checks.shapiroXP = shapiroX.p;
+    const NormalityTest shapiroY = ShapiroWilkTest(valuesY, ny);
+    checks.shapiroYW = shapiroY.w;
+    checks.shapiroYP = shapiroY.p;
     return estimates;
 }

@@ -9,13 +9,13 @@
 // them are empty.
 
 // Pooled variance: df nx + ny − 2, se √(((ssx + ssy) / df)·(1/nx + 1/ny)).
-//   X {1, 2, 3}, Y {2, 4, 6} → t −1.5492, df 4, p_two_sided 0.19631, ci −5.5841 … 1.5841
+//   X {1, 2, 3}, Y {2, 4, 6} → t −1.5492, df 4, p_two_sided 0.19626, ci −5.5844 … 1.5844
 //   X {1}, Y {2}             → difference −1, the rest empty
 TestEstimates StudentTest(const SampleMoments &x, const SampleMoments &y, long double confidence);
 
 // Welch–Satterthwaite: se √(vx/nx + vy/ny), df se⁴ / Σ (v/n)²/(n − 1); both
 // samples need two values.
-//   X {1, 2, 3}, Y {2, 4, 6} → t −1.5492, df 2.9412, p_two_sided 0.22115
+//   X {1, 2, 3}, Y {2, 4, 6} → t −1.5492, df 2.9412, p_two_sided 0.22088
 TestEstimates WelchTest(const SampleMoments &x, const SampleMoments &y, long double confidence);
 
 // The p-values and the interval of a statistic t = difference / se with df

@@ -1,0 +1,25 @@
+#include "estimation/VarianceRatio.h"
+
+#include "estimation/DefinedFigure.h"
+
+#include <boost/math/distributions/fisher_f.hpp>
+
+#include <algorithm>
+
+VarianceRatio VarianceRatioTest(const SampleMoments &x, const SampleMoments &y)
+{
+    VarianceRatio test;
+    if (x.n < 2 || y.n < 2 || !x.ss || !y.ss)
+        return test;
+    const auto df1 = static_cast<long double>(x.n - 1);
+    const auto df2 = static_cast<long double>(y.n - 1);
+    test.f = DefinedFigure((*x.ss / df1) / (*y.ss / df2));
+    if (!test.f)
+        return test;
+    test.df1 = df1;
+    test.df2 = df2;
+    const boost::math::fisher_f_distribution<long double, QuietPolicy> distribution(df1, df2);
+    test.p = DefinedFigure(
+        2 * std::min(cdf(distribution, *test.f), cdf(complement(distribution, *test.f))));
+    return test;
+}
