@@ -35,6 +35,11 @@ SheetContextMenu::SheetContextMenu(TStringGrid &grid, QLineEdit *typingBox) : QM
     copyValues_ = addAction(QStringLiteral("値をコピー"), &grid, &TStringGrid::CopyValues);
     if (!paste_)
         paste_ = addAction(QStringLiteral("貼り付け"), &grid, &TStringGrid::Paste);
+    if (!grid.menuActions().isEmpty())
+        addSeparator();
+    for (QAction *action : grid.menuActions())
+        if (action)
+            addAction(action);
 }
 
 SheetContextMenu::~SheetContextMenu() = default;

@@ -2,7 +2,10 @@
 
 #include "sheets/SampleSheet.h"
 
+#include <QAction>
 #include <QByteArray>
+#include <QList>
+#include <QPointer>
 #include <QTableView>
 
 #include <optional>
@@ -67,6 +70,13 @@ public:
     // Takes an empty new-entry row away: before a step of the history, which
     // would otherwise find it in its way, or keep it.
     void DropEmptyEntryRow();
+    // The new-entry row, until its first text is reported; no row while its
+    // text is empty, for those who read the sheet between steps.
+    std::optional<int> NewEntryRow() const { return entryRow_; }
+
+    // Items of the window's own, added at the end of the sheet's context menu.
+    void AddMenuAction(QAction *action);
+    const QList<QPointer<QAction>> &menuActions() const { return menuActions_; }
 
     // The view's cell of a sheet row (invalid for a fixed row).
     QModelIndex IndexOf(int sheetRow) const;
@@ -145,4 +155,5 @@ private:
     QByteArray openedText_; // what Escape gives back
     // The new-entry row, while nothing is typed into it yet.
     std::optional<int> entryRow_;
+    QList<QPointer<QAction>> menuActions_;
 };

@@ -3,6 +3,7 @@
 #include "app/platform/DialogOwner.h"
 #include "textio/Cp932.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -19,15 +20,31 @@ void QtPlatform::setParentWindow(QWidget *parent)
 std::optional<QString> QtPlatform::ShowFileDialog(FileDialogKind kind, const QString &title,
                                                   const QString &fileName, const QString &folder)
 {
-    QFileDialog dialog(parent_, title, folder);
-    dialog.setAcceptMode(kind == FileDialogKind::Save ? QFileDialog::AcceptSave
-                                                      : QFileDialog::AcceptOpen);
+    const bool picture = kind == FileDialogKind::Picture;
+    // A picture's dialog opens over the results window that asks for it.
+    QWidget *owner = parent_;
+    if (picture && QApplication::activeWindow())
+        owner = QApplication::activeWindow();
+    QFileDialog dialog(owner, title, folder);
+    dialog.setAcceptMode(kind == FileDialogKind::Save || picture ? QFileDialog::AcceptSave
+                                                                 : QFileDialog::AcceptOpen);
     // A report or data file may be new, and replacing one asks nothing.
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !picture);
+    if (picture) {
+        // The format goes by the suffix, which a name typed without one gets
+        // from the filter chosen.
+        dialog.setNameFilters({QStringLiteral("PNG (*.png)"), QStringLiteral("SVG (*.svg)"),
+                               QStringLiteral("PDF (*.pdf)")});
+        dialog.setDefaultSuffix(QStringLiteral("png"));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog](const QString &filter) {
+                             dialog.setDefaultSuffix(filter.section(u'.', 1).chopped(1));
+                         });
+    }
     // A full path selects the file in its own folder.
     dialog.selectFile(fileName);
-    ShowDialogOwner(parent_);
+    ShowDialogOwner(owner);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();

@@ -11,6 +11,7 @@
 #include "app/platform/Platform.h"
 #include "app/platform/TFileDialog.h"
 #include "app/platform/TPrintDialog.h"
+#include "app/results/ResultsOpener.h"
 #include "app/window/BusyCursor.h"
 #include "app/window/FileDropFilter.h"
 #include "app/window/FrameAccessibility.h"
@@ -63,6 +64,10 @@ TForm1::TForm1(Platform &platform, QWidget *parent)
         *this, WindowParts{data_, *StringGridX, *StringGridY, *EditXLabel, *EditYLabel},
         WindowHistory::DefaultByteBound(PhysicalMemoryBytes()));
     ConnectHandlers();
+    results_ = std::make_unique<ResultsOpener>(ResultsSource{*this, data_, *StringGridX,
+                                                             *StringGridY, *EditXLabel, *EditYLabel,
+                                                             [this] { return DecimalMark_; }},
+                                               platform_);
     new FileDropFilter(*this, platform_);
     FormCreate(this);
 }
@@ -72,6 +77,7 @@ TForm1::~TForm1()
     // Before the members they use, not after them in ~QWidget: the history
     // watches the controls, and a grid's closing typing box still writes to
     // its cell in data_.
+    results_.reset();
     history_.reset();
     delete StringGridX;
     delete StringGridY;

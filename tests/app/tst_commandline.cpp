@@ -236,8 +236,8 @@ private slots:
         QTest::addColumn<QByteArray>("outStart");
         QTest::addColumn<QByteArray>("err");
 
-        const QByteArray usage =
-            "Usage: ttest [DATAFILE] | ttest --report DATAFILE REPORTFILE | ttest --help\n";
+        const QByteArray usage = "Usage: ttest [DATAFILE] | ttest --report DATAFILE REPORTFILE | "
+                                 "ttest --plot DATAFILE PICTUREFILE | ttest --help\n";
         const QStringList none;
         const QStringList japanese = {"-LC_ALL", "LANG=ja_JP.UTF-8"};
         QTest::newRow("--version") << QStringList{"--version"} << none << 0
@@ -267,8 +267,9 @@ private slots:
             << QStringList{"a.dat", "b.dat"} << none << 2 << QByteArray() << usage;
         QTest::newRow("a usage error in Japanese")
             << QStringList{"--bogus"} << japanese << 2 << QByteArray()
-            << QByteArray("使い方: ttest [データファイル] | ttest --report データファイル "
-                          "結果ファイル | ttest --help\n");
+            << QByteArray(
+                   "使い方: ttest [データファイル] | ttest --report データファイル "
+                   "結果ファイル | ttest --plot データファイル 画像ファイル | ttest --help\n");
         QTest::newRow("the window without a display")
             << QStringList{} << none << 1 << QByteArray()
             << QByteArray("ttest: cannot open the window: no display could be reached (check "

@@ -454,7 +454,11 @@ private slots:
         // The box's own paste item is the one rerouted, not a second one.
         QVERIFY(boxMenu.pasteAction()->text().endsWith(QStringLiteral("\tCtrl+V")));
         QVERIFY(boxMenu.actions().contains(boxMenu.pasteAction()));
-        QCOMPARE(boxMenu.actions().last(), boxMenu.copyValuesAction());
+        // 値をコピー ends the sheet's own items; the window's own follow.
+        const QList<QAction *> items = boxMenu.actions();
+        const qsizetype copyAt = items.indexOf(boxMenu.copyValuesAction());
+        QCOMPARE(items.mid(copyAt + 1).size(), form->StringGridX->menuActions().size() + 1);
+        QVERIFY(items.at(copyAt + 1)->isSeparator());
         boxMenu.pasteAction()->trigger();
         QCOMPARE(shownValues(form->data().sheetX), (QStringList{"a", "", "7", "8"}));
     }

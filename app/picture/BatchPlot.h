@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/picture/PictureFile.h"
+
+#include <QByteArray>
+#include <QString>
+
+// ttest --plot DATAFILE OUTFILE: the results picture of a data file, without
+// a window. It loads and collects as ttest --report does (and so fails as it
+// does, with the window's message), estimates, and writes the picture in
+// the format given, on a white background; nothing is written unless the
+// whole picture is, and a previous file of that name is then left as it was.
+// Needs a QGuiApplication (the offscreen platform serves) for its fonts.
+//   the sleep data → true, a PNG of 1440 × 960 pixels
+//   row 3 of X holding abc → false, "Error ===>  Cells[1,3] = abc", no file
+//   --plot a.png a.png     → false, "計算結果をデータファイルに書くことはできません: a.png"
+class BatchPlot
+{
+public:
+    BatchPlot(QString dataFile, QString plotFile, PictureFormat format, char decimalMark);
+
+    bool Run();
+    // After a failed run, the CP932 text the window would show for it.
+    const QByteArray &failureText() const { return failureText_; }
+
+private:
+    QString dataFile_;
+    QString plotFile_;
+    PictureFormat format_;
+    char decimalMark_;
+    QByteArray failureText_;
+};

@@ -1,0 +1,235 @@
+#include "app/results/ResultsWindow.h"
+
+#include "app/grid/TStringGrid.h"
+#include "app/picture/PictureFile.h"
+#include "app/picture/PictureStyle.h"
+#include "app/platform/Platform.h"
+#include "app/results/PictureView.h"
+#include "sheets/SampleData.h"
+#include "textio/Cp932.h"
+#include "textio/ErrorBoxText.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+enum Page { Figures, Message };
+
+} // namespace
+
+ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *parent)
+    : QWidget(parent, Qt::Window), source_(source), platform_(platform), live_(source),
+      pages_(new QStackedWidget(this)), picture_(new PictureView), table_(new QTableView),
+      message_(new QLabel), goToValue_(new QPushButton(QStringLiteral("その値へ移動"))),
+      savePicture_(new QPushButton(QStringLiteral("画像を保存…"))),
+      copyTable_(new QPushButton(QStringLiteral("表をコピー")))
+{
+    setWindowTitle(QStringLiteral("結果"));
+    // Its own font, not the main window's fixed one.
+    setFont(QApplication::font());
+
+    table_->setModel(&estimates_);
+    table_->setAccessibleName(QStringLiteral("推定値の表"));
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setTabKeyNavigation(false);
+    table_->setWordWrap(false);
+    table_->verticalHeader()->hide();
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->horizontalHeader()->setStretchLastSection(true);
+
+    auto *splitter = new QSplitter(Qt::Horizontal);
+    splitter->addWidget(picture_);
+    splitter->addWidget(table_);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    splitter->setChildrenCollapsible(false);
+
+    auto *messagePage = new QWidget;
+    auto *messageLayout = new QVBoxLayout(messagePage);
+    message_->setWordWrap(true);
+    message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    messageLayout->addWidget(message_);
+    messageLayout->addWidget(goToValue_, 0, Qt::AlignLeft);
+    messageLayout->addStretch();
+    pages_->insertWidget(Figures, splitter);
+    pages_->insertWidget(Message, messagePage);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(savePicture_);
+    buttons->addWidget(copyTable_);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(pages_, 1);
+    layout->addLayout(buttons);
+
+    connect(&live_, &LiveResults::updated, this, &ResultsWindow::showState);
+    connect(savePicture_, &QPushButton::clicked, this, &ResultsWindow::SavePicture);
+    connect(copyTable_, &QPushButton::clicked, this, &ResultsWindow::CopyTable);
+    connect(goToValue_, &QPushButton::clicked, this, &ResultsWindow::GoToInvalidValue);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+
+    setTabOrder(picture_, table_);
+    setTabOrder(table_, savePicture_);
+    setTabOrder(savePicture_, copyTable_);
+    resize(1000, 560);
+    showState();
+}
+
+ResultsWindow::~ResultsWindow() = default;
+
+void ResultsWindow::Open()
+{
+    if (!placed_) {
+        placeBesideTheMainWindow();
+        placed_ = true;
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void ResultsWindow::placeBesideTheMainWindow()
+{
+    const QRect main = source_.window.frameGeometry();
+    const QRect screen = source_.window.screen()->availableGeometry();
+    const int gap = 8;
+    // Right of the main window where there is room, otherwise left of it,
+    // otherwise as far right as the screen lets it be.
+    int x = main.right() + 1 + gap;
+    if (x + width() > screen.right())
+        x = main.left() - gap - width() >= screen.left() ? main.left() - gap - width()
+                                                         : screen.right() - width();
+    const int y =
+        std::clamp(main.top(), screen.top(), std::max(screen.top(), screen.bottom() - height()));
+    move(std::max(x, screen.left()), y);
+}
+
+void ResultsWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    live_.SetFollowing(true);
+}
+
+void ResultsWindow::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Minimized it still follows; closed it costs the main window nothing.
+    if (!isMinimized())
+        live_.SetFollowing(false);
+}
+
+void ResultsWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LocaleChange)
+        live_.CheckDecimalMark();
+}
+
+void ResultsWindow::showState()
+{
+    const std::shared_ptr<const ResultsState> &state = live_.state();
+    const bool figures = state && !state->invalid && state->failure.isEmpty();
+    savePicture_->setEnabled(figures);
+    copyTable_->setEnabled(figures);
+    if (figures) {
+        picture_->Show(state->picture);
+        estimates_.Show(*state);
+        pages_->setCurrentIndex(Figures);
+        return;
+    }
+    goToValue_->setVisible(state && state->invalid);
+    if (!state) {
+        message_->setText(QString());
+    } else if (state->invalid) {
+        const InvalidValue &invalid = *state->invalid;
+        const QByteArray &name = invalid.inX ? source_.data.nameX : source_.data.nameY;
+        const QString where = QString::fromLatin1(invalid.inX ? "X" : "Y") + QStringLiteral("（") +
+                              FromCp932(name) + QStringLiteral("）の ") +
+                              FromCp932(SampleSheet::Label(invalid.row));
+        message_->setText(FromCp932(invalid.message) + u'\n' + where +
+                          QStringLiteral(" が数ではないため、結果を出せません。"));
+        goToValue_->setAccessibleDescription(where);
+    } else {
+        message_->setText(FromCp932(state->failure));
+    }
+    pages_->setCurrentIndex(Message);
+}
+
+void ResultsWindow::run(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const std::exception &failure) {
+        platform_.ShowError(FromCp932(ErrorBoxText(failure)));
+    }
+}
+
+void ResultsWindow::SavePicture()
+{
+    run([this] {
+        const std::optional<QString> chosen = platform_.ExecuteFileDialog(
+            Platform::FileDialogKind::Picture, QStringLiteral("画像を保存"), QString());
+        if (!chosen)
+            return;
+        QString fileName = *chosen;
+        std::optional<PictureFormat> format = PictureFormatOf(fileName);
+        if (!format && QFileInfo(fileName).suffix().isEmpty()) {
+            fileName += QStringLiteral(".png");
+            format = PictureFormat::Png;
+        }
+        if (!format) {
+            platform_.ShowMessage(Cp932(
+                "画像の形式は名前の拡張子で決まります: .png、.svg、.pdf のどれかにしてください。"));
+            return;
+        }
+        WritePictureFile(fileName, *format, picture_->data(), PictureStyle::Light(font()),
+                         QSizeF(picture_->size()));
+    });
+}
+
+void ResultsWindow::CopyTable()
+{
+    auto *mime = new QMimeData;
+    mime->setText(estimates_.TabSeparatedText());
+    mime->setHtml(estimates_.HtmlText());
+    QApplication::clipboard()->setMimeData(mime);
+}
+
+void ResultsWindow::GoToInvalidValue()
+{
+    const std::shared_ptr<const ResultsState> &state = live_.state();
+    if (!state || !state->invalid)
+        return;
+    TStringGrid &grid = state->invalid->inX ? source_.gridX : source_.gridY;
+    // The sheet may have lost rows since.
+    const int row = std::clamp(state->invalid->row, 1, std::max(1, grid.sheet().RowCount() - 1));
+    const QModelIndex cell = grid.IndexOf(row);
+    if (cell.isValid())
+        grid.setCurrentIndex(cell);
+    QWidget &window = source_.window;
+    if (window.isMinimized())
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.raise();
+    window.activateWindow();
+    grid.setFocus(Qt::OtherFocusReason);
+}
