@@ -1,4 +1,5 @@
 #include "app/cli/BatchReport.h"
+#include "app/cli/BatchSummary.h"
 #include "app/cli/CommandLine.h"
 #include "app/cli/NoDisplayGuard.h"
 #include "app/cli/TerminalText.h"
@@ -10,6 +11,9 @@
 #include "app/window/TForm1.h"
 #include "textio/Cp932.h"
 #include "textio/DecimalMark.h"
+#include "textio/ErrorBoxText.h"
+#include "textio/IoCodeOfErrno.h"
+#include "textio/SystemErrors.h"
 #include "textio/WriteAll.h"
 
 #include <QApplication>
@@ -39,6 +43,26 @@ int runReport(const CommandLine &command, int argc, char *argv[])
         return Success;
     WriteTerminalLine(STDERR_FILENO, report.failureText());
     return Failure;
+}
+
+// ttest --summary: the estimates on standard output, nothing there on a failure.
+int runSummary(const CommandLine &command, int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    BatchSummary summary(command.dataFile(), ReadDecimalMark(), command.confidence(),
+                         command.summaryFormat(), TerminalCodeset());
+    if (!summary.Run()) {
+        WriteTerminalLine(STDERR_FILENO, summary.failureText());
+        return Failure;
+    }
+    const QByteArray &output = summary.output();
+    if (const int error =
+            WriteAll(STDOUT_FILENO, output.constData(), static_cast<size_t>(output.size()))) {
+        // Worded as --report words a failed write to standard output.
+        WriteTerminalLine(STDERR_FILENO, ErrorBoxText(EInOutError(IoCodeOfErrno(error))));
+        return Failure;
+    }
+    return Success;
 }
 
 // ttest --plot: the picture without a window. Qt's offscreen platform gives
@@ -113,6 +137,8 @@ int main(int argc, char *argv[])
         return UsageError;
     case CommandLine::Action::Report:
         return runReport(command, qtArgc, argv);
+    case CommandLine::Action::Summary:
+        return runSummary(command, qtArgc, argv);
     case CommandLine::Action::Plot:
         return runPlot(command, qtArgc, argv);
     case CommandLine::Action::Window:

@@ -35,7 +35,8 @@ SampleEstimates describe(const SampleValues &values, const SampleMoments &moment
             sample.sd = DefinedFigure(std::sqrt(*sample.variance));
             sample.se = DefinedFigure(std::sqrt(*sample.variance / n));
         }
-        if (sample.se && sample.mean) {
+        // Values without spread have no interval of their mean.
+        if (sample.se && *sample.se > 0 && sample.mean) {
             const boost::math::students_t_distribution<long double, QuietPolicy> t(n - 1);
             const long double q = quantile(complement(t, (1 - confidence) / 2));
             sample.ciLow = DefinedFigure(*sample.mean - q * *sample.se);

@@ -20,7 +20,8 @@ void CompleteTest(TestEstimates &test, long double confidence)
         test.pGreater = DefinedFigure(cdf(complement(distribution, t)));
         test.pTwoSided = DefinedFigure(2 * cdf(distribution, -std::fabs(t)));
     }
-    if (test.difference && test.se) {
+    // Without spread there is no interval, as there is no t.
+    if (test.difference && test.se && *test.se > 0) {
         const long double q = quantile(complement(distribution, (1 - confidence) / 2));
         test.ciLow = DefinedFigure(*test.difference - q * *test.se);
         test.ciHigh = DefinedFigure(*test.difference + q * *test.se);

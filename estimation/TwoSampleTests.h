@@ -6,7 +6,7 @@
 // The t tests of mean X − mean Y, with the two-sided interval at confidence
 // C (0 < C < 1); the p-values and the interval come from Student's t with
 // the test's df. Without a df or a standard error the figures that need
-// them are empty.
+// them are empty; a standard error of 0 (no spread) gives no t and no interval.
 
 // Pooled variance: df nx + ny − 2, se √(((ssx + ssy) / df)·(1/nx + 1/ny)).
 //   X {1, 2, 3}, Y {2, 4, 6} → t −1.5492, df 4, p_two_sided 0.19626, ci −5.5844 … 1.5844

@@ -2,7 +2,7 @@
 
 #include "analysis/CalculationRun.h"
 #include "analysis/ReportOnDataFile.h"
-#include "datafile/DataFile.h"
+#include "app/cli/CollectedDataFile.h"
 #include "textio/ErrorBoxText.h"
 #include "textio/FileIdentity.h"
 #include "textio/LineFile.h"
@@ -26,14 +26,9 @@ bool BatchReport::Run()
         return false;
     }
     try {
-        LineFile data;
-        AssignLineFile(data, dataFile_);
-        const SampleData loaded = LoadDataFile(data, SampleData());
-
-        SampleValues valuesX;
-        SampleValues valuesY;
+        CollectedDataFile collected;
         if (std::optional<QByteArray> invalid =
-                CollectSamples(loaded, valuesX, valuesY, decimalMark_)) {
+                LoadAndCollect(dataFile_, decimalMark_, collected)) {
             failureText_ = std::move(*invalid);
             return false;
         }
@@ -43,7 +38,7 @@ bool BatchReport::Run()
             AssignOutputDescriptor(report, STDOUT_FILENO);
         else
             AssignLineFile(report, reportFile_);
-        WriteReportFile(report, loaded, valuesX, valuesY, decimalMark_);
+        WriteReportFile(report, collected.data, collected.valuesX, collected.valuesY, decimalMark_);
         return true;
     } catch (const std::exception &failure) {
         failureText_ = ErrorBoxText(failure);

@@ -4,7 +4,23 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 
+#include <charconv>
+#include <optional>
+
 namespace {
+
+// A confidence strictly between 0 and 1, the whole text a number.
+//   "0.9" → 0.9   "1" → nothing   "0,9" → nothing   "nan" → nothing
+std::optional<double> confidenceOf(const QString &text)
+{
+    const QByteArray bytes = text.toLatin1();
+    double value = 0;
+    const char *end = bytes.constData() + bytes.size();
+    const std::from_chars_result result = std::from_chars(bytes.constData(), end, value);
+    if (result.ec != std::errc() || result.ptr != end || !(value > 0 && value < 1))
+        return std::nullopt;
+    return value;
+}
 
 // The picture's format goes by the suffix; the picture library draws these.
 bool isPictureName(const QString &fileName)
@@ -22,8 +38,12 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
     const QCommandLineOption report(QStringLiteral("report"));
+    const QCommandLineOption summary(QStringLiteral("summary"));
+    const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("format"));
+    const QCommandLineOption confidence(QStringLiteral("confidence"), QString(),
+                                        QStringLiteral("confidence"));
     const QCommandLineOption plot(QStringLiteral("plot"));
-    parser.addOptions({help, version, report, plot});
+    parser.addOptions({help, version, report, summary, format, confidence, plot});
 
     CommandLine command;
     if (!parser.parse(arguments)) {
@@ -35,10 +55,26 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
         command.action_ = Action::Help;
     } else if (parser.isSet(version)) {
         command.action_ = Action::Version;
-    } else if (parser.isSet(report) && parser.isSet(plot)) {
+    } else if ((parser.isSet(format) || parser.isSet(confidence)) && !parser.isSet(summary)) {
         command.action_ = Action::UsageError;
+    } else if (parser.isSet(summary)) {
+        const QString formatName =
+            parser.isSet(format) ? parser.value(format) : QStringLiteral("text");
+        const std::optional<double> c =
+            parser.isSet(confidence) ? confidenceOf(parser.value(confidence)) : DefaultConfidence;
+        const bool knownFormat =
+            formatName == QStringLiteral("text") || formatName == QStringLiteral("json");
+        if (files.size() == 1 && !parser.isSet(report) && !parser.isSet(plot) && knownFormat && c) {
+            command.action_ = Action::Summary;
+            command.dataFile_ = files[0];
+            command.summaryFormat_ =
+                formatName == QStringLiteral("json") ? SummaryFormat::Json : SummaryFormat::Text;
+            command.confidence_ = *c;
+        } else {
+            command.action_ = Action::UsageError;
+        }
     } else if (parser.isSet(plot)) {
-        if (files.size() == 2 && isPictureName(files[1])) {
+        if (files.size() == 2 && !parser.isSet(report) && isPictureName(files[1])) {
             command.action_ = Action::Plot;
             command.dataFile_ = files[0];
             command.plotFile_ = files[1];
@@ -67,6 +103,7 @@ QByteArray CommandLine::HelpText(bool japanese)
     if (japanese)
         return R"(使い方: ttest [データファイル]
         ttest --report データファイル 結果ファイル
+        ttest --summary データファイル [--format text|json] [--confidence C]
         ttest --plot データファイル 画像ファイル
 
 独立な2標本のスチューデントの t 検定（等分散）の計算機です。
@@ -77,6 +114,12 @@ QByteArray CommandLine::HelpText(bool japanese)
                             ウィンドウを開かずに、データファイルの計算結果を
                             「計算」と同じ内容で結果ファイルに書き出します。
                             結果ファイルを - にすると標準出力に書き出します。
+  ttest --summary データファイル [--format text|json] [--confidence C]
+                            ウィンドウを開かずに、データファイルの推定値
+                            （p 値、信頼区間、ウェルチの検定、効果量、前提の
+                            確認）を標準出力に書き出します。text は端末向けの
+                            要約、json は UTF-8 の JSON です。C は信頼係数で、
+                            0 より大きく 1 より小さい数（既定 0.95）です。
   ttest --plot データファイル 画像ファイル
                             ウィンドウを開かずに、データファイルの結果の図を
                             画像ファイルに描きます。形式は名前の拡張子で
@@ -84,11 +127,12 @@ QByteArray CommandLine::HelpText(bool japanese)
   -h, --help                この説明を表示します。
   -v, --version             版を表示します。
 
---report と --plot の終了コード: 0 書き出しました。1 失敗しました（ウィンドウと
-同じメッセージを標準エラー出力に表示します）。2 引数の誤りです。
+--report、--summary と --plot の終了コード: 0 書き出しました。1 失敗しました
+（ウィンドウと同じメッセージを標準エラー出力に表示します）。2 引数の誤りです。
 )";
     return R"(Usage: ttest [DATAFILE]
        ttest --report DATAFILE REPORTFILE
+       ttest --summary DATAFILE [--format text|json] [--confidence C]
        ttest --plot DATAFILE PICTUREFILE
 
 Student t-test of two independent samples with pooled variance.
@@ -101,6 +145,13 @@ Student t-test of two independent samples with pooled variance.
                             REPORTFILE without a window, byte for byte as the
                             calculate button (計算) writes it; "-" as
                             REPORTFILE writes it to standard output.
+  ttest --summary DATAFILE [--format text|json] [--confidence C]
+                            writes the estimates of DATAFILE (p-values,
+                            confidence intervals, Welch's test, effect sizes,
+                            assumption checks) to standard output without a
+                            window: text is a summary for the terminal, json
+                            one JSON object in UTF-8. C is the confidence
+                            level, strictly between 0 and 1 (0.95 by default).
   ttest --plot DATAFILE PICTUREFILE
                             draws the results picture of DATAFILE into
                             PICTUREFILE without a window, as PNG, SVG or PDF
@@ -108,8 +159,8 @@ Student t-test of two independent samples with pooled variance.
   -h, --help                shows this help.
   -v, --version             shows the version.
 
-Exit status of --report and --plot: 0 the file is written; 1 the run failed
-(the window's message on standard error); 2 a usage error.
+Exit status of --report, --summary and --plot: 0 the output is written; 1 the
+run failed (the window's message on standard error); 2 a usage error.
 )";
 }
 
@@ -117,9 +168,11 @@ QByteArray CommandLine::UsageLine(bool japanese)
 {
     if (japanese)
         return "使い方: ttest [データファイル] | ttest --report データファイル 結果ファイル | "
+               "ttest --summary データファイル [--format text|json] [--confidence C] | "
                "ttest --plot データファイル 画像ファイル | ttest --help";
-    return "Usage: ttest [DATAFILE] | ttest --report DATAFILE REPORTFILE | ttest --plot DATAFILE "
-           "PICTUREFILE | ttest --help";
+    return "Usage: ttest [DATAFILE] | ttest --report DATAFILE REPORTFILE | "
+           "ttest --summary DATAFILE [--format text|json] [--confidence C] | "
+           "ttest --plot DATAFILE PICTUREFILE | ttest --help";
 }
 
 QByteArray CommandLine::VersionLine()

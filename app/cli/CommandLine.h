@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/cli/BatchSummary.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,25 +13,37 @@
 //   {"ttest", "--report", "a.dat", "-"} → Report, dataFile "a.dat", reportFile "-"
 //   {"ttest", "--plot", "a.dat", "a.SVG"} → Plot, dataFile "a.dat", plotFile "a.SVG"
 //   {"ttest", "--plot", "a.dat", "a.jpg"} → UsageError (PNG, SVG or PDF only)
+//   {"ttest", "--summary", "a.dat"}    → Summary, dataFile "a.dat", format Text, confidence 0.95
+//   {"ttest", "--summary", "a.dat", "--format", "json", "--confidence", "0.9"}
+//                                      → Summary, format Json, confidence 0.9
 //   {"ttest", "--version", "x"}        → Version (help and version go first)
 //   {"ttest", "a.dat", "b.dat"}        → UsageError
 //   {"ttest", "--report", "a.dat"}     → UsageError
 //   {"ttest", "--bogus"}               → UsageError
+//   {"ttest", "--summary", "a.dat", "--confidence", "1"}   → UsageError (0 < C < 1)
+//   {"ttest", "--summary", "a.dat", "--format", "xml"}     → UsageError
+//   {"ttest", "--format", "json", "a.dat"}                 → UsageError (only with --summary)
+// C is written with a full stop whatever the locale: "0.9", "9e-1".
 class CommandLine
 {
 public:
-    enum class Action { Window, Report, Plot, Help, Version, UsageError };
+    enum class Action { Window, Report, Summary, Plot, Help, Version, UsageError };
 
     // arguments[0] is the program's name, as QCoreApplication::arguments has it.
     static CommandLine Parse(const QStringList &arguments);
 
     Action action() const { return action_; }
-    // Window: the file to load at start-up, empty for none. Report, Plot: DATAFILE.
+    // Window: the file to load at start-up, empty for none. Report, Summary,
+    // Plot: DATAFILE.
     const QString &dataFile() const { return dataFile_; }
     // Report: REPORTFILE, or "-" for standard output.
     const QString &reportFile() const { return reportFile_; }
     // Plot: the picture file, its suffix .png, .svg or .pdf in any case.
     const QString &plotFile() const { return plotFile_; }
+    // Summary: --format (text by default) and --confidence (0.95 by default).
+    SummaryFormat summaryFormat() const { return summaryFormat_; }
+    double confidence() const { return confidence_; }
+    static constexpr double DefaultConfidence = 0.95;
 
     // The texts the program prints, in Japanese or in English, as UTF-8.
     // Help ends with a line end; the usage line, for a usage error, has none.
@@ -43,4 +57,6 @@ private:
     QString dataFile_;
     QString reportFile_;
     QString plotFile_;
+    SummaryFormat summaryFormat_ = SummaryFormat::Text;
+    double confidence_ = DefaultConfidence;
 };

@@ -25,7 +25,11 @@ QByteArray TerminalCodeset()
 
 QByteArray ToTerminalText(QByteArrayView cp932, const QByteArray &codeset)
 {
-    const QByteArray utf8 = FromCp932(cp932).toUtf8();
+    return Utf8ToTerminalText(FromCp932(cp932).toUtf8(), codeset);
+}
+
+QByteArray Utf8ToTerminalText(const QByteArray &utf8, const QByteArray &codeset)
+{
     if (codeset.compare("UTF-8", Qt::CaseInsensitive) == 0)
         return utf8;
     const iconv_t cd = iconv_open((codeset + "//TRANSLIT").constData(), "UTF-8");

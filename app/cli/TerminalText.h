@@ -16,6 +16,10 @@ QByteArray TerminalCodeset();
 //   "ファイル", "ISO-8859-1" → "????"
 QByteArray ToTerminalText(QByteArrayView cp932, const QByteArray &codeset);
 
+// The same for a UTF-8 text, for what the program words in Unicode.
+//   "—", "UTF-8" → "—"   "—", "ISO-8859-1" → "--" (as iconv transliterates it)
+QByteArray Utf8ToTerminalText(const QByteArray &utf8, const QByteArray &codeset);
+
 // True when the environment's locale for messages (LC_ALL, LC_MESSAGES,
 // LANG, the first one set) is a Japanese one.
 //   "ja_JP.UTF-8" → true   "ja" → true   "C.UTF-8" → false   unset → false

@@ -1,13 +1,11 @@
 #include "app/picture/BatchPlot.h"
 
-#include "analysis/CalculationRun.h"
 #include "analysis/ReportOnDataFile.h"
+#include "app/cli/CollectedDataFile.h"
 #include "app/picture/PictureData.h"
-#include "datafile/DataFile.h"
 #include "estimation/Estimates.h"
 #include "textio/ErrorBoxText.h"
 #include "textio/FileIdentity.h"
-#include "textio/LineFile.h"
 
 #include <QGuiApplication>
 
@@ -25,21 +23,18 @@ bool BatchPlot::Run()
         return false;
     }
     try {
-        LineFile file;
-        AssignLineFile(file, dataFile_);
-        const SampleData loaded = LoadDataFile(file, SampleData());
-        SampleValues valuesX;
-        SampleValues valuesY;
+        CollectedDataFile collected;
         if (std::optional<QByteArray> invalid =
-                CollectSamples(loaded, valuesX, valuesY, decimalMark_)) {
+                LoadAndCollect(dataFile_, decimalMark_, collected)) {
             failureText_ = std::move(*invalid);
             return false;
         }
-        const auto nx = static_cast<int32_t>(valuesX.size()) - 1;
-        const auto ny = static_cast<int32_t>(valuesY.size()) - 1;
-        const Estimates estimates = Estimate(valuesX, nx, loaded.nameX, valuesY, ny, loaded.nameY);
-        WritePictureFile(plotFile_, format_,
-                         MakePictureData(estimates, valuesX, valuesY, decimalMark_),
+        const SampleValues &x = collected.valuesX;
+        const SampleValues &y = collected.valuesY;
+        const Estimates estimates =
+            Estimate(x, static_cast<int32_t>(x.size()) - 1, collected.data.nameX, y,
+                     static_cast<int32_t>(y.size()) - 1, collected.data.nameY);
+        WritePictureFile(plotFile_, format_, MakePictureData(estimates, x, y, decimalMark_),
                          PictureStyle::Light(QGuiApplication::font()), DefaultPictureSize);
         return true;
     } catch (const std::exception &failure) {

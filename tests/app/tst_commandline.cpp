@@ -1,79 +1,33 @@
 #include "tests/common/ExampleReport.h"
 #include "tests/common/FileBytes.h"
-#include "textio/Cp932.h"
+#include "tests/common/ProgramRun.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 #include <unistd.h>
 
-// The program as a script or a shell runs it: its arguments, its exit
-// status, standard output and standard error, with no display at all (no
-// DISPLAY, no WAYLAND_DISPLAY, no QT_QPA_PLATFORM).
+// The program as a script or a shell runs it (RunProgram), with no display.
 class TstCommandLine : public QObject
 {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> dir;
+    using Outcome = ProgramOutcome;
 
-    struct Outcome
-    {
-        int status = -1;
-        QByteArray out;
-        QByteArray err;
-    };
-
-    // Runs the program in the scratch folder. environment: "NAME=value" sets,
-    // "-NAME" removes, on top of a C.UTF-8 locale and no display. Standard
-    // output appends to appendOutputTo when it is given.
     Outcome run(const QStringList &arguments, const QStringList &environment = {},
                 const QString &appendOutputTo = {})
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *name :
-             {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "LANG",
-              "LC_MESSAGES", "LC_NUMERIC", "LC_CTYPE"})
-            env.remove(QString::fromLatin1(name));
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        for (const QString &change : environment) {
-            if (change.startsWith('-'))
-                env.remove(change.mid(1));
-            else
-                env.insert(change.section('=', 0, 0), change.section('=', 1));
-        }
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(dir->path());
-        if (!appendOutputTo.isEmpty())
-            process.setStandardOutputFile(appendOutputTo, QIODevice::Append);
-        process.start(QStringLiteral(TTEST_PROGRAM), arguments);
-        Outcome outcome;
-        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-            return outcome;
-        outcome.status = process.exitCode();
-        outcome.out = process.readAllStandardOutput();
-        outcome.err = process.readAllStandardError();
-        return outcome;
+        return RunProgram(QStringLiteral(TTEST_PROGRAM), dir->path(), arguments, environment,
+                          appendOutputTo);
     }
 
     QString path(const QString &name) const { return dir->filePath(name); }
 
-    // A data file as 保存 writes it: name, count, values, for X then Y.
-    static QByteArray dataFile(const char *x, const char *y)
-    {
-        auto part = [](const char *name, const QByteArray &values) {
-            const QByteArrayList lines = values.isEmpty() ? QByteArrayList() : values.split(' ');
-            QByteArray bytes = Cp932(name) + "\r\n" + QByteArray::number(lines.size()) + "\r\n";
-            for (const QByteArray &line : lines)
-                bytes += line + "\r\n";
-            return bytes;
-        };
-        return part("Ｘ変数", x) + part("Ｙ変数", y);
-    }
+    static QByteArray dataFile(const char *x, const char *y) { return DataFileBytes(x, y); }
 
 private slots:
     void init()
@@ -236,8 +190,10 @@ private slots:
         QTest::addColumn<QByteArray>("outStart");
         QTest::addColumn<QByteArray>("err");
 
-        const QByteArray usage = "Usage: ttest [DATAFILE] | ttest --report DATAFILE REPORTFILE | "
-                                 "ttest --plot DATAFILE PICTUREFILE | ttest --help\n";
+        const QByteArray usage =
+            "Usage: ttest [DATAFILE] | ttest --report DATAFILE REPORTFILE | ttest --summary "
+            "DATAFILE [--format text|json] [--confidence C] | ttest --plot DATAFILE PICTUREFILE | "
+            "ttest --help\n";
         const QStringList none;
         const QStringList japanese = {"-LC_ALL", "LANG=ja_JP.UTF-8"};
         QTest::newRow("--version") << QStringList{"--version"} << none << 0
@@ -265,11 +221,38 @@ private slots:
             << usage;
         QTest::newRow("two start-up files")
             << QStringList{"a.dat", "b.dat"} << none << 2 << QByteArray() << usage;
+        QTest::newRow("--summary without a file")
+            << QStringList{"--summary"} << none << 2 << QByteArray() << usage;
+        QTest::newRow("--summary with two files")
+            << QStringList{"--summary", "a.dat", "b.dat"} << none << 2 << QByteArray() << usage;
+        QTest::newRow("--summary with --report")
+            << QStringList{"--summary", "--report", "a.dat", "-"} << none << 2 << QByteArray()
+            << usage;
+        QTest::newRow("an unknown format") << QStringList{"--summary", "a.dat", "--format", "xml"}
+                                           << none << 2 << QByteArray() << usage;
+        QTest::newRow("--format without its value")
+            << QStringList{"--summary", "a.dat", "--format"} << none << 2 << QByteArray() << usage;
+        QTest::newRow("--format without --summary")
+            << QStringList{"--format", "json", "a.dat"} << none << 2 << QByteArray() << usage;
+        QTest::newRow("--confidence without --summary")
+            << QStringList{"--confidence", "0.9", "a.dat"} << none << 2 << QByteArray() << usage;
+        for (const char *c : {"1", "0", "-0.5", "1.5", "95", "0,9", "nan", "0.9x", ""})
+            QTest::addRow("confidence \"%s\"", c)
+                << QStringList{"--summary", "a.dat", "--confidence", c} << none << 2 << QByteArray()
+                << usage;
+        QTest::newRow("--help names --summary")
+            << QStringList{"--help"} << none << 0
+            << QByteArray("Usage: ttest [DATAFILE]\n"
+                          "       ttest --report DATAFILE REPORTFILE\n"
+                          "       ttest --summary DATAFILE [--format text|json] [--confidence "
+                          "C]\n")
+            << QByteArray();
         QTest::newRow("a usage error in Japanese")
             << QStringList{"--bogus"} << japanese << 2 << QByteArray()
-            << QByteArray(
-                   "使い方: ttest [データファイル] | ttest --report データファイル "
-                   "結果ファイル | ttest --plot データファイル 画像ファイル | ttest --help\n");
+            << QByteArray("使い方: ttest [データファイル] | ttest --report データファイル "
+                          "結果ファイル | ttest --summary データファイル [--format text|json] "
+                          "[--confidence C] | ttest --plot データファイル 画像ファイル | ttest "
+                          "--help\n");
         QTest::newRow("the window without a display")
             << QStringList{} << none << 1 << QByteArray()
             << QByteArray("ttest: cannot open the window: no display could be reached (check "

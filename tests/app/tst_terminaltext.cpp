@@ -34,6 +34,26 @@ private slots:
         QCOMPARE(ToTerminalText(cp932, codeset), expected);
     }
 
+    void utf8ToTerminalText_data()
+    {
+        QTest::addColumn<QByteArray>("utf8");
+        QTest::addColumn<QByteArray>("codeset");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("UTF-8 keeps the dash")
+            << QByteArray("分散 = —") << QByteArray("UTF-8") << QByteArray("分散 = —");
+        // 分 CA AC, 散 BB B6; EUC-JP holds no em dash, iconv spells it "--".
+        QTest::newRow("EUC-JP") << QByteArray("分散 = —") << QByteArray("EUC-JP")
+                                << QByteArray("\xCA\xAC\xBB\xB6 = --");
+    }
+
+    void utf8ToTerminalText()
+    {
+        QFETCH(QByteArray, utf8);
+        QFETCH(QByteArray, codeset);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(Utf8ToTerminalText(utf8, codeset), expected);
+    }
+
     void japaneseMessages_data()
     {
         QTest::addColumn<QByteArray>("lcAll");

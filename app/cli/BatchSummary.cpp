@@ -1,0 +1,48 @@
+#include "app/cli/BatchSummary.h"
+
+#include "app/cli/CollectedDataFile.h"
+#include "app/cli/SummaryJson.h"
+#include "app/cli/SummaryText.h"
+#include "app/cli/TerminalText.h"
+#include "estimation/Estimates.h"
+#include "textio/ErrorBoxText.h"
+
+#include <exception>
+#include <optional>
+
+BatchSummary::BatchSummary(QString dataFile, char decimalMark, long double confidence,
+                           SummaryFormat format, QByteArray terminalCodeset)
+    : dataFile_(std::move(dataFile)), decimalMark_(decimalMark), confidence_(confidence),
+      format_(format), terminalCodeset_(std::move(terminalCodeset))
+{
+}
+
+bool BatchSummary::Run()
+{
+    output_.clear();
+    failureText_.clear();
+    try {
+        CollectedDataFile collected;
+        if (std::optional<QByteArray> invalid =
+                LoadAndCollect(dataFile_, decimalMark_, collected)) {
+            failureText_ = std::move(*invalid);
+            return false;
+        }
+        // The sheets' texts are done with: the estimates need only the values.
+        const QByteArray nameX = collected.data.nameX;
+        const QByteArray nameY = collected.data.nameY;
+        collected.data = SampleData();
+        const auto nx = static_cast<int32_t>(collected.valuesX.size() - 1);
+        const auto ny = static_cast<int32_t>(collected.valuesY.size() - 1);
+        const Estimates estimates =
+            Estimate(collected.valuesX, nx, nameX, collected.valuesY, ny, nameY, confidence_);
+        if (format_ == SummaryFormat::Json)
+            output_ = SummaryJson(estimates);
+        else
+            output_ = Utf8ToTerminalText(SummaryText(estimates, decimalMark_), terminalCodeset_);
+        return true;
+    } catch (const std::exception &failure) {
+        failureText_ = ErrorBoxText(failure);
+        return false;
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The forms ttest --summary writes.
+enum class SummaryFormat { Text, Json };
+
+// ttest --summary DATAFILE: the estimates of a data file, without a window.
+// It loads and collects the file as --report does (CollectedDataFile), so
+// a file that cannot be loaded or a value that is not a number fails with
+// the same message; the estimates themselves never fail. The whole output
+// is made before any of it is written, so a failed run writes nothing.
+//   the example data file, Json      → true, {"confidence": 0.95, "x": {"name": "Ｘ変数", …
+//   the example data file, Text      → true, "Ｘ変数（X）\n  n = 3 …" in the codeset
+//   row 3 of X holding abc           → false, "Error ===>  Cells[1,3] = abc"
+//   a missing data file              → false, "ファイルが見つかりません."
+class BatchSummary
+{
+public:
+    // confidence: 0 < C < 1. terminalCodeset: what the text form is written in.
+    BatchSummary(QString dataFile, char decimalMark, long double confidence, SummaryFormat format,
+                 QByteArray terminalCodeset);
+
+    // True when the estimates are made; output() then holds them.
+    bool Run();
+    // After a successful run, the bytes for standard output: the JSON in
+    // UTF-8, or the text in the terminal's codeset.
+    const QByteArray &output() const { return output_; }
+    // After a failed run, the CP932 text the window would show for it.
+    const QByteArray &failureText() const { return failureText_; }
+
+private:
+    QString dataFile_;
+    char decimalMark_;
+    long double confidence_;
+    SummaryFormat format_;
+    QByteArray terminalCodeset_;
+    QByteArray output_;
+    QByteArray failureText_;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "estimation/Estimates.h"
+
+#include <QByteArray>
+
+// The estimates as one JSON object in UTF-8, keys in this order:
+// confidence, x, y (name, n, mean, variance, sd, se, ci_low, ci_high, min,
+// q1, median, q3, max), student, welch (t, df, p_two_sided, p_less,
+// p_greater, difference, se, ci_low, ci_high), effect (cohen_d,
+// cohen_d_ci_low, cohen_d_ci_high, hedges_g, hedges_g_ci_low,
+// hedges_g_ci_high), checks (f, f_df1, f_df2, f_p, levene_w, levene_p,
+// brown_forsythe_w, brown_forsythe_p, shapiro_x_w, shapiro_x_p, shapiro_y_w,
+// shapiro_y_p). Each figure is the shortest text that reads back as the same
+// double (std::to_chars), an empty figure — or one beyond the range of a
+// double — null; the names are converted from CP932. Two-space indents, one
+// key a line, a line end after the closing brace.
+//   X {1, 2, 3}, Y {2, 4, 6} → {"confidence": 0.95, "x": {"name": "Ｘ変数", "n": 3, "mean": 2, …
+//   a variance of one value  → "variance": null
+QByteArray SummaryJson(const Estimates &estimates);
+
+// A double as JSON: the shortest text that reads back as it, null when the
+// figure is empty or the double infinite.
+//   0.1 → "0.1"   1e-5 → "1e-05"   −2 → "-2"   empty → "null"   1e400L → "null"
+QByteArray JsonNumber(const Figure &figure);
+
+// A UTF-8 text as a JSON string, quoted, with ", \ and the control
+// characters escaped.
+//   a"b → "a\"b"   tab → "\t"   U+0001 → "\u0001"
+QByteArray JsonString(const QByteArray &utf8);

@@ -1,0 +1,119 @@
+#include "app/cli/SummaryText.h"
+
+#include "textio/Cp932.h"
+#include "textio/NumberForms.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace {
+
+// Enough to tell figures apart at a glance; the JSON form has them all.
+constexpr int ShownDigits = 5;
+// The confidence as a percentage keeps what the user gave (99.95, not 100).
+constexpr int PercentDigits = 9;
+
+class Writer
+{
+public:
+    explicit Writer(char decimalMark) : decimalMark_(decimalMark) {}
+
+    QString number(const Figure &figure) const
+    {
+        if (!figure)
+            return QStringLiteral("—");
+        return QString::fromLatin1(RealToGeneralText(*figure, ShownDigits, 1, decimalMark_));
+    }
+    QString interval(const Figure &low, const Figure &high) const
+    {
+        return number(low) + QStringLiteral(" ～ ") + number(high);
+    }
+    QString percent(long double confidence) const
+    {
+        return QString::fromLatin1(
+                   RealToGeneralText(100 * confidence, PercentDigits, 1, decimalMark_)) +
+               QStringLiteral("% 信頼区間");
+    }
+
+    // One line of "label = value" items, two blanks in and four between.
+    void line(const QStringList &items)
+    {
+        text_ += QStringLiteral("  ") + items.join("    ") + '\n';
+    }
+    void heading(const QString &title) { text_ += title + '\n'; }
+    void gap() { text_ += '\n'; }
+
+    QByteArray utf8() const { return text_.toUtf8(); }
+
+private:
+    char decimalMark_;
+    QString text_;
+};
+
+QString item(const char *label, const QString &value)
+{
+    return QString::fromUtf8(label) + QStringLiteral(" = ") + value;
+}
+
+void sample(Writer &w, const SampleEstimates &s, const char *letter, long double confidence)
+{
+    w.heading(FromCp932(s.name) + QStringLiteral("（") + QString::fromLatin1(letter) +
+              QStringLiteral("）"));
+    w.line({item("n", QString::number(s.n)), item("平均", w.number(s.mean)),
+            item("分散", w.number(s.variance)), item("標準偏差", w.number(s.sd)),
+            item("標準誤差", w.number(s.se))});
+    w.line({QStringLiteral("平均の ") + w.percent(confidence) + QStringLiteral(" = ") +
+            w.interval(s.ciLow, s.ciHigh)});
+    w.line({item("最小", w.number(s.min)), item("第1四分位", w.number(s.q1)),
+            item("中央値", w.number(s.median)), item("第3四分位", w.number(s.q3)),
+            item("最大", w.number(s.max))});
+}
+
+void test(Writer &w, const TestEstimates &t, const char *title, long double confidence)
+{
+    w.heading(QString::fromUtf8(title));
+    w.line({item("t", w.number(t.t)), item("自由度", w.number(t.df))});
+    w.line({item("p 値（両側）", w.number(t.pTwoSided)), item("p 値（X < Y）", w.number(t.pLess)),
+            item("p 値（X > Y）", w.number(t.pGreater))});
+    w.line({item("平均の差 X − Y", w.number(t.difference)), item("標準誤差", w.number(t.se)),
+            w.percent(confidence) + QStringLiteral(" = ") + w.interval(t.ciLow, t.ciHigh)});
+}
+
+} // namespace
+
+QByteArray SummaryText(const Estimates &estimates, char decimalMark)
+{
+    Writer w(decimalMark);
+    const long double c = estimates.confidence;
+    sample(w, estimates.x, "X", c);
+    w.gap();
+    sample(w, estimates.y, "Y", c);
+    w.gap();
+    test(w, estimates.student, "スチューデントの t 検定（等分散）", c);
+    w.gap();
+    test(w, estimates.welch, "ウェルチの t 検定", c);
+    w.gap();
+
+    const EffectEstimates &e = estimates.effect;
+    w.heading(QStringLiteral("効果量"));
+    w.line({item("Cohen の d", w.number(e.cohenD)),
+            w.percent(c) + QStringLiteral(" = ") + w.interval(e.cohenDCiLow, e.cohenDCiHigh)});
+    w.line({item("Hedges の g", w.number(e.hedgesG)),
+            w.percent(c) + QStringLiteral(" = ") + w.interval(e.hedgesGCiLow, e.hedgesGCiHigh)});
+    w.gap();
+
+    const CheckEstimates &k = estimates.checks;
+    w.heading(QStringLiteral("前提の確認"));
+    w.line({QStringLiteral("等分散の F 検定（X / Y）:"), item("F", w.number(k.f)),
+            item("自由度", w.number(k.fDf1) + QStringLiteral(" と ") + w.number(k.fDf2)),
+            item("p 値", w.number(k.fP))});
+    w.line({QStringLiteral("Levene の検定（平均から）:"), item("W", w.number(k.leveneW)),
+            item("p 値", w.number(k.leveneP))});
+    w.line({QStringLiteral("Brown–Forsythe の検定（中央値から）:"),
+            item("W", w.number(k.brownForsytheW)), item("p 値", w.number(k.brownForsytheP))});
+    w.line({QStringLiteral("Shapiro–Wilk の検定 X:"), item("W", w.number(k.shapiroXW)),
+            item("p 値", w.number(k.shapiroXP))});
+    w.line({QStringLiteral("Shapiro–Wilk の検定 Y:"), item("W", w.number(k.shapiroYW)),
+            item("p 値", w.number(k.shapiroYP))});
+    return w.utf8();
+}

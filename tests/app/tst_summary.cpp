@@ -1,0 +1,419 @@
+#include "tests/common/FileBytes.h"
+#include "tests/common/ProgramRun.h"
+
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// The JSON form's keys, in order, as ttest --summary promises them.
+const QByteArrayList SampleKeys{"name",    "n",   "mean", "variance", "sd", "se", "ci_low",
+                                "ci_high", "min", "q1",   "median",   "q3", "max"};
+const QByteArrayList TestKeys{"t",          "df", "p_two_sided", "p_less", "p_greater",
+                              "difference", "se", "ci_low",      "ci_high"};
+const QByteArrayList EffectKeys{"cohen_d",  "cohen_d_ci_low",  "cohen_d_ci_high",
+                                "hedges_g", "hedges_g_ci_low", "hedges_g_ci_high"};
+const QByteArrayList CheckKeys{"f",
+                               "f_df1",
+                               "f_df2",
+                               "f_p",
+                               "levene_w",
+                               "levene_p",
+                               "brown_forsythe_w",
+                               "brown_forsythe_p",
+                               "shapiro_x_w",
+                               "shapiro_x_p",
+                               "shapiro_y_w",
+                               "shapiro_y_p"};
+
+// "section.key" of every figure, in the order of the form.
+QByteArrayList figureKeys()
+{
+    QByteArrayList keys;
+    for (const char *sample : {"x", "y"})
+        for (const QByteArray &key : SampleKeys.mid(2))
+            keys << sample + ('.' + key);
+    for (const char *test : {"student", "welch"})
+        for (const QByteArray &key : TestKeys)
+            keys << test + ('.' + key);
+    for (const QByteArray &key : EffectKeys)
+        keys << "effect." + key;
+    for (const QByteArray &key : CheckKeys)
+        keys << "checks." + key;
+    return keys;
+}
+
+// R's figures for X = 1, 2, 3 and Y = 2, 4, 6 at C 0.95, in figureKeys'
+// order (tests/estimation/reference.R, its first case).
+const std::vector<double> ExampleFromR{2,
+                                       1,
+                                       1,
+                                       0.57735026918962584,
+                                       -0.48413771175032977,
+                                       4.4841377117503294,
+                                       1,
+                                       1.5,
+                                       2,
+                                       2.5,
+                                       3,
+                                       4,
+                                       4,
+                                       2,
+                                       1.1547005383792517,
+                                       -0.96827542350065954,
+                                       8.9682754235006588,
+                                       2,
+                                       3,
+                                       4,
+                                       5,
+                                       6,
+                                       -1.5491933384829668,
+                                       4,
+                                       0.19626117814926947,
+                                       0.098130589074634733,
+                                       0.90186941092536532,
+                                       -2,
+                                       1.2909944487358056,
+                                       -5.5843752180300514,
+                                       1.584375218030051,
+                                       -1.5491933384829668,
+                                       2.9411764705882355,
+                                       0.22088084049409576,
+                                       0.11044042024704788,
+                                       0.88955957975295208,
+                                       -2,
+                                       1.2909944487358056,
+                                       -6.1553995031825046,
+                                       2.1553995031825042,
+                                       -1.2649110640673518,
+                                       -3.0173399431636918,
+                                       0.60284268046311706,
+                                       -1.0092530088080638,
+                                       -2.4074889553441046,
+                                       0.48099886733453617,
+                                       0.25,
+                                       2,
+                                       2,
+                                       0.40000000000000002,
+                                       0.79999999999999982,
+                                       0.42164825517619431,
+                                       0.79999999999999982,
+                                       0.42164825517619431,
+                                       1,
+                                       0.99999999999999334,
+                                       1,
+                                       0.99999999999999334};
+
+QJsonValue figureOf(const QJsonObject &root, const QByteArray &key)
+{
+    const QList<QByteArray> parts = key.split('.');
+    return root.value(QString::fromLatin1(parts[0]))
+        .toObject()
+        .value(QString::fromLatin1(parts[1]));
+}
+
+// The JSON form checks only what it carries; the accuracy itself is
+// tst_estimates'. Near enough for a figure that went through the form.
+bool closeTo(double ours, double r)
+{
+    return std::fabs(ours - r) <= 1e-7 * std::max(1.0, std::fabs(r));
+}
+
+} // namespace
+
+// ttest --summary as a script or a shell runs it.
+class TstSummary : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir locales_;
+    bool haveComma_ = false;
+    bool haveEucJp_ = false;
+    std::unique_ptr<QTemporaryDir> dir_;
+
+    bool compileLocale(const char *source, const char *charmap, const QString &name)
+    {
+        QProcess::execute(QStringLiteral("localedef"),
+                          {"-i", source, "-f", charmap, locales_.filePath(name)});
+        return QFileInfo::exists(locales_.filePath(name + "/LC_NUMERIC"));
+    }
+
+    ProgramOutcome run(const QByteArray &data, const QStringList &options,
+                       const QStringList &environment = {})
+    {
+        if (!data.isNull() && !WriteFileBytes(dir_->filePath("data.dat"), data))
+            return {};
+        QStringList env = environment;
+        env << "LOCPATH=" + locales_.path();
+        return RunProgram(QStringLiteral(TTEST_PROGRAM), dir_->path(),
+                          QStringList{"--summary", "data.dat"} + options, env);
+    }
+
+    static QJsonObject parsed(const ProgramOutcome &outcome)
+    {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(outcome.out, &error);
+        if (error.error != QJsonParseError::NoError)
+            qWarning("not JSON: %s", qPrintable(error.errorString()));
+        return document.object();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(locales_.isValid());
+        haveComma_ = compileLocale("de_DE", "UTF-8", "de_DE.UTF-8");
+        haveEucJp_ = compileLocale("ja_JP", "EUC-JP", "ja_JP.eucJP");
+    }
+
+    void init()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+    }
+
+    void cleanup() { dir_.reset(); }
+
+    // The example as JSON: every key in its place, every figure R's.
+    void jsonOfTheExample()
+    {
+        const ProgramOutcome outcome = run(DataFileBytes("1 2 3", "2 4 6"), {"--format", "json"});
+        QCOMPARE(outcome.err, QByteArray());
+        QCOMPARE(outcome.status, 0);
+        QVERIFY(outcome.out.endsWith("}\n"));
+
+        QByteArrayList keys;
+        const QRegularExpression key(QStringLiteral("\"([a-z_0-9]+)\":"));
+        for (const QRegularExpressionMatch &m : key.globalMatch(QString::fromUtf8(outcome.out)))
+            keys << m.captured(1).toLatin1();
+        QByteArrayList expectedKeys{"confidence", "x"};
+        expectedKeys << SampleKeys << "y" << SampleKeys << "student" << TestKeys << "welch"
+                     << TestKeys << "effect" << EffectKeys << "checks" << CheckKeys;
+        QCOMPARE(keys, expectedKeys);
+
+        const QJsonObject root = parsed(outcome);
+        QCOMPARE(root.value("confidence").toDouble(), 0.95);
+        QCOMPARE(root.value("x").toObject().value("name").toString(), QStringLiteral("Ｘ変数"));
+        QCOMPARE(root.value("y").toObject().value("name").toString(), QStringLiteral("Ｙ変数"));
+        QCOMPARE(root.value("x").toObject().value("n").toInt(), 3);
+        const QByteArrayList figures = figureKeys();
+        QCOMPARE(static_cast<size_t>(figures.size()), ExampleFromR.size());
+        for (qsizetype i = 0; i < figures.size(); ++i) {
+            const QJsonValue value = figureOf(root, figures[i]);
+            QVERIFY2(value.isDouble(), figures[i].constData());
+            QVERIFY2(
+                closeTo(value.toDouble(), ExampleFromR[static_cast<size_t>(i)]),
+                (figures[i] + ": " + QByteArray::number(value.toDouble(), 'g', 17)).constData());
+        }
+        // The shortest text that reads back as the double.
+        QVERIFY(outcome.out.contains("\"t\": -1.5491933384829668,\n"));
+        QVERIFY(outcome.out.contains("\"f\": 0.25,\n"));
+    }
+
+    // Figures the data leave undefined are null; figures from R otherwise.
+    void jsonFigures_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArrayList>("keys");
+        QTest::addColumn<QList<double>>("fromR"); // NaN: null
+
+        const double null = std::nan("");
+        QTest::newRow("C 0.9") << DataFileBytes("1 2 3", "2 4 6")
+                               << QStringList{"--format", "json", "--confidence", "0.9"}
+                               << QByteArrayList{"x.ci_low", "x.ci_high", "student.ci_low",
+                                                 "student.ci_high", "student.p_two_sided"}
+                               << QList<double>{0.31414553915295207, 3.6858544608470476,
+                                                -4.7522023667029707, 0.75220236670297103,
+                                                0.19626117814926947};
+        QTest::newRow("one value in X")
+            << DataFileBytes("5", "1 2 3") << QStringList{"--format=json"}
+            << QByteArrayList{"x.mean",
+                              "x.variance",
+                              "x.ci_low",
+                              "student.t",
+                              "student.df",
+                              "welch.t",
+                              "welch.df",
+                              "checks.f",
+                              "checks.f_p",
+                              "checks.shapiro_x_w",
+                              "checks.shapiro_y_w"}
+            << QList<double>{5, null, null, 2.598076211353316, 2, null, null, null, null, null, 1};
+        // The report fails here (0 による浮動小数点数除算); the estimates do not.
+        QTest::newRow("no spread")
+            << DataFileBytes("1 1", "2 2") << QStringList{"--format", "json"}
+            << QByteArrayList{"student.difference", "student.se",     "student.t",
+                              "student.ci_low",     "effect.cohen_d", "checks.levene_w"}
+            << QList<double>{-1, 0, null, null, null, null};
+        QTest::newRow("no values") << DataFileBytes("", "") << QStringList{"--format", "json"}
+                                   << QByteArrayList{"x.mean", "x.median", "student.difference"}
+                                   << QList<double>{null, null, null};
+    }
+
+    void jsonFigures()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QStringList, options);
+        QFETCH(QByteArrayList, keys);
+        QFETCH(QList<double>, fromR);
+        const ProgramOutcome outcome = run(data, options);
+        QCOMPARE(outcome.err, QByteArray());
+        QCOMPARE(outcome.status, 0);
+        QVERIFY(!outcome.out.contains("nan") && !outcome.out.contains("inf"));
+        const QJsonObject root = parsed(outcome);
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            const QJsonValue value = figureOf(root, keys[i]);
+            if (std::isnan(fromR[i]))
+                QVERIFY2(value.isNull(), keys[i].constData());
+            else
+                QVERIFY2(value.isDouble() && closeTo(value.toDouble(), fromR[i]),
+                         keys[i].constData());
+        }
+    }
+
+    // The text form of the example, R's figures to five digits, by hand.
+    void textOfTheExample()
+    {
+        const ProgramOutcome outcome = run(DataFileBytes("1 2 3", "2 4 6"), {});
+        QCOMPARE(outcome.err, QByteArray());
+        QCOMPARE(outcome.status, 0);
+        QCOMPARE(QString::fromUtf8(outcome.out),
+                 QStringLiteral(
+                     "Ｘ変数（X）\n"
+                     "  n = 3    平均 = 2    分散 = 1    標準偏差 = 1    標準誤差 = 0.57735\n"
+                     "  平均の 95% 信頼区間 = -0.48414 ～ 4.4841\n"
+                     "  最小 = 1    第1四分位 = 1.5    中央値 = 2    第3四分位 = 2.5    最大 = 3\n"
+                     "\n"
+                     "Ｙ変数（Y）\n"
+                     "  n = 3    平均 = 4    分散 = 4    標準偏差 = 2    標準誤差 = 1.1547\n"
+                     "  平均の 95% 信頼区間 = -0.96828 ～ 8.9683\n"
+                     "  最小 = 2    第1四分位 = 3    中央値 = 4    第3四分位 = 5    最大 = 6\n"
+                     "\n"
+                     "スチューデントの t 検定（等分散）\n"
+                     "  t = -1.5492    自由度 = 4\n"
+                     "  p 値（両側） = 0.19626    p 値（X < Y） = 0.098131    p 値（X > Y） = "
+                     "0.90187\n"
+                     "  平均の差 X − Y = -2    標準誤差 = 1.291    95% 信頼区間 = -5.5844 ～ "
+                     "1.5844\n"
+                     "\n"
+                     "ウェルチの t 検定\n"
+                     "  t = -1.5492    自由度 = 2.9412\n"
+                     "  p 値（両側） = 0.22088    p 値（X < Y） = 0.11044    p 値（X > Y） = "
+                     "0.88956\n"
+                     "  平均の差 X − Y = -2    標準誤差 = 1.291    95% 信頼区間 = -6.1554 ～ "
+                     "2.1554\n"
+                     "\n"
+                     "効果量\n"
+                     "  Cohen の d = -1.2649    95% 信頼区間 = -3.0173 ～ 0.60284\n"
+                     "  Hedges の g = -1.0093    95% 信頼区間 = -2.4075 ～ 0.481\n"
+                     "\n"
+                     "前提の確認\n"
+                     "  等分散の F 検定（X / Y）:    F = 0.25    自由度 = 2 と 2    p 値 = 0.4\n"
+                     "  Levene の検定（平均から）:    W = 0.8    p 値 = 0.42165\n"
+                     "  Brown–Forsythe の検定（中央値から）:    W = 0.8    p 値 = 0.42165\n"
+                     "  Shapiro–Wilk の検定 X:    W = 1    p 値 = 1\n"
+                     "  Shapiro–Wilk の検定 Y:    W = 1    p 値 = 1\n"));
+    }
+
+    // Undefined figures read "—"; the terminal's codeset carries the text.
+    void textForms_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QByteArray>("contains");
+
+        QTest::newRow("a variance of one value")
+            << DataFileBytes("5", "1 2 3") << QStringList{} << QStringList{}
+            << QByteArray("  n = 1    平均 = 5    分散 = —    標準偏差 = —    標準誤差 = —\n"
+                          "  平均の 95% 信頼区間 = — ～ —\n");
+        QTest::newRow("C 0.9 names its intervals")
+            << DataFileBytes("1 2 3", "2 4 6") << QStringList{"--confidence", "0.9"}
+            << QStringList{} << QByteArray("  平均の 90% 信頼区間 = 0.31415 ～ 3.6859\n");
+        // EUC-JP: Ｘ A3D8, 変 CAD1, 数 BFF4.
+        QTest::newRow("an EUC-JP terminal")
+            << DataFileBytes("1 2 3", "2 4 6") << QStringList{} << QStringList{"LC_ALL=ja_JP.eucJP"}
+            << QByteArray("\xA3\xD8\xCA\xD1\xBF\xF4");
+    }
+
+    void textForms()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, environment);
+        QFETCH(QByteArray, contains);
+        if (environment.contains("LC_ALL=ja_JP.eucJP") && !haveEucJp_)
+            QSKIP("localedef could not build ja_JP.eucJP");
+        const ProgramOutcome outcome = run(data, options, environment);
+        QCOMPARE(outcome.err, QByteArray());
+        QCOMPARE(outcome.status, 0);
+        QVERIFY2(outcome.out.contains(contains), outcome.out.constData());
+    }
+
+    // A comma locale reads "1,5" as 計算 does and writes its text with
+    // commas; the JSON keeps its points.
+    void aCommaDecimalLocale()
+    {
+        if (!haveComma_)
+            QSKIP("localedef could not build de_DE.UTF-8");
+        const QByteArray data = DataFileBytes("1,5 2,5 3,5", "2 4,5 6");
+        const ProgramOutcome text = run(data, {}, {"LC_ALL=de_DE.UTF-8"});
+        QCOMPARE(text.err, QByteArray());
+        QCOMPARE(text.status, 0);
+        // R: t.test(c(1.5, 2.5, 3.5), c(2, 4.5, 6), var.equal = TRUE) → t −1.2803687993289601
+        QVERIFY2(text.out.contains("  n = 3    平均 = 2,5    分散 = 1    "), text.out.constData());
+        QVERIFY2(text.out.contains("  t = -1,2804    自由度 = 4\n"), text.out.constData());
+
+        const ProgramOutcome json = run(data, {"--format", "json"}, {"LC_ALL=de_DE.UTF-8"});
+        QCOMPARE(json.status, 0);
+        QVERIFY(json.out.contains("\"mean\": 2.5,\n"));
+        const QJsonObject root = parsed(json);
+        QVERIFY(closeTo(figureOf(root, "student.t").toDouble(), -1.2803687993289601));
+        QVERIFY(closeTo(figureOf(root, "student.p_two_sided").toDouble(), 0.26962104196508241));
+        QVERIFY(closeTo(figureOf(root, "y.variance").toDouble(), 4.083333333333333));
+    }
+
+    // What fails --report in loading or collecting fails here the same way,
+    // with nothing on standard output.
+    void failuresAsTheReportFails_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("err");
+
+        QTest::newRow("an invalid value") << DataFileBytes("1 abc 3", "2 4 6") << QStringList{}
+                                          << QByteArray("Error ===>  Cells[1,2] = abc\n");
+        QTest::newRow("an invalid value in Y, as JSON")
+            << DataFileBytes("1 2 3", "2 4 6 7,5") << QStringList{"--format", "json"}
+            << QByteArray("Error ===>  Cells[1,4] = 7,5\n");
+        QTest::newRow("a missing data file")
+            << QByteArray() << QStringList{} << QByteArray("ファイルが見つかりません.\n");
+        QTest::newRow("a count that is not a number")
+            << QByteArray("A\r\n2x\r\n1\r\n") << QStringList{"--format", "json"}
+            << QByteArray("入力値が数値ではありません.\n");
+    }
+
+    void failuresAsTheReportFails()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, err);
+        const ProgramOutcome outcome = run(data, options);
+        QCOMPARE(outcome.err, err);
+        QCOMPARE(outcome.status, 1);
+        QCOMPARE(outcome.out, QByteArray());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstSummary)
+#include "tst_summary.moc"
