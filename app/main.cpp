@@ -82,8 +82,10 @@ int runPlot(const CommandLine &command, int argc, char *argv[])
         });
     QGuiApplication application(argc, argv);
     qInstallMessageHandler(previous);
+    // The words in the main window's face, as the results window shows them.
+    InstallFontSubstitutes();
     BatchPlot plot(command.dataFile(), command.plotFile(), *PictureFormatOf(command.plotFile()),
-                   ReadDecimalMark());
+                   ReadDecimalMark(), QFont(QStringLiteral("ＭＳ Ｐゴシック")));
     if (plot.Run())
         return Success;
     WriteTerminalLine(STDERR_FILENO, plot.failureText());

@@ -7,11 +7,10 @@
 #include "textio/ErrorBoxText.h"
 #include "textio/FileIdentity.h"
 
-#include <QGuiApplication>
-
-BatchPlot::BatchPlot(QString dataFile, QString plotFile, PictureFormat format, char decimalMark)
+BatchPlot::BatchPlot(QString dataFile, QString plotFile, PictureFormat format, char decimalMark,
+                     QFont font)
     : dataFile_(std::move(dataFile)), plotFile_(std::move(plotFile)), format_(format),
-      decimalMark_(decimalMark)
+      decimalMark_(decimalMark), font_(std::move(font))
 {
 }
 
@@ -35,7 +34,7 @@ bool BatchPlot::Run()
             Estimate(x, static_cast<int32_t>(x.size()) - 1, collected.data.nameX, y,
                      static_cast<int32_t>(y.size()) - 1, collected.data.nameY);
         WritePictureFile(plotFile_, format_, MakePictureData(estimates, x, y, decimalMark_),
-                         PictureStyle::Light(QGuiApplication::font()), DefaultPictureSize);
+                         PictureStyle::Light(font_), DefaultPictureSize);
         return true;
     } catch (const std::exception &failure) {
         failureText_ = ErrorBoxText(failure);

@@ -3,6 +3,7 @@
 #include "app/picture/PictureFile.h"
 
 #include <QByteArray>
+#include <QFont>
 #include <QString>
 
 // ttest --plot DATAFILE OUTFILE: the results picture of a data file, without
@@ -17,7 +18,9 @@
 class BatchPlot
 {
 public:
-    BatchPlot(QString dataFile, QString plotFile, PictureFormat format, char decimalMark);
+    // font: the face of the words in the picture.
+    BatchPlot(QString dataFile, QString plotFile, PictureFormat format, char decimalMark,
+              QFont font);
 
     bool Run();
     // After a failed run, the CP932 text the window would show for it.
@@ -28,5 +31,6 @@ private:
     QString plotFile_;
     PictureFormat format_;
     char decimalMark_;
+    QFont font_;
     QByteArray failureText_;
 };

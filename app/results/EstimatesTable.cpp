@@ -105,8 +105,7 @@ void EstimatesTable::Show(const ResultsState &state)
     rows.push_back(g);
 
     const CheckEstimates &checks = e.checks;
-    Row f = make.row(QStringLiteral("F（分散の比 ") + nameX + QStringLiteral(" / ") + nameY +
-                     QStringLiteral("）"));
+    Row f = make.row(QStringLiteral("F（分散の比）"));
     make.fixed(f, Value, checks.f, 3);
     if (checks.fDf1 && checks.fDf2) {
         const QString dfs = FixedText(checks.fDf1, 0, state.decimalMark) + QStringLiteral(", ") +

@@ -37,11 +37,25 @@ LiveResults::~LiveResults()
 
 void LiveResults::SetFollowing(bool following)
 {
+    if (following == following_)
+        return;
     following_ = following;
     if (following_)
         schedule();
     else
         timer_.stop();
+}
+
+void LiveResults::UpdateNow()
+{
+    if (watcher_.isRunning())
+        return;
+    timer_.stop();
+    try {
+        take(nextRun()());
+    } catch (const std::exception &failure) {
+        failed(failure);
+    }
 }
 
 void LiveResults::CheckDecimalMark()
@@ -88,32 +102,45 @@ ResultsRun::Side LiveResults::sideToRun(int side)
     return run;
 }
 
-void LiveResults::start()
+ResultsRun LiveResults::nextRun()
 {
-    if (!following_ || watcher_.isRunning())
-        return;
     const char mark = source_.decimalMark();
     if (mark != collectedMark_)
         dirty_ = {true, true};
     collectedMark_ = mark;
     again_ = false;
+    return ResultsRun(sideToRun(X), sideToRun(Y), mark);
+}
+
+void LiveResults::start()
+{
+    if (!following_ || watcher_.isRunning())
+        return;
     try {
-        ResultsRun run(sideToRun(X), sideToRun(Y), mark);
-        watcher_.setFuture(QtConcurrent::run(std::move(run)));
+        watcher_.setFuture(QtConcurrent::run(nextRun()));
     } catch (const std::exception &failure) {
-        // No room for the copies: shown instead of figures, tried again at
-        // the next change.
-        auto state = std::make_shared<ResultsState>();
-        state->failure = ErrorBoxText(failure);
-        state_ = std::move(state);
-        dirty_ = {true, true};
-        emit updated();
+        failed(failure);
     }
+}
+
+void LiveResults::failed(const std::exception &failure)
+{
+    // No room for the copies: shown instead of figures, tried again at the
+    // next change.
+    auto state = std::make_shared<ResultsState>();
+    state->failure = ErrorBoxText(failure);
+    state_ = std::move(state);
+    dirty_ = {true, true};
+    emit updated();
 }
 
 void LiveResults::finished()
 {
-    const ResultsRun::Outcome outcome = watcher_.result();
+    take(watcher_.result());
+}
+
+void LiveResults::take(const ResultsRun::Outcome &outcome)
+{
     // A sheet changed during the run keeps its mark and is collected again.
     if (outcome.x && !dirty_[X])
         collected_[X] = outcome.x;

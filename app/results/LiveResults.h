@@ -34,6 +34,10 @@ public:
     // Following starts with an update; while not followed, changes cost
     // nothing but a flag.
     void SetFollowing(bool following);
+    // The update made at once, on this thread, unless one is running: for a
+    // window opening on small samples, which shows its figures from the
+    // start.
+    void UpdateNow();
     // The decimal mark may have changed: the sheets are read again if so.
     void CheckDecimalMark();
     // The latest results; null before the first update.
@@ -53,7 +57,10 @@ private:
     void schedule();
     void start();
     void finished();
+    ResultsRun nextRun();
     ResultsRun::Side sideToRun(int side);
+    void take(const ResultsRun::Outcome &outcome);
+    void failed(const std::exception &failure);
 
     ResultsSource source_;
     bool following_ = false;

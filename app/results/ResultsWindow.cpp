@@ -19,8 +19,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
-#include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -41,8 +41,10 @@ ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *
       copyTable_(new QPushButton(QStringLiteral("表をコピー")))
 {
     setWindowTitle(QStringLiteral("結果"));
-    // Its own font, not the main window's fixed one.
-    setFont(QApplication::font());
+    // The main window's face, at a size for reading figures.
+    QFont face = source_.window.font();
+    face.setPixelSize(14);
+    setFont(face);
 
     table_->setModel(&estimates_);
     table_->setAccessibleName(QStringLiteral("推定値の表"));
@@ -52,15 +54,15 @@ ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *
     table_->setTabKeyNavigation(false);
     table_->setWordWrap(false);
     table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 8);
 
-    auto *splitter = new QSplitter(Qt::Horizontal);
-    splitter->addWidget(picture_);
-    splitter->addWidget(table_);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
-    splitter->setChildrenCollapsible(false);
+    // A wider window widens the picture; the table keeps the width of its
+    // columns (fitToTheTable).
+    auto *figuresPage = new QWidget;
+    auto *figuresLayout = new QHBoxLayout(figuresPage);
+    figuresLayout->setContentsMargins(0, 0, 0, 0);
+    figuresLayout->addWidget(picture_, 1);
+    figuresLayout->addWidget(table_, 0);
 
     auto *messagePage = new QWidget;
     auto *messageLayout = new QVBoxLayout(messagePage);
@@ -70,7 +72,7 @@ ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *
     messageLayout->addWidget(message_);
     messageLayout->addWidget(goToValue_, 0, Qt::AlignLeft);
     messageLayout->addStretch();
-    pages_->insertWidget(Figures, splitter);
+    pages_->insertWidget(Figures, figuresPage);
     pages_->insertWidget(Message, messagePage);
 
     auto *buttons = new QHBoxLayout;
@@ -91,7 +93,6 @@ ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *
     setTabOrder(picture_, table_);
     setTabOrder(table_, savePicture_);
     setTabOrder(savePicture_, copyTable_);
-    resize(1000, 560);
     showState();
 }
 
@@ -100,6 +101,14 @@ ResultsWindow::~ResultsWindow() = default;
 void ResultsWindow::Open()
 {
     if (!placed_) {
+        // Small samples are shown with their figures from the first moment,
+        // so the window can be sized to its table.
+        live_.SetFollowing(true);
+        const int rows = source_.gridX.sheet().RowCount() + source_.gridY.sheet().RowCount();
+        if (rows <= OpenAtOnceRows)
+            live_.UpdateNow();
+        fitToTheTable();
+        resize(sizeHint().expandedTo(QSize(0, 560)));
         placeBesideTheMainWindow();
         placed_ = true;
     }
@@ -108,20 +117,35 @@ void ResultsWindow::Open()
     activateWindow();
 }
 
+void ResultsWindow::fitToTheTable()
+{
+    table_->ensurePolished();
+    int width = table_->verticalScrollBar()->sizeHint().width() + 2 * table_->frameWidth();
+    table_->resizeColumnsToContents();
+    for (int column = 0; column < EstimatesTable::Columns; ++column)
+        width += table_->columnWidth(column);
+    // Long names scroll within the table rather than squeeze the picture.
+    table_->setFixedWidth(std::min(width, MaxTableWidth));
+}
+
 void ResultsWindow::placeBesideTheMainWindow()
 {
     const QRect main = source_.window.frameGeometry();
     const QRect screen = source_.window.screen()->availableGeometry();
     const int gap = 8;
-    // Right of the main window where there is room, otherwise left of it,
-    // otherwise as far right as the screen lets it be.
-    int x = main.right() + 1 + gap;
-    if (x + width() > screen.right())
-        x = main.left() - gap - width() >= screen.left() ? main.left() - gap - width()
-                                                         : screen.right() - width();
-    const int y =
-        std::clamp(main.top(), screen.top(), std::max(screen.top(), screen.bottom() - height()));
-    move(std::max(x, screen.left()), y);
+    // Beside the main window, on the side with more room, narrowed to that
+    // room down to what the picture and the table need at the least;
+    // where the screen has no such room, as far that way as it lets it be.
+    const int right = screen.right() - main.right() - gap;
+    const int left = main.left() - screen.left() - gap;
+    const int room = std::max(right, left);
+    if (room < width())
+        resize(std::max(room, minimumSizeHint().width()), height());
+    const int x = right >= left ? std::min(main.right() + 1 + gap, screen.right() + 1 - width())
+                                : std::max(main.left() - gap - width(), screen.left());
+    const int y = std::clamp(main.top(), screen.top(),
+                             std::max(screen.top(), screen.bottom() + 1 - height()));
+    move(x, y);
 }
 
 void ResultsWindow::showEvent(QShowEvent *event)
@@ -133,7 +157,7 @@ void ResultsWindow::showEvent(QShowEvent *event)
 void ResultsWindow::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    // Minimized it still follows; closed it costs the main window nothing.
+    // Minimized it still follows; closed, it costs the main window nothing.
     if (!isMinimized())
         live_.SetFollowing(false);
 }
@@ -154,6 +178,7 @@ void ResultsWindow::showState()
     if (figures) {
         picture_->Show(state->picture);
         estimates_.Show(*state);
+        fitToTheTable();
         pages_->setCurrentIndex(Figures);
         return;
     }

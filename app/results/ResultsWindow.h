@@ -26,6 +26,11 @@ class QTableView;
 class ResultsWindow : public QWidget
 {
 public:
+    // Sheets of up to so many rows together are collected at once when the
+    // window opens; larger ones fill it a moment later.
+    static constexpr int OpenAtOnceRows = 100'000;
+    static constexpr int MaxTableWidth = 560;
+
     ResultsWindow(ResultsSource source, Platform &platform, QWidget *parent);
     ~ResultsWindow() override;
 
@@ -52,6 +57,7 @@ protected:
 
 private:
     void showState();
+    void fitToTheTable();
     void placeBesideTheMainWindow();
     // An action of the window's: a failure is shown in the default error box.
     void run(const std::function<void()> &action);
