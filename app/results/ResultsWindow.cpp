@@ -5,6 +5,7 @@
 #include "app/picture/PictureStyle.h"
 #include "app/platform/Platform.h"
 #include "app/results/PictureView.h"
+#include "app/results/WindowPlacement.h"
 #include "sheets/SampleData.h"
 #include "textio/Cp932.h"
 #include "textio/ErrorBoxText.h"
@@ -130,22 +131,10 @@ void ResultsWindow::fitToTheTable()
 
 void ResultsWindow::placeBesideTheMainWindow()
 {
-    const QRect main = source_.window.frameGeometry();
-    const QRect screen = source_.window.screen()->availableGeometry();
-    const int gap = 8;
-    // Beside the main window, on the side with more room, narrowed to that
-    // room down to what the picture and the table need at the least;
-    // where the screen has no such room, as far that way as it lets it be.
-    const int right = screen.right() - main.right() - gap;
-    const int left = main.left() - screen.left() - gap;
-    const int room = std::max(right, left);
-    if (room < width())
-        resize(std::max(room, minimumSizeHint().width()), height());
-    const int x = right >= left ? std::min(main.right() + 1 + gap, screen.right() + 1 - width())
-                                : std::max(main.left() - gap - width(), screen.left());
-    const int y = std::clamp(main.top(), screen.top(),
-                             std::max(screen.top(), screen.bottom() + 1 - height()));
-    move(x, y);
+    const QRect place = BesideWindow(source_.window.frameGeometry(), size(), minimumSizeHint(),
+                                     source_.window.screen()->availableGeometry());
+    resize(place.size());
+    move(place.topLeft());
 }
 
 void ResultsWindow::showEvent(QShowEvent *event)

@@ -25,6 +25,8 @@ class QTableView;
 // closing it changes nothing else.
 class ResultsWindow : public QWidget
 {
+    Q_OBJECT
+
 public:
     // Sheets of up to so many rows together are collected at once when the
     // window opens; larger ones fill it a moment later.
