@@ -1,7 +1,11 @@
 #include "app/picture/DensityProfile.h"
 
+#include "textio/OrderedBlocks.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 std::vector<float> DensityProfile(const SampleValues &values, int32_t n, long double low,
                                   long double high, long double bandwidth, int points)
@@ -10,15 +14,35 @@ std::vector<float> DensityProfile(const SampleValues &values, int32_t n, long do
     if (!(high > low) || n <= 0 || points < 2)
         return density;
 
-    std::vector<double> counts(density.size(), 0.0);
-    const long double scale = (points - 1) / (high - low);
-    for (int32_t i = 1; i <= n; ++i) {
-        const long double at = (values[static_cast<size_t>(i)] - low) * scale;
-        const auto bin = static_cast<long>(std::lround(at));
-        counts[static_cast<size_t>(std::clamp(bin, 0L, static_cast<long>(points - 1)))] += 1;
-    }
+    // Blocks of values binned on all cores, each slot into counts of its own,
+    // added up in order.
+    constexpr int32_t BlockSize = 1 << 18;
+    const auto bins = static_cast<size_t>(points);
+    const double scale = static_cast<double>((points - 1) / (high - low));
+    const auto blocks = static_cast<size_t>((n - 1) / BlockSize + 1);
+    const size_t slotCount = std::min(blocks, UsableProcessors());
+    std::vector<std::vector<uint32_t>> slotCounts(slotCount, std::vector<uint32_t>(bins, 0));
+    std::vector<double> counts(bins, 0.0);
+    RunOrderedBlocks(
+        blocks, slotCount,
+        [&](size_t block, size_t slot) {
+            std::vector<uint32_t> &binned = slotCounts[slot];
+            const int32_t first = static_cast<int32_t>(block) * BlockSize + 1;
+            const int32_t last = std::min(n, first + BlockSize - 1);
+            for (int32_t i = first; i <= last; ++i) {
+                // Values are at least low: the offset is never negative.
+                const double at = static_cast<double>(values[static_cast<size_t>(i)] - low) * scale;
+                ++binned[std::min(static_cast<size_t>(at + 0.5), bins - 1)];
+            }
+        },
+        [&](size_t, size_t slot) {
+            std::vector<uint32_t> &binned = slotCounts[slot];
+            for (size_t b = 0; b < bins; ++b)
+                counts[b] += std::exchange(binned[b], 0);
+            return true;
+        });
 
-    const double sigma = std::max(1.0, static_cast<double>(bandwidth * scale));
+    const double sigma = std::max(1.0, static_cast<double>(bandwidth) * scale);
     const auto reach = static_cast<int>(std::min(4 * sigma, static_cast<double>(points)));
     std::vector<double> kernel(static_cast<size_t>(reach) + 1);
     for (int k = 0; k <= reach; ++k)
