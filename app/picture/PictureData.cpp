@@ -1,6 +1,6 @@
 #include "app/picture/PictureData.h"
 
-#include "app/picture/DensityProfile.h"
+#include "app/picture/DensityStrip.h"
 #include "app/picture/FigureText.h"
 #include "textio/Cp932.h"
 
@@ -40,8 +40,14 @@ PictureSample pictureOf(const SampleEstimates &sample, const SampleValues &value
             picture.dots.push_back(values[static_cast<size_t>(i)]);
         std::sort(picture.dots.begin(), picture.dots.end());
     } else {
-        picture.density = DensityProfile(values, sample.n, *sample.min, *sample.max,
-                                         bandwidthOf(sample), PictureData::DensityPoints);
+        // Tukey's far fences: beyond them a value stands out as a dot.
+        const long double q1 = sample.q1.value_or(*sample.min);
+        const long double q3 = sample.q3.value_or(*sample.max);
+        DensityStrip strip =
+            DensityStrip::Of(values, sample.n, *sample.min, *sample.max, bandwidthOf(sample),
+                             PictureData::DensityPoints, q1 - 3 * (q3 - q1), q3 + 3 * (q3 - q1));
+        picture.density = std::move(strip.density);
+        picture.outliers = std::move(strip.outliers);
     }
     return picture;
 }

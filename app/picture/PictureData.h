@@ -15,8 +15,9 @@ struct PictureSample
     QString name; // the variable's name, "X" or "Y" where it has none
     int32_t n = 0;
     Figure mean, ciLow, ciHigh, min, q1, median, q3, max;
-    std::vector<long double> dots; // n ≤ PictureData::DotLimit: the values, ascending
-    std::vector<float> density;    // beyond: DensityPoints points from min to max, peak 1
+    std::vector<long double> dots;     // n ≤ PictureData::DotLimit: the values, ascending
+    std::vector<float> density;        // beyond: DensityPoints points from min to max, peak 1,
+    std::vector<long double> outliers; // and the values far out (DensityStrip), ascending
 };
 
 // Everything the picture draws, made from the estimates and the collected
@@ -43,6 +44,7 @@ struct PictureData
 // The picture's data of two collected samples (element 0 unused, values
 // 1 … n as the estimates counted them) and their estimates.
 //   X {1, 2, 3}, Y {2, 4, 6} → x.dots {1, 2, 3}, difference 2 (4 − 2)
-//   n = 10^6 each            → no dots, a density of DensityPoints points each
+//   n = 10^6 each            → no dots, a density of DensityPoints points each, and
+//                              the values beyond 3 interquartile ranges from the box
 PictureData MakePictureData(const Estimates &estimates, const SampleValues &valuesX,
                             const SampleValues &valuesY, char decimalMark);

@@ -25,7 +25,11 @@ QString sampleWords(const PictureData &data, const PictureSample &sample)
     if (!sample.dots.empty())
         words += QStringLiteral("、値は点で");
     else if (!sample.density.empty())
-        words += QStringLiteral("、値は密度の帯で");
+        words += QStringLiteral("、値は密度の帯で") +
+                 (sample.outliers.empty()
+                      ? QString()
+                      : QStringLiteral("、離れた値 ") + QString::number(sample.outliers.size()) +
+                            QStringLiteral(" 個は点で"));
     return words + QStringLiteral("。");
 }
 

@@ -303,19 +303,39 @@ qreal PictureDrawing::drawDensity(const Column &column)
         p_.setBrush(Qt::NoBrush);
         return column.half;
     }
+    // The strip is at least a hair wide wherever there are values near, and
+    // a gap between values is a gap.
     const auto last = static_cast<long double>(density.size() - 1);
-    QPolygonF right;
-    QPolygonF left;
+    std::vector<QPointF> run;
+    auto drawRun = [&] {
+        if (run.size() >= 2) {
+            QPolygonF outline;
+            for (const QPointF &point : run)
+                outline << QPointF(column.centre + point.x(), point.y());
+            for (auto it = run.crbegin(); it != run.crend(); ++it)
+                outline << QPointF(column.centre - it->x(), it->y());
+            p_.drawPolygon(outline);
+        }
+        run.clear();
+    };
     for (size_t j = 0; j < density.size(); ++j) {
-        const qreal y = yOf(from + (to - from) * static_cast<long double>(j) / last);
-        const qreal width = std::max<qreal>(0.5, density[j] * column.half);
-        right << QPointF(column.centre + width, y);
-        left << QPointF(column.centre - width, y);
+        if (density[j] <= 0) {
+            drawRun();
+            continue;
+        }
+        run.emplace_back(std::max<qreal>(0.5, density[j] * column.half),
+                         yOf(from + (to - from) * static_cast<long double>(j) / last));
     }
-    QPolygonF outline = right;
-    for (auto it = left.crbegin(); it != left.crend(); ++it)
-        outline << *it;
-    p_.drawPolygon(outline);
+    drawRun();
+    p_.setBrush(Qt::NoBrush);
+
+    // The values far out, each a dot on the strip's middle, as a box plot
+    // draws them: one alone stands out, many make a line.
+    constexpr qreal Radius = 2.5;
+    p_.setPen(Qt::NoPen);
+    p_.setBrush(withAlpha(strongColour(column.colour), 170));
+    for (const long double value : sample.outliers)
+        p_.drawEllipse(QPointF(column.centre, yOf(value)), Radius, Radius);
     p_.setBrush(Qt::NoBrush);
     return column.half;
 }
@@ -358,7 +378,11 @@ void PictureDrawing::drawDifference()
     const QRectF names(namesLeft, plot_.bottom() + 6, area_.right() - Margin - namesLeft, line);
     p_.setPen(style_.text);
     drawCentredText(names, QStringLiteral("平均の差"));
-    drawCentredText(names.translated(0, line), data_.DifferenceName());
+    // By the names where they fit, otherwise by the sheets.
+    const QString name = data_.DifferenceName();
+    drawCentredText(names.translated(0, line), metrics_.horizontalAdvance(name) <= names.width()
+                                                   ? name
+                                                   : QStringLiteral("Y − X"));
     if (!hasDifference())
         return;
     const long double zero = *data_.x.mean;
@@ -463,6 +487,13 @@ void PictureDrawing::drawKey()
             p_.setPen(QPen(mark, 1));
             p_.setBrush(withAlpha(mark, 90));
             p_.drawPath(lens);
+            p_.setBrush(Qt::NoBrush);
+        });
+    if (!data_.x.outliers.empty() || !data_.y.outliers.empty())
+        entry(QStringLiteral("離れた値"), [&](const QRectF &r) {
+            p_.setPen(Qt::NoPen);
+            p_.setBrush(mark);
+            p_.drawEllipse(r.center(), 2.5, 2.5);
             p_.setBrush(Qt::NoBrush);
         });
     entry(QStringLiteral("平均"), [&](const QRectF &r) {

@@ -12,7 +12,8 @@ class QPainter;
 // (a device pixel ratio of 2 draws the same picture twice as fine).
 //
 // Left to right over a shared value axis with round ticks: each sample's
-// values (a beeswarm of dots up to DotLimit values, a density strip beyond)
+// values (a beeswarm of dots up to DotLimit values, a density strip beyond,
+// with the values beyond Tukey's far fences as dots on it)
 // over a light box of its quartiles, its mean as a bar across them and its
 // confidence interval as a whisker; then, in the style of Gardner and
 // Altman, the difference of the means (Y − X) as a point with its interval

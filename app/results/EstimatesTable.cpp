@@ -75,7 +75,9 @@ void EstimatesTable::Show(const ResultsState &state)
         rows.push_back(sd);
     }
 
-    Row difference = make.row(QStringLiteral("平均の差 ") + nameX + QStringLiteral(" − ") + nameY);
+    // Rows of both samples name them by their sheets, which keeps the
+    // column of labels narrow whatever the names.
+    Row difference = make.row(QStringLiteral("平均の差 X − Y"));
     make.fixed(difference, Value, e.student.difference, decimals);
     make.fixed(difference, Low, e.student.ciLow, decimals);
     make.fixed(difference, High, e.student.ciHigh, decimals);
@@ -117,20 +119,13 @@ void EstimatesTable::Show(const ResultsState &state)
     make.p(f, checks.fP);
     rows.push_back(f);
 
-    const std::pair<const char *, std::pair<const Figure *, const Figure *>> spreads[] = {
+    const std::pair<const char *, std::pair<const Figure *, const Figure *>> statistics[] = {
         {"Levene の W", {&checks.leveneW, &checks.leveneP}},
-        {"Brown–Forsythe の W", {&checks.brownForsytheW, &checks.brownForsytheP}}};
-    for (const auto &[label, figures] : spreads) {
+        {"Brown–Forsythe の W", {&checks.brownForsytheW, &checks.brownForsytheP}},
+        {"Shapiro–Wilk の W（X）", {&checks.shapiroXW, &checks.shapiroXP}},
+        {"Shapiro–Wilk の W（Y）", {&checks.shapiroYW, &checks.shapiroYP}}};
+    for (const auto &[label, figures] : statistics) {
         Row w = make.row(QString::fromUtf8(label));
-        make.fixed(w, Value, *figures.first, 3);
-        make.p(w, *figures.second);
-        rows.push_back(w);
-    }
-    const std::pair<QString, std::pair<const Figure *, const Figure *>> normality[] = {
-        {nameX, {&checks.shapiroXW, &checks.shapiroXP}},
-        {nameY, {&checks.shapiroYW, &checks.shapiroYP}}};
-    for (const auto &[name, figures] : normality) {
-        Row w = make.row(QStringLiteral("Shapiro–Wilk の W（") + name + QStringLiteral("）"));
         make.fixed(w, Value, *figures.first, 3);
         make.p(w, *figures.second);
         rows.push_back(w);
@@ -167,8 +162,11 @@ QVariant EstimatesTable::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return cell.shown;
     case Qt::ToolTipRole:
-        // The exact figure, where the cell shows it rounded.
-        if (index.column() == Label || cell.exact.isEmpty() || cell.exact == cell.shown)
+        // The exact figure where the cell shows it rounded; a label whole,
+        // where a narrow column cuts it.
+        if (index.column() == Label)
+            return cell.shown;
+        if (cell.exact.isEmpty() || cell.exact == cell.shown)
             return {};
         return cell.exact;
     case Qt::TextAlignmentRole:

@@ -17,7 +17,7 @@
 // (t to three decimals as the report, p-values to three and "< 0.001" below);
 // the tooltip and the copies have the exact figure. A figure the data leave
 // undefined shows as "—" and copies as nothing.
-//   sleep data → row "平均の差 Ｘ変数 − Ｙ変数": "-1.580", "-3.363", "0.203"
+//   sleep data → row "平均の差 X − Y": "-1.580", "-3.364", "0.204"
 //                row "Student の t": "-1.861", df "18", p "0.079"
 class EstimatesTable : public QAbstractTableModel
 {

@@ -22,7 +22,7 @@ public:
     void CopyPicture();
     QAction *copyAction() const { return copy_; }
 
-    QSize sizeHint() const override { return {600, 440}; }
+    QSize sizeHint() const override { return {420, 440}; }
     QSize minimumSizeHint() const override { return {360, 260}; }
 
 protected:

@@ -54,16 +54,19 @@ ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setTabKeyNavigation(false);
     table_->setWordWrap(false);
+    table_->setTextElideMode(Qt::ElideMiddle);
+    table_->setMinimumWidth(MinTableWidth);
+    table_->setMaximumWidth(MinTableWidth);
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 8);
 
-    // A wider window widens the picture; the table keeps the width of its
-    // columns (fitToTheTable).
+    // Room beyond the picture's least goes to the table first, up to the
+    // width of its columns (fitToTheTable), then to the picture.
     auto *figuresPage = new QWidget;
     auto *figuresLayout = new QHBoxLayout(figuresPage);
     figuresLayout->setContentsMargins(0, 0, 0, 0);
     figuresLayout->addWidget(picture_, 1);
-    figuresLayout->addWidget(table_, 0);
+    figuresLayout->addWidget(table_, 10);
 
     auto *messagePage = new QWidget;
     auto *messageLayout = new QVBoxLayout(messagePage);
@@ -109,7 +112,10 @@ void ResultsWindow::Open()
         if (rows <= OpenAtOnceRows)
             live_.UpdateNow();
         fitToTheTable();
-        resize(sizeHint().expandedTo(QSize(0, 560)));
+        const QMargins margins = layout()->contentsMargins();
+        resize(PreferredPictureWidth + layout()->spacing() + table_->maximumWidth() +
+                   margins.left() + margins.right(),
+               560);
         placeBesideTheMainWindow();
         placed_ = true;
     }
@@ -121,12 +127,25 @@ void ResultsWindow::Open()
 void ResultsWindow::fitToTheTable()
 {
     table_->ensurePolished();
-    int width = table_->verticalScrollBar()->sizeHint().width() + 2 * table_->frameWidth();
     table_->resizeColumnsToContents();
+    // Long names are cut short in the middle (the tooltip has them whole),
+    // so that every figure stays in sight.
+    if (table_->columnWidth(0) > MaxLabelWidth)
+        table_->setColumnWidth(0, MaxLabelWidth);
+    int width = table_->verticalScrollBar()->sizeHint().width() + 2 * table_->frameWidth();
     for (int column = 0; column < EstimatesTable::Columns; ++column)
         width += table_->columnWidth(column);
-    // Long names scroll within the table rather than squeeze the picture.
-    table_->setFixedWidth(std::min(width, MaxTableWidth));
+    const int grown = width - table_->maximumWidth();
+    // As wide as its columns where the window has room, narrower (scrolled)
+    // where it has not: the picture keeps its minimum width.
+    table_->setMaximumWidth(width);
+    // A shown window grows with its table where the screen has room, so
+    // that the picture keeps its width.
+    if (isVisible() && grown > 0) {
+        const QRect screen = this->screen()->availableGeometry();
+        const int room = screen.right() + 1 - frameGeometry().right() - 1;
+        resize(this->width() + std::clamp(room, 0, grown), height());
+    }
 }
 
 void ResultsWindow::placeBesideTheMainWindow()

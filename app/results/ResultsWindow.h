@@ -31,7 +31,9 @@ public:
     // Sheets of up to so many rows together are collected at once when the
     // window opens; larger ones fill it a moment later.
     static constexpr int OpenAtOnceRows = 100'000;
-    static constexpr int MaxTableWidth = 560;
+    static constexpr int MaxLabelWidth = 260;
+    static constexpr int MinTableWidth = 300;
+    static constexpr int PreferredPictureWidth = 600;
 
     ResultsWindow(ResultsSource source, Platform &platform, QWidget *parent);
     ~ResultsWindow() override;

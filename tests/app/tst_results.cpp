@@ -367,7 +367,7 @@ private slots:
         QCOMPARE(copiedRow(lines, QStringLiteral("Ｙ変数 の標準偏差")).value(1),
                  QStringLiteral("2"));
 
-        const QStringList difference = copiedRow(lines, QStringLiteral("平均の差 Ｘ変数 − Ｙ変数"));
+        const QStringList difference = copiedRow(lines, QStringLiteral("平均の差 X − Y"));
         QCOMPARE(difference.value(1), QStringLiteral("-2"));
         QVERIFY(near(difference.value(2), -5.58437521803005));
         QVERIFY(near(difference.value(3), 1.58437521803005));
@@ -383,7 +383,7 @@ private slots:
         QVERIFY(near(f.value(1), 0.25));
         QCOMPARE(f.value(4), QStringLiteral("2, 2"));
         QVERIFY(near(f.value(5), 0.4));
-        const QStringList shapiro = copiedRow(lines, QStringLiteral("Shapiro–Wilk の W（Ｙ変数）"));
+        const QStringList shapiro = copiedRow(lines, QStringLiteral("Shapiro–Wilk の W（Y）"));
         QVERIFY(near(shapiro.value(1), 1));
         QVERIFY(near(shapiro.value(5), 1));
     }

@@ -1,5 +1,5 @@
 #include "app/picture/Beeswarm.h"
-#include "app/picture/DensityProfile.h"
+#include "app/picture/DensityStrip.h"
 #include "app/picture/FigureText.h"
 #include "app/picture/PictureData.h"
 #include "app/picture/PictureDescription.h"
@@ -163,7 +163,8 @@ private slots:
     void theDensityPeaksWhereTheValuesLie()
     {
         const SampleValues values = normalValues(100000, 10, 2, 5);
-        const std::vector<float> density = DensityProfile(values, 100000, 2, 18, 0.2L, 161);
+        const std::vector<float> density =
+            DensityStrip::Of(values, 100000, 2, 18, 0.2L, 161, 0, 20).density;
         QCOMPARE(density.size(), size_t{161});
         const auto peak = std::max_element(density.begin(), density.end()) - density.begin();
         // Point 80 is the value 10.
@@ -173,7 +174,23 @@ private slots:
         QVERIFY(std::fabs(density[60] - 0.6065f) < 0.05f);
         QVERIFY(density[0] < 0.01f && density[160] < 0.01f);
         // All values alike: a flat strip.
-        QCOMPARE(DensityProfile(valuesOf({3, 3}), 2, 3, 3, 0, 4), (std::vector<float>(4, 1.0f)));
+        QCOMPARE(DensityStrip::Of(valuesOf({3, 3}), 2, 3, 3, 0, 4, 0, 9).density,
+                 (std::vector<float>(4, 1.0f)));
+    }
+
+    // Among a million values the one mistyped stands out as a dot.
+    void valuesFarOutAreKeptAsDots()
+    {
+        SampleValues values = normalValues(1'000'000, 61.2, 8.5, 9);
+        values.set(500'000, 612);
+        const PictureData data = pictureOf(values, normalValues(10, 60, 8, 4));
+        QVERIFY(data.x.dots.empty());
+        // Beyond 3 interquartile ranges a normal sample has about 2 in a million.
+        QVERIFY(data.x.outliers.size() <= 10);
+        QCOMPARE(data.x.outliers.back(), 612.0L);
+        const DensityStrip strip =
+            DensityStrip::Of(valuesOf({1, 2, 3, 612, -500}), 5, -500, 612, 1, 64, 0, 200);
+        QCOMPARE(strip.outliers, (std::vector<long double>{-500, 612}));
     }
 
     void thePictureDataShowDotsOrADensity()
