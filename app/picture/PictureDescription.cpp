@@ -1,5 +1,6 @@
 #include "app/picture/PictureDescription.h"
 
+#include "app/picture/DensityStrip.h"
 #include "app/picture/FigureText.h"
 
 #include <cmath>
@@ -29,7 +30,10 @@ QString sampleWords(const PictureData &data, const PictureSample &sample)
                  (sample.outliers.empty()
                       ? QString()
                       : QStringLiteral("、離れた値 ") + QString::number(sample.outliers.size()) +
-                            QStringLiteral(" 個は点で"));
+                            // Only so many are kept.
+                            (sample.outliers.size() >= DensityStrip::MaxOutliers
+                                 ? QStringLiteral(" 個以上は点で")
+                                 : QStringLiteral(" 個は点で")));
     return words + QStringLiteral("。");
 }
 

@@ -144,6 +144,8 @@ private slots:
             << QRect(0, 0, 567, 433) << wanted << QRect(0, 0, 800, 600) << QRect(0, 0, 820, 560);
         QTest::newRow("kept on the screen below")
             << QRect(10, 500, 575, 430) << wanted << wide << QRect(593, 340, 1000, 560);
+        QTest::newRow("a short screen") << QRect(10, 40, 575, 430) << wanted
+                                        << QRect(0, 0, 1600, 500) << QRect(593, 0, 1000, 500);
         QTest::newRow("a second screen")
             << QRect(1700, 40, 575, 430) << wanted << QRect(1600, 0, 1920, 1080)
             << QRect(2283, 40, 1000, 560);
