@@ -24,6 +24,7 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -262,7 +263,11 @@ void ResultsWindow::GoToInvalidValue()
     QWidget &window = source_.window;
     if (window.isMinimized())
         window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-    window.raise();
-    window.activateWindow();
     grid.setFocus(Qt::OtherFocusReason);
+    // Asked for once the click is over: asked during it, the window
+    // manager's activation of this window by that very click wins.
+    QTimer::singleShot(0, &window, [&window] {
+        window.raise();
+        window.activateWindow();
+    });
 }
