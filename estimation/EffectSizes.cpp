@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <exception>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -16,10 +18,13 @@ namespace {
 constexpr int BracketSteps = 64;
 // Function evaluations the solver may take once the root is bracketed.
 constexpr std::uintmax_t SolverEvaluations = 200;
+// Boost.Math sums the noncentral t from the Poisson weights around δ²/2, so
+// its time grows with δ: both limits take about 50 ms at |t| 10^4, and past
+// δ ≈ 6.5·10^4 the sum cannot be indexed at all. Beyond this |t| the
+// interval is not given.
+constexpr long double MaxIntervalT = 1e4L;
 
-} // namespace
-
-Figure NoncentralityAt(long double t, long double df, long double p)
+Figure noncentralityAt(long double t, long double df, long double p)
 {
     auto excess = [&](long double delta) {
         const boost::math::non_central_t_distribution<long double, QuietPolicy> distribution(df,
@@ -58,6 +63,20 @@ Figure NoncentralityAt(long double t, long double df, long double p)
                                               std::numeric_limits<long double>::digits - 4),
                                           evaluations, QuietPolicy());
     return DefinedFigure((root.first + root.second) / 2);
+}
+
+} // namespace
+
+Figure NoncentralityAt(long double t, long double df, long double p)
+{
+    if (!(std::fabs(t) <= MaxIntervalT) || !(df > 0))
+        return std::nullopt;
+    // Some of Boost.Math's inner steps throw whatever the policy says.
+    try {
+        return noncentralityAt(t, df, p);
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
 }
 
 EffectEstimates ComputeEffects(const SampleMoments &x, const SampleMoments &y,

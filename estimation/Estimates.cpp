@@ -2,7 +2,7 @@
 
 #include "estimation/DefinedFigure.h"
 #include "estimation/EffectSizes.h"
-#include "estimation/LeveneTest.h"
+#include "estimation/LeveneTests.h"
 #include "estimation/Quartiles.h"
 #include "estimation/SampleMoments.h"
 #include "estimation/ShapiroWilk.h"
@@ -68,13 +68,12 @@ Estimates Estimate(const SampleValues &valuesX, int32_t nx, const QByteArray &na
     checks.fDf1 = ratio.df1;
     checks.fDf2 = ratio.df2;
     checks.fP = ratio.p;
-    const SpreadTest levene = LeveneTest(valuesX, nx, x.mean, valuesY, ny, y.mean);
-    checks.leveneW = levene.w;
-    checks.leveneP = levene.p;
-    const SpreadTest brownForsythe =
-        LeveneTest(valuesX, nx, estimates.x.median, valuesY, ny, estimates.y.median);
-    checks.brownForsytheW = brownForsythe.w;
-    checks.brownForsytheP = brownForsythe.p;
+    const SpreadTests spread = LeveneTests(valuesX, nx, {x.mean, estimates.x.median}, valuesY, ny,
+                                           {y.mean, estimates.y.median});
+    checks.leveneW = spread.levene.w;
+    checks.leveneP = spread.levene.p;
+    checks.brownForsytheW = spread.brownForsythe.w;
+    checks.brownForsytheP = spread.brownForsythe.p;
     const NormalityTest shapiroX = ShapiroWilkTest(valuesX, nx);
     checks.shapiroXW = shapiroX.w;
     checks.shapiroXP = shapiroX.p;

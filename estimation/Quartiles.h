@@ -3,13 +3,13 @@
 #include "analysis/SampleCollection.h"
 #include "estimation/Estimates.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // The quartiles of R's quantile type 7 (numpy's default): for p in ¼, ½, ¾
 // the order statistics k = ⌊(n − 1)p⌋ and k + 1 (from 0) are interpolated
-// linearly at h = (n − 1)p − k. The order statistics are selected from one
-// working copy (std::nth_element, each within what the last left), so no
-// full sort is made.
+// linearly at h = (n − 1)p − k. No full sort is made: see OrderStatistics.
 //   {_, 1, 2, 3, 4}   → q1 1.75, median 2.5, q3 3.25
 //   {_, 7}            → 7, 7, 7
 //   n 0               → all empty
@@ -18,3 +18,16 @@ struct Quartiles
     Figure q1, median, q3;
 };
 Quartiles ComputeQuartiles(const SampleValues &values, int32_t n);
+
+// The order statistics of the given ranks (from 0, increasing, each below n)
+// of values 1 … n, by selection. A large sample is bracketed first: a sorted
+// spread of a few thousand of its values gives, for each group of nearby
+// ranks, bounds that hold them; one pass in blocks on several threads counts
+// the values below each lower bound and keeps those between the bounds, and
+// std::nth_element picks the ranks from what was kept. When a bracket misses
+// its ranks (values arranged against the spread), for a small sample or
+// for more than six ranks, std::nth_element runs over a copy of all the
+// values instead.
+//   {_, 5, 1, 4, 2, 3}, ranks {0, 2, 4} → {1, 3, 5}
+std::vector<long double> OrderStatistics(const SampleValues &values, size_t n,
+                                         const std::vector<size_t> &ranks);

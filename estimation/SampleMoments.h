@@ -5,9 +5,10 @@
 
 #include <cstdint>
 
-// One sample's sums, taken in blocks on several threads and added in block
-// order, so the figures are the same on any number of processors. The mean
-// is refined by the mean deviation from it, as R's mean() is.
+// One sample's moments in two passes of block sums (FoldBlocks): the sum
+// with the extremes, then the deviations d from that first mean, which
+// refine it (mean + Σd/n, as R's mean() refines) and give
+// ss = Σd² − (Σd)²/n, the corrected two-pass sum of squares.
 //   {_, 1, 2, 3}, n 3 → mean 2, ss 2, min 1, max 3
 //   n 0               → everything empty
 struct SampleMoments
@@ -18,10 +19,3 @@ struct SampleMoments
     Figure min, max;
 };
 SampleMoments ComputeMoments(const SampleValues &values, int32_t n);
-
-// Σ |x − centre| and Σ (|x − centre| − meanDeviation)² over values 1 … n,
-// in the same blocks: the two passes of the Levene statistics.
-//   {_, 1, 2, 6}, centre 2 → 5; with meanDeviation 5/3 → 14/3
-long double SumAbsoluteDeviations(const SampleValues &values, int32_t n, long double centre);
-long double SumSquaredAbsoluteDeviations(const SampleValues &values, int32_t n, long double centre,
-                                         long double meanDeviation);

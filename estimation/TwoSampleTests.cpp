@@ -7,7 +7,11 @@
 #include <cmath>
 #include <functional>
 
-void CompleteTest(TestEstimates &test, long double confidence)
+namespace {
+
+// t = difference / se, its p-values and the interval of the difference, from
+// Student's t with the test's df.
+void completeTest(TestEstimates &test, long double confidence)
 {
     if (test.difference && test.se)
         test.t = DefinedFigure(*test.difference / *test.se);
@@ -28,6 +32,8 @@ void CompleteTest(TestEstimates &test, long double confidence)
     }
 }
 
+} // namespace
+
 TestEstimates StudentTest(const SampleMoments &x, const SampleMoments &y, long double confidence)
 {
     TestEstimates test;
@@ -39,7 +45,7 @@ TestEstimates StudentTest(const SampleMoments &x, const SampleMoments &y, long d
         const long double w = 1 / static_cast<long double>(x.n) + 1 / static_cast<long double>(y.n);
         test.se = DefinedFigure(std::sqrt(pooled * w));
     }
-    CompleteTest(test, confidence);
+    completeTest(test, confidence);
     return test;
 }
 
@@ -56,6 +62,6 @@ TestEstimates WelchTest(const SampleMoments &x, const SampleMoments &y, long dou
         test.se = DefinedFigure(std::sqrt(se2));
         test.df = DefinedFigure(se2 * se2 / (ax * ax / (nx - 1) + ay * ay / (ny - 1)));
     }
-    CompleteTest(test, confidence);
+    completeTest(test, confidence);
     return test;
 }

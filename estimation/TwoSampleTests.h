@@ -17,7 +17,3 @@ TestEstimates StudentTest(const SampleMoments &x, const SampleMoments &y, long d
 // samples need two values.
 //   X {1, 2, 3}, Y {2, 4, 6} → t −1.5492, df 2.9412, p_two_sided 0.22088
 TestEstimates WelchTest(const SampleMoments &x, const SampleMoments &y, long double confidence);
-
-// The p-values and the interval of a statistic t = difference / se with df
-// degrees of freedom, into the test's figures.
-void CompleteTest(TestEstimates &test, long double confidence);

@@ -25,14 +25,12 @@ bool BatchReport::Run()
         failureText_ = ReportOnDataFileText(reportFile_);
         return false;
     }
+    CollectedDataFile collected;
+    if (std::optional<QByteArray> failure = LoadAndCollect(dataFile_, decimalMark_, collected)) {
+        failureText_ = std::move(*failure);
+        return false;
+    }
     try {
-        CollectedDataFile collected;
-        if (std::optional<QByteArray> invalid =
-                LoadAndCollect(dataFile_, decimalMark_, collected)) {
-            failureText_ = std::move(*invalid);
-            return false;
-        }
-
         LineFile report;
         if (toStandardOutput)
             AssignOutputDescriptor(report, STDOUT_FILENO);

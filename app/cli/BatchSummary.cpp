@@ -21,21 +21,18 @@ bool BatchSummary::Run()
 {
     output_.clear();
     failureText_.clear();
+    CollectedDataFile collected;
+    if (std::optional<QByteArray> failure = LoadAndCollect(dataFile_, decimalMark_, collected)) {
+        failureText_ = std::move(*failure);
+        return false;
+    }
+    // Only the memory or the threads can fail the estimates.
     try {
-        CollectedDataFile collected;
-        if (std::optional<QByteArray> invalid =
-                LoadAndCollect(dataFile_, decimalMark_, collected)) {
-            failureText_ = std::move(*invalid);
-            return false;
-        }
-        // The sheets' texts are done with: the estimates need only the values.
-        const QByteArray nameX = collected.data.nameX;
-        const QByteArray nameY = collected.data.nameY;
-        collected.data = SampleData();
         const auto nx = static_cast<int32_t>(collected.valuesX.size() - 1);
         const auto ny = static_cast<int32_t>(collected.valuesY.size() - 1);
         const Estimates estimates =
-            Estimate(collected.valuesX, nx, nameX, collected.valuesY, ny, nameY, confidence_);
+            Estimate(collected.valuesX, nx, collected.data.nameX, collected.valuesY, ny,
+                     collected.data.nameY, confidence_);
         if (format_ == SummaryFormat::Json)
             output_ = SummaryJson(estimates);
         else

@@ -1,5 +1,6 @@
 #include "tests/common/FileBytes.h"
 #include "tests/common/ProgramRun.h"
+#include "tests/estimation/FiguresFromR.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -51,67 +52,6 @@ QByteArrayList figureKeys()
         keys << "checks." + key;
     return keys;
 }
-
-// R's figures for X = 1, 2, 3 and Y = 2, 4, 6 at C 0.95, in figureKeys'
-// order (tests/estimation/reference.R, its first case).
-const std::vector<double> ExampleFromR{2,
-                                       1,
-                                       1,
-                                       0.57735026918962584,
-                                       -0.48413771175032977,
-                                       4.4841377117503294,
-                                       1,
-                                       1.5,
-                                       2,
-                                       2.5,
-                                       3,
-                                       4,
-                                       4,
-                                       2,
-                                       1.1547005383792517,
-                                       -0.96827542350065954,
-                                       8.9682754235006588,
-                                       2,
-                                       3,
-                                       4,
-                                       5,
-                                       6,
-                                       -1.5491933384829668,
-                                       4,
-                                       0.19626117814926947,
-                                       0.098130589074634733,
-                                       0.90186941092536532,
-                                       -2,
-                                       1.2909944487358056,
-                                       -5.5843752180300514,
-                                       1.584375218030051,
-                                       -1.5491933384829668,
-                                       2.9411764705882355,
-                                       0.22088084049409576,
-                                       0.11044042024704788,
-                                       0.88955957975295208,
-                                       -2,
-                                       1.2909944487358056,
-                                       -6.1553995031825046,
-                                       2.1553995031825042,
-                                       -1.2649110640673518,
-                                       -3.0173399431636918,
-                                       0.60284268046311706,
-                                       -1.0092530088080638,
-                                       -2.4074889553441046,
-                                       0.48099886733453617,
-                                       0.25,
-                                       2,
-                                       2,
-                                       0.40000000000000002,
-                                       0.79999999999999982,
-                                       0.42164825517619431,
-                                       0.79999999999999982,
-                                       0.42164825517619431,
-                                       1,
-                                       0.99999999999999334,
-                                       1,
-                                       0.99999999999999334};
 
 QJsonValue figureOf(const QJsonObject &root, const QByteArray &key)
 {
@@ -205,13 +145,15 @@ private slots:
         QCOMPARE(root.value("x").toObject().value("name").toString(), QStringLiteral("Ｘ変数"));
         QCOMPARE(root.value("y").toObject().value("name").toString(), QStringLiteral("Ｙ変数"));
         QCOMPARE(root.value("x").toObject().value("n").toInt(), 3);
+        // R's figures of the example, the first case of FiguresFromR.h.
+        const std::vector<std::optional<double>> &fromR = CasesFromR().front().figures;
         const QByteArrayList figures = figureKeys();
-        QCOMPARE(static_cast<size_t>(figures.size()), ExampleFromR.size());
+        QCOMPARE(static_cast<size_t>(figures.size()), fromR.size());
         for (qsizetype i = 0; i < figures.size(); ++i) {
             const QJsonValue value = figureOf(root, figures[i]);
             QVERIFY2(value.isDouble(), figures[i].constData());
             QVERIFY2(
-                closeTo(value.toDouble(), ExampleFromR[static_cast<size_t>(i)]),
+                closeTo(value.toDouble(), *fromR[static_cast<size_t>(i)]),
                 (figures[i] + ": " + QByteArray::number(value.toDouble(), 'g', 17)).constData());
         }
         // The shortest text that reads back as the double.

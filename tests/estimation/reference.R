@@ -1,6 +1,7 @@
-# The expected figures of tst_estimates.cpp, computed once with R and
-# written into its _data table: Rscript tests/estimation/reference.R
-# prints the table's rows. Every figure comes from R's own functions:
+# The expected figures of the estimates' tests, computed once with R:
+#   Rscript tests/estimation/reference.R > tests/estimation/FiguresFromR.h
+# writes the table that tst_estimates' _data and tst_summary read. Every
+# figure comes from R's own functions:
 # t.test, var.test, shapiro.test, quantile(type = 7), pt(ncp =) with uniroot;
 # Levene's and Brown–Forsythe's W as the one-way ANOVA of the absolute
 # deviations (anova(lm())). NA (a figure R refuses or leaves undefined)
@@ -25,7 +26,8 @@ cases <- list(
   list(name = "one value in X", x = c(5), y = c(1, 2, 3), c = 0.95),
   list(name = "equal values in X", x = c(5, 5, 5), y = c(1, 2, 4), c = 0.95),
   # 5001 values, past Shapiro–Wilk's 5000, and 5000: near-normal integers,
-  # each a sum of three scrambled uniforms; tst_estimates builds the same.
+  # each a sum of three scrambled uniforms; the table names them, and
+  # tst_estimates builds the same.
   list(name = "over 5000 values",
        x = (1:5001 * 7919) %% 101 + (1:5001 * 15485863) %% 103 + (1:5001 * 104729) %% 107,
        y = (1:5000 * 7919) %% 103 + (1:5000 * 104729) %% 101 + (1:5000 * 15485863) %% 109 + 1,
@@ -105,19 +107,65 @@ checks <- function(x, y) {
 }
 
 text_of <- function(v) ifelse(is.na(v), "Null", sprintf("%.17g", v))
-values_of <- function(v) {
-  if (length(v) > 20) return(NULL)
-  paste0("Values{", paste(sprintf("%.17g", v), collapse = ", "), "}")
+
+# Items, comma-separated, in lines of at most 100 characters.
+wrapped <- function(items, indent) {
+  lines <- character(); line <- ""
+  for (item in items) {
+    if (nchar(line) > 0 && nchar(indent) + nchar(line) + nchar(item) + 5 > 100) {
+      lines <- c(lines, paste0(indent, line, ","))
+      line <- ""
+    }
+    line <- if (nchar(line) == 0) item else paste0(line, ", ", item)
+  }
+  paste(c(lines, paste0(indent, line)), collapse = "\n")
 }
 
+cat('#pragma once
+
+// Written by tests/estimation/reference.R (Rscript); not edited by hand.
+// Each case: its name, the values of X and Y (empty for a case the tests
+// build, named in the comment), C, and R\'s 58 figures in the order of the
+// JSON form, Null where R leaves a figure undefined.
+
+#include <optional>
+#include <vector>
+
+struct CaseFromR
+{
+    const char *name;
+    std::vector<double> x, y;
+    long double confidence;
+    std::vector<std::optional<double>> figures;
+};
+
+constexpr std::nullopt_t Null = std::nullopt;
+
+// clang-format off
+inline const std::vector<CaseFromR> &CasesFromR()
+{
+    static const std::vector<CaseFromR> cases{
+')
 for (case in cases) {
   figures <- c(describe(case$x, case$c), describe(case$y, case$c),
                test_figures(case$x, case$y, case$c, TRUE),
                test_figures(case$x, case$y, case$c, FALSE),
                effects(case$x, case$y, case$c), checks(case$x, case$y))
   stopifnot(length(figures) == 58)
-  x <- values_of(case$x); y <- values_of(case$y)
-  if (is.null(x)) { x <- "largeX()"; y <- "largeY()" }
-  cat(sprintf('    QTest::newRow("%s") << %s << %s << %.17gL\n        << Figures{%s};\n',
-              case$name, x, y, case$c, paste(text_of(figures), collapse = ", ")))
+  built <- length(case$x) > 20
+  values <- function(v) {
+    if (built) return("{}")
+    inline <- paste0("{", paste(sprintf("%.17g", v), collapse = ", "), "}")
+    if (nchar(inline) + 10 <= 100) inline
+    else paste0("{\n", wrapped(sprintf("%.17g", v), "            "), "}")
+  }
+  cat(sprintf('        {"%s",%s\n         %s,\n         %s,\n         %.17gL,\n         {\n%s}},\n',
+              case$name, if (built) " // scrambled sums, built by tst_estimates" else "",
+              values(case$x), values(case$y), case$c,
+              wrapped(text_of(figures), "            ")))
 }
+cat('    };
+    return cases;
+}
+// clang-format on
+')

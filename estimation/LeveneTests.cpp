@@ -1,0 +1,99 @@
+#include "estimation/LeveneTests.h"
+
+#include "estimation/DefinedFigure.h"
+#include "estimation/FoldBlocks.h"
+
+#include <boost/math/distributions/fisher_f.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+// Per centre, the sums of z − z₀ and (z − z₀)² for z = |x − centre|, with
+// z₀ the first value's z, so that nothing large cancels.
+struct Sums
+{
+    std::array<long double, 2> shifted{}, squares{};
+};
+
+// The mean absolute deviation of a sample and their sum of squares about it.
+struct Spread
+{
+    long double mean = 0, ss = 0;
+};
+
+std::array<Spread, 2> spreads(const SampleValues &values, int32_t n,
+                              const std::array<long double, 2> &centres)
+{
+    const std::array<long double, 2> shift{std::fabs(values[1] - centres[0]),
+                                           std::fabs(values[1] - centres[1])};
+    Sums total;
+    FoldBlocks(
+        values, static_cast<size_t>(n), Sums{},
+        [&](const SampleValues &v, size_t first, size_t last, Sums &part) {
+            for (size_t i = first; i <= last; ++i) {
+                const long double x = v[i];
+                for (size_t c = 0; c < 2; ++c) {
+                    const long double z = std::fabs(x - centres[c]) - shift[c];
+                    part.shifted[c] += z;
+                    part.squares[c] += z * z;
+                }
+            }
+        },
+        [&total](const Sums &part) {
+            for (size_t c = 0; c < 2; ++c) {
+                total.shifted[c] += part.shifted[c];
+                total.squares[c] += part.squares[c];
+            }
+        });
+    const auto count = static_cast<long double>(n);
+    std::array<Spread, 2> result;
+    for (size_t c = 0; c < 2; ++c) {
+        result[c].mean = shift[c] + total.shifted[c] / count;
+        // A NaN from squares beyond the range stays one, and no W is made.
+        const long double ss = total.squares[c] - total.shifted[c] * (total.shifted[c] / count);
+        result[c].ss = ss < 0 ? 0 : ss;
+    }
+    return result;
+}
+
+SpreadTest anova(const Spread &x, int32_t nx, const Spread &y, int32_t ny)
+{
+    SpreadTest test;
+    const auto countX = static_cast<long double>(nx);
+    const auto countY = static_cast<long double>(ny);
+    const long double grand = (countX * x.mean + countY * y.mean) / (countX + countY);
+    const long double between =
+        countX * (x.mean - grand) * (x.mean - grand) + countY * (y.mean - grand) * (y.mean - grand);
+    const auto df = static_cast<long double>(int64_t{nx} + ny - 2);
+    test.w = DefinedFigure(between / ((x.ss + y.ss) / df));
+    if (!test.w)
+        return test;
+    const boost::math::fisher_f_distribution<long double, QuietPolicy> distribution(1, df);
+    test.p = DefinedFigure(cdf(complement(distribution, *test.w)));
+    return test;
+}
+
+} // namespace
+
+SpreadTests LeveneTests(const SampleValues &valuesX, int32_t nx, const SampleCentres &centresX,
+                        const SampleValues &valuesY, int32_t ny, const SampleCentres &centresY)
+{
+    SpreadTests tests;
+    if (nx < 1 || ny < 1 || int64_t{nx} + ny - 2 < 1)
+        return tests;
+    // A centre the data leave undefined (an overflowing mean) still lets
+    // the other test be made.
+    auto or0 = [](const Figure &f) { return f.value_or(0); };
+    const std::array<Spread, 2> x =
+        spreads(valuesX, nx, {or0(centresX.mean), or0(centresX.median)});
+    const std::array<Spread, 2> y =
+        spreads(valuesY, ny, {or0(centresY.mean), or0(centresY.median)});
+    if (centresX.mean && centresY.mean)
+        tests.levene = anova(x[0], nx, y[0], ny);
+    if (centresX.median && centresY.median)
+        tests.brownForsythe = anova(x[1], nx, y[1], ny);
+    return tests;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "analysis/SampleCollection.h"
+#include "estimation/Estimates.h"
+
+#include <cstdint>
+
+// Levene's test of equal spread: the one-way ANOVA F of the absolute
+// deviations |x − centre| of each value from its own sample's centre, with
+// 1 and nx + ny − 2 degrees of freedom. With the means as centres it is
+// Levene's; with the medians, Brown and Forsythe's. Both come from one pass
+// over each sample, its sums shifted by the first value's deviation.
+//   X {1, 2, 3}, Y {2, 4, 6} → Levene W 0.8, p 0.42165 (the medians are the means here)
+//   fewer than three values, or no spread within the samples → empty
+struct SpreadTest
+{
+    Figure w, p;
+};
+struct SpreadTests
+{
+    SpreadTest levene, brownForsythe;
+};
+struct SampleCentres
+{
+    Figure mean, median;
+};
+SpreadTests LeveneTests(const SampleValues &valuesX, int32_t nx, const SampleCentres &centresX,
+                        const SampleValues &valuesY, int32_t ny, const SampleCentres &centresY);
