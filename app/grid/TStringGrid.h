@@ -70,8 +70,8 @@ public:
     // Takes an empty new-entry row away: before a step of the history, which
     // would otherwise find it in its way, or keep it.
     void DropEmptyEntryRow();
-    // The new-entry row, until its first text is reported; no row while its
-    // text is empty, for those who read the sheet between steps.
+    // The row AddEntryRow opened, until its first text is reported; while its
+    // text is empty, those who read the sheet between steps take it for no row.
     std::optional<int> NewEntryRow() const { return entryRow_; }
 
     // Items of the window's own, added at the end of the sheet's context menu.
