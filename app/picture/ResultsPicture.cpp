@@ -398,8 +398,14 @@ void PictureDrawing::drawDifference()
     // ticks of the value axis's step, labelled from zero.
     long double from = std::min(0.0L, data_.differenceLow.value_or(difference));
     long double to = std::max(0.0L, data_.differenceHigh.value_or(difference));
-    const std::vector<long double> marks =
-        RoundTicks::MultiplesOf(ticks_.step, from - ticks_.step * 0.25L, to + ticks_.step * 0.25L);
+    // At least zero and the round value next to it beyond the interval, where
+    // the plot has room for them.
+    std::vector<long double> marks;
+    for (const long double mark :
+         RoundTicks::MultiplesOf(ticks_.step, std::floor(from / ticks_.step) * ticks_.step,
+                                 std::ceil(to / ticks_.step) * ticks_.step))
+        if (zero + mark >= low_ && zero + mark <= high_)
+            marks.push_back(mark);
     if (!marks.empty()) {
         from = std::min(from, marks.front());
         to = std::max(to, marks.back());
