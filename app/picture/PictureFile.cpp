@@ -22,19 +22,10 @@ constexpr int VectorResolution = 96;
 
 QByteArray png(const PictureData &data, const PictureStyle &style, QSizeF size)
 {
-    constexpr qreal Scale = 2;
-    QImage image(static_cast<int>(std::ceil(size.width() * Scale)),
-                 static_cast<int>(std::ceil(size.height() * Scale)), QImage::Format_RGB32);
-    image.setDevicePixelRatio(Scale);
-    image.fill(style.background);
-    {
-        QPainter painter(&image);
-        DrawResultsPicture(painter, QRectF(QPointF(0, 0), size), data, style);
-    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    PictureImage(data, style, size).save(&buffer, "PNG");
     return bytes;
 }
 
@@ -79,6 +70,18 @@ QByteArray pdf(const PictureData &data, const PictureStyle &style, QSizeF size)
 }
 
 } // namespace
+
+QImage PictureImage(const PictureData &data, const PictureStyle &style, QSizeF size)
+{
+    constexpr qreal Scale = 2;
+    QImage image(static_cast<int>(std::ceil(size.width() * Scale)),
+                 static_cast<int>(std::ceil(size.height() * Scale)), QImage::Format_RGB32);
+    image.setDevicePixelRatio(Scale);
+    image.fill(style.background);
+    QPainter painter(&image);
+    DrawResultsPicture(painter, QRectF(QPointF(0, 0), size), data, style);
+    return image;
+}
 
 std::optional<PictureFormat> PictureFormatOf(const QString &fileName)
 {

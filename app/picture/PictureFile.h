@@ -4,6 +4,7 @@
 #include "app/picture/PictureStyle.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QSizeF>
 #include <QString>
 
@@ -15,6 +16,10 @@
 //   "a.png" → Png   "B.SVG" → Svg   "c.pdf" → Pdf   "d.jpg", "e" → nothing
 enum class PictureFormat { Png, Svg, Pdf };
 std::optional<PictureFormat> PictureFormatOf(const QString &fileName);
+
+// The picture as an image of twice its size in pixels (its device pixel
+// ratio 2): what a PNG holds and the clipboard takes.
+QImage PictureImage(const PictureData &data, const PictureStyle &style, QSizeF size);
 
 // The picture's bytes in that format, size in logical units.
 QByteArray RenderPicture(PictureFormat format, const PictureData &data, const PictureStyle &style,

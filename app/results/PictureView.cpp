@@ -37,10 +37,8 @@ void PictureView::CopyPicture()
 {
     const PictureStyle style = PictureStyle::Light(font());
     const QSizeF size = this->size();
-    QImage image;
-    image.loadFromData(RenderPicture(PictureFormat::Png, data_, style, size), "PNG");
     auto *mime = new QMimeData;
-    mime->setImageData(image);
+    mime->setImageData(PictureImage(data_, style, size));
     mime->setData(QStringLiteral("image/svg+xml"),
                   RenderPicture(PictureFormat::Svg, data_, style, size));
     QApplication::clipboard()->setMimeData(mime);

@@ -6,7 +6,7 @@
 #include <QAction>
 
 ResultsOpener::ResultsOpener(ResultsSource source, Platform &platform)
-    : QObject(&source.window), source_(source), platform_(platform),
+    : source_(source), platform_(platform),
       open_(new QAction(QStringLiteral("結果とグラフ…"), this))
 {
     open_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
