@@ -193,7 +193,8 @@ void ResultsWindow::showState()
     }
     goToValue_->setVisible(state && state->invalid);
     if (!state) {
-        message_->setText(QString());
+        // Large samples: the first figures are on their way.
+        message_->setText(QStringLiteral("計算しています…"));
     } else if (state->invalid) {
         const InvalidValue &invalid = *state->invalid;
         const QByteArray &name = invalid.inX ? source_.data.nameX : source_.data.nameY;
