@@ -3,6 +3,7 @@
 #include "app/cli/CommandLine.h"
 #include "app/cli/NoDisplayGuard.h"
 #include "app/cli/TerminalText.h"
+#include "app/picture/BatchPlot.h"
 #include "app/platform/QtPlatform.h"
 #include "app/window/ApplicationTitle.h"
 #include "app/window/FontSubstitutes.h"
@@ -16,6 +17,7 @@
 #include "textio/WriteAll.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -66,6 +68,33 @@ int runSummary(const CommandLine &command, int argc, char *argv[])
         return Failure;
     }
     return Success;
+}
+
+// ttest --plot: the picture without a window. Qt's offscreen platform gives
+// the fonts whether or not there is a display, so the file is the same
+// either way.
+int runPlot(const CommandLine &command, int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's remarks on the session as its platform starts (no XDG_RUNTIME_DIR,
+    // say) are not the run's: standard error carries only a failure.
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            if (type == QtCriticalMsg || type == QtFatalMsg) {
+                const QByteArray line = text.toLocal8Bit() + '\n';
+                WriteAll(STDERR_FILENO, line.constData(), static_cast<size_t>(line.size()));
+            }
+        });
+    QGuiApplication application(argc, argv);
+    qInstallMessageHandler(previous);
+    // The words in the main window's face, as the results window shows them.
+    InstallFontSubstitutes();
+    BatchPlot plot(command.dataFile(), command.plotFile(), *PictureFormatOf(command.plotFile()),
+                   ReadDecimalMark(), QFont(QStringLiteral("ＭＳ Ｐゴシック")));
+    if (plot.Run())
+        return Success;
+    WriteTerminalLine(STDERR_FILENO, plot.failureLine());
+    return Failure;
 }
 
 int runWindow(const CommandLine &command, int argc, char *argv[])
@@ -128,6 +157,8 @@ int main(int argc, char *argv[])
         return runReport(command, qtArgc, argv);
     case CommandLine::Action::Summary:
         return runSummary(command, qtArgc, argv);
+    case CommandLine::Action::Plot:
+        return runPlot(command, qtArgc, argv);
     case CommandLine::Action::Window:
         break;
     }

@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-qpa-plugins libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-qpa-plugins libgl-dev qt6-svg-dev
     fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n
     xvfb xauth imagemagick poppler-utils locales
     dpkg-dev file desktop-file-utils appstream libglib2.0-bin

@@ -2,6 +2,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QFileInfo>
 
 #include <charconv>
 #include <optional>
@@ -21,6 +22,14 @@ std::optional<double> confidenceOf(const QString &text)
     return value;
 }
 
+// The picture's format goes by the suffix; the picture library draws these.
+bool isPictureName(const QString &fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    return suffix == QStringLiteral("png") || suffix == QStringLiteral("svg") ||
+           suffix == QStringLiteral("pdf");
+}
+
 } // namespace
 
 CommandLine CommandLine::Parse(const QStringList &arguments)
@@ -33,7 +42,8 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
     const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("format"));
     const QCommandLineOption confidence(QStringLiteral("confidence"), QString(),
                                         QStringLiteral("confidence"));
-    parser.addOptions({help, version, report, summary, format, confidence});
+    const QCommandLineOption plot(QStringLiteral("plot"));
+    parser.addOptions({help, version, report, summary, format, confidence, plot});
 
     CommandLine command;
     if (!parser.parse(arguments)) {
@@ -54,12 +64,20 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
             parser.isSet(confidence) ? confidenceOf(parser.value(confidence)) : DefaultConfidence;
         const bool knownFormat =
             formatName == QStringLiteral("text") || formatName == QStringLiteral("json");
-        if (files.size() == 1 && !parser.isSet(report) && knownFormat && c) {
+        if (files.size() == 1 && !parser.isSet(report) && !parser.isSet(plot) && knownFormat && c) {
             command.action_ = Action::Summary;
             command.dataFile_ = files[0];
             command.summaryFormat_ =
                 formatName == QStringLiteral("json") ? SummaryFormat::Json : SummaryFormat::Text;
             command.confidence_ = *c;
+        } else {
+            command.action_ = Action::UsageError;
+        }
+    } else if (parser.isSet(plot)) {
+        if (files.size() == 2 && !parser.isSet(report) && isPictureName(files[1])) {
+            command.action_ = Action::Plot;
+            command.dataFile_ = files[0];
+            command.plotFile_ = files[1];
         } else {
             command.action_ = Action::UsageError;
         }
@@ -86,6 +104,7 @@ QByteArray CommandLine::HelpText(bool japanese)
         return R"(使い方: ttest [データファイル]
         ttest --report データファイル 結果ファイル
         ttest --summary データファイル [--format text|json] [--confidence C]
+        ttest --plot データファイル 画像ファイル
 
 独立な2標本のスチューデントの t 検定（等分散）の計算機です。
 
@@ -103,15 +122,21 @@ QByteArray CommandLine::HelpText(bool japanese)
                             確認）を標準出力に書き出します。text は端末向けの
                             要約、json は UTF-8 の JSON です。C は信頼係数で、
                             0 より大きく 1 より小さい数（既定 0.95）です。
+  ttest --plot データファイル 画像ファイル
+                            ウィンドウを開かずに、データファイルの結果の図を
+                            画像ファイルに描きます。形式は名前の拡張子で
+                            決まります（.png、.svg、.pdf）。
   -h, --help                この説明を表示します。
   -v, --version             版を表示します。
 
---report と --summary の終了コード: 0 書き出しました。1 失敗しました（そのファイルの
-名前と、ウィンドウと同じメッセージを標準エラー出力に表示します）。2 引数の誤りです。
+--report、--summary と --plot の終了コード: 0 書き出しました。1 失敗しました
+（そのファイルの名前と、ウィンドウと同じメッセージを標準エラー出力に表示します）。
+2 引数の誤りです。
 )";
     return R"(Usage: ttest [DATAFILE]
        ttest --report DATAFILE REPORTFILE
        ttest --summary DATAFILE [--format text|json] [--confidence C]
+       ttest --plot DATAFILE PICTUREFILE
 
 Student t-test of two independent samples with pooled variance.
 
@@ -133,11 +158,15 @@ Student t-test of two independent samples with pooled variance.
                             window: text is a summary for the terminal, json
                             one JSON object in UTF-8. C is the confidence
                             level, strictly between 0 and 1 (0.95 by default).
+  ttest --plot DATAFILE PICTUREFILE
+                            draws the results picture of DATAFILE into
+                            PICTUREFILE without a window, as PNG, SVG or PDF
+                            by its suffix (.png, .svg, .pdf).
   -h, --help                shows this help.
   -v, --version             shows the version.
 
-Exit status of --report and --summary: 0 the output is written; 1 the run
-failed (the file concerned and the window's message on standard error); 2 a
+Exit status of --report, --summary and --plot: 0 the output is written; 1 the
+run failed (the file concerned and the window's message on standard error); 2 a
 usage error.
 )";
 }
@@ -147,9 +176,10 @@ QByteArray CommandLine::UsageLine(bool japanese)
     if (japanese)
         return "使い方: ttest [データファイル] | ttest --report データファイル 結果ファイル | "
                "ttest --summary データファイル [--format text|json] [--confidence C] | "
-               "ttest --help";
+               "ttest --plot データファイル 画像ファイル | ttest --help";
     return "Usage: ttest [DATAFILE] | ttest --report DATAFILE REPORTFILE | "
-           "ttest --summary DATAFILE [--format text|json] [--confidence C] | ttest --help";
+           "ttest --summary DATAFILE [--format text|json] [--confidence C] | "
+           "ttest --plot DATAFILE PICTUREFILE | ttest --help";
 }
 
 QByteArray CommandLine::VersionLine()

@@ -12,6 +12,8 @@
 //   {"ttest", "a.dat"}                 → Window, dataFile "a.dat"
 //   {"ttest", "a.csv"}                 → Window, dataFile "a.csv" (read by its name)
 //   {"ttest", "--report", "a.dat", "-"} → Report, dataFile "a.dat", reportFile "-"
+//   {"ttest", "--plot", "a.dat", "a.SVG"} → Plot, dataFile "a.dat", plotFile "a.SVG"
+//   {"ttest", "--plot", "a.dat", "a.jpg"} → UsageError (PNG, SVG or PDF only)
 //   {"ttest", "--summary", "a.dat"}    → Summary, dataFile "a.dat", format Text, confidence 0.95
 //   {"ttest", "--summary", "a.dat", "--format", "json", "--confidence", "0.9"}
 //                                      → Summary, format Json, confidence 0.9
@@ -26,7 +28,7 @@
 class CommandLine
 {
 public:
-    enum class Action { Window, Report, Summary, Help, Version, UsageError };
+    enum class Action { Window, Report, Summary, Plot, Help, Version, UsageError };
 
     // arguments[0] is the program's name, as QCoreApplication::arguments has it.
     static CommandLine Parse(const QStringList &arguments);
@@ -34,10 +36,12 @@ public:
     Action action() const { return action_; }
     // Window: the file to load at start-up, empty for none: a data file, or
     // a two-column text file by its .csv or .tsv name (TwoColumnText).
-    // Report, Summary: DATAFILE.
+    // Report, Summary, Plot: DATAFILE.
     const QString &dataFile() const { return dataFile_; }
     // Report: REPORTFILE, or "-" for standard output.
     const QString &reportFile() const { return reportFile_; }
+    // Plot: the picture file, its suffix .png, .svg or .pdf in any case.
+    const QString &plotFile() const { return plotFile_; }
     // Summary: --format (text by default) and --confidence (0.95 by default).
     SummaryFormat summaryFormat() const { return summaryFormat_; }
     double confidence() const { return confidence_; }
@@ -54,6 +58,7 @@ private:
     Action action_ = Action::Window;
     QString dataFile_;
     QString reportFile_;
+    QString plotFile_;
     SummaryFormat summaryFormat_ = SummaryFormat::Text;
     double confidence_ = DefaultConfidence;
 };

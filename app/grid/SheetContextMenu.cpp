@@ -58,6 +58,12 @@ SheetContextMenu::SheetContextMenu(TStringGrid &grid, QLineEdit *typingBox) : QM
         addAction(QStringLiteral("数字を半角に直す"), &grid, &TStringGrid::halfWidthRequested);
     clear_ = addAction(QStringLiteral("シートを空にする"), &grid, &TStringGrid::Clear);
     textFile_ = addAction(QStringLiteral("CSV を読み込む…"), &grid, &TStringGrid::ChooseTextFile);
+    // The window's own items.
+    if (!grid.menuActions().isEmpty())
+        addSeparator();
+    for (QAction *action : grid.menuActions())
+        if (action)
+            addAction(action);
 }
 
 SheetContextMenu::~SheetContextMenu()

@@ -15,6 +15,7 @@ class TStringGrid;
 // editing menu, whose paste fills the column as Ctrl+V does, with the
 // sheet's items added; over a box standing in for a long text (LongTextBox)
 // its copy takes the cell's whole text.
+// The window's own items (TStringGrid::AddMenuAction) follow.
 class SheetContextMenu : public QMenu
 {
 public:

@@ -216,6 +216,11 @@ void TStringGrid::DropEmptyEntryRow()
     model_.EraseValueAt(row, model_.sheet().CurrentCell());
 }
 
+void TStringGrid::AddMenuAction(QAction *action)
+{
+    menuActions_.append(action);
+}
+
 void TStringGrid::dropLeftEntryRow()
 {
     // A box closed as the window went inactive (a dialog, another program)

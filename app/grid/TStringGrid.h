@@ -4,7 +4,10 @@
 #include "sheets/SampleSheet.h"
 #include "sheets/TwoColumns.h"
 
+#include <QAction>
 #include <QByteArray>
+#include <QList>
+#include <QPointer>
 #include <QTableView>
 
 #include <optional>
@@ -86,6 +89,13 @@ public:
     // Takes an empty new-entry row away: before a step of the history, which
     // would otherwise find it in its way, or keep it.
     void DropEmptyEntryRow();
+    // The row AddEntryRow opened, until its first text is reported; while its
+    // text is empty, those who read the sheet between steps take it for no row.
+    std::optional<int> NewEntryRow() const { return entryRow_; }
+
+    // Items of the window's own, added at the end of the sheet's context menu.
+    void AddMenuAction(QAction *action);
+    const QList<QPointer<QAction>> &menuActions() const { return menuActions_; }
 
     // The view's cell of a sheet row (invalid for a fixed row).
     QModelIndex IndexOf(int sheetRow) const;
@@ -207,4 +217,5 @@ private:
     QByteArray openedText_; // what Escape gives back
     // The new-entry row, while nothing is typed into it yet.
     std::optional<int> entryRow_;
+    QList<QPointer<QAction>> menuActions_;
 };

@@ -6,7 +6,9 @@
 std::optional<QString> Platform::ExecuteFileDialog(FileDialogKind kind, const QString &title,
                                                    const QString &fileName)
 {
-    QString &lastFolder = kind == FileDialogKind::Report ? reportFolder_ : dataFolder_;
+    QString &lastFolder = kind == FileDialogKind::Report    ? reportFolder_
+                          : kind == FileDialogKind::Picture ? pictureFolder_
+                                                            : dataFolder_;
     QString folder = lastFolder.isEmpty() ? QDir::currentPath() : lastFolder;
     if (!fileName.isEmpty())
         folder = QFileInfo(fileName).absolutePath();

@@ -16,8 +16,10 @@ class Platform : public MessageBox
 public:
     // Open and Save choose data files; Report is the open dialog choosing
     // 計算's report file, which keeps a folder of its own so that it does not
-    // open among the data files.
-    enum class FileDialogKind { Open, Save, Report };
+    // open among the data files. Picture is the save dialog of the results
+    // window's picture, with a folder of its own too, offering PNG, SVG and
+    // PDF, and asking before it replaces a file.
+    enum class FileDialogKind { Open, Save, Report, Picture };
 
     // A modal file dialog with no filter and no default extension that accepts
     // a name that does not exist yet and asks nothing before replacing one.
@@ -57,4 +59,5 @@ protected:
 private:
     QString dataFolder_;
     QString reportFolder_;
+    QString pictureFolder_;
 };

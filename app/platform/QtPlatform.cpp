@@ -4,6 +4,7 @@
 #include "textio/ShownText.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QFileDialog>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -48,6 +49,8 @@ QFileDialog &QtPlatform::preparedFileDialog()
 std::optional<QString> QtPlatform::ShowFileDialog(FileDialogKind kind, const QString &title,
                                                   const QString &fileName, const QString &folder)
 {
+    if (kind == FileDialogKind::Picture)
+        return ShowPictureDialog(title, fileName, folder);
     QFileDialog &dialog = preparedFileDialog();
     dialog.setWindowTitle(title);
     dialog.setDirectory(folder);
@@ -56,6 +59,33 @@ std::optional<QString> QtPlatform::ShowFileDialog(FileDialogKind kind, const QSt
     // A full path selects the file in its own folder.
     dialog.selectFile(fileName);
     ShowDialogOwner(parent_);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> QtPlatform::ShowPictureDialog(const QString &title, const QString &fileName,
+                                                     const QString &folder)
+{
+    // Rarely asked for, so made anew each time, over the results window
+    // that asks for it; replacing a picture asks first.
+    QWidget *owner = parent_;
+    if (QApplication::activeWindow())
+        owner = QApplication::activeWindow();
+    QFileDialog dialog(owner, title, folder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The format goes by the suffix, which a name typed without one gets
+    // from the filter chosen.
+    dialog.setNameFilters({QStringLiteral("PNG (*.png)"), QStringLiteral("SVG (*.svg)"),
+                           QStringLiteral("PDF (*.pdf)")});
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString &filter) {
+                         dialog.setDefaultSuffix(filter.section(u'.', 1).chopped(1));
+                     });
+    dialog.selectFile(fileName);
+    ShowDialogOwner(owner);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();

@@ -35,6 +35,8 @@ protected:
 private:
     // The file dialog of the last use, ready for the next, or a new one.
     QFileDialog &preparedFileDialog();
+    std::optional<QString> ShowPictureDialog(const QString &title, const QString &fileName,
+                                             const QString &folder);
 
     QPointer<QWidget> parent_;
     // Made at the first use and kept (the parent window owns it): making a

@@ -45,6 +45,7 @@ QString guide(TForm1 &window)
     text += row(QStringLiteral("Ctrl+Delete"), QStringLiteral("削除（同じ表から）"));
     text += row(QStringLiteral("Ctrl+Z"), QStringLiteral("元に戻す"));
     text += row(QStringLiteral("Ctrl+Y, Ctrl+Shift+Z"), QStringLiteral("やり直し"));
+    text += row(QStringLiteral("Ctrl+R"), QStringLiteral("結果とグラフ（別のウィンドウ）"));
     text += row(QStringLiteral("F1"), QStringLiteral("この説明"));
     text += QStringLiteral("</table><h3>値のセルのキー</h3><table cellspacing=\"4\">");
     text += row(QStringLiteral("Return, Enter"),

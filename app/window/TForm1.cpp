@@ -14,6 +14,7 @@
 #include "app/platform/Platform.h"
 #include "app/platform/TFileDialog.h"
 #include "app/platform/TPrintDialog.h"
+#include "app/results/ResultsOpener.h"
 #include "app/window/BusyCursor.h"
 #include "app/window/ButtonKeys.h"
 #include "app/window/FileDropFilter.h"
@@ -73,6 +74,10 @@ TForm1::TForm1(Platform &platform, QWidget *parent)
     textFiles_ = std::make_unique<TextFileImport>(platform_, *history_, data_, DecimalMark_);
     ConnectHandlers();
     new ButtonKeys(*this);
+    results_ = std::make_unique<ResultsOpener>(ResultsSource{*this, data_, *StringGridX,
+                                                             *StringGridY, *EditXLabel, *EditYLabel,
+                                                             [this] { return DecimalMark_; }},
+                                               platform_);
     new FileDropFilter(*this, platform_);
     FormCreate(this);
 }
@@ -82,6 +87,7 @@ TForm1::~TForm1()
     // Before the members they use, not after them in ~QWidget: the history
     // watches the controls, and a grid's closing typing box still writes to
     // its cell in data_.
+    results_.reset();
     textFiles_.reset();
     history_.reset();
     delete StringGridX;

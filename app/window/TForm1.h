@@ -13,6 +13,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class ResultsOpener;
 class TFileDialog;
 class TPrintDialog;
 class TextFileImport;
@@ -104,6 +105,8 @@ private:
     std::unique_ptr<TPrintDialog> printDialog_;
     std::unique_ptr<WindowHistory> history_;
     std::unique_ptr<TextFileImport> textFiles_;
+    // The results window, opened by Ctrl+R or a sheet's menu.
+    std::unique_ptr<ResultsOpener> results_;
     // The data file last loaded or saved in this run, which a report never
     // replaces and whose name a print job carries; empty before either.
     QString dataFileName_;

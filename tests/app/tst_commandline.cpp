@@ -292,6 +292,90 @@ private slots:
     }
 
     // A report file of another name is written as ever, also beside a copy.
+    // ttest --plot draws the picture without a display; it fails as
+    // --report does, leaving no file and a previous one as it was.
+    void batchPlot_data()
+    {
+        // data: as batchReport's; picture: the OUTFILE argument, holding
+        // "old" before the run when oldPicture is set; format: what the file
+        // is afterwards ("png", "svg", "pdf", "old" or "<missing>").
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<bool>("oldPicture");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("err");
+        QTest::addColumn<QByteArray>("format");
+
+        const QByteArray example = dataFile("1 2 3", "2 4 6");
+        const QByteArray none = "<missing>";
+        QTest::newRow("PNG") << example << "picture.png" << false << 0 << QByteArray()
+                             << QByteArray("png");
+        QTest::newRow("SVG, in capitals")
+            << example << "picture.SVG" << false << 0 << QByteArray() << QByteArray("svg");
+        QTest::newRow("PDF over an old file")
+            << example << "picture.pdf" << true << 0 << QByteArray() << QByteArray("pdf");
+        QTest::newRow("an invalid value: no file")
+            << dataFile("1 abc 3", "2 4 6") << "picture.png" << false << 1
+            << QByteArray("ttest: data.dat: Error ===>  Cells[1,2] = abc\n") << none;
+        QTest::newRow("an invalid value in Y keeps the old file")
+            << dataFile("1 2 3", "2 4 6 7,5") << "picture.svg" << true << 1
+            << QByteArray("ttest: data.dat: Error ===>  Cells[1,4] = 7,5\n") << QByteArray("old");
+        QTest::newRow("a missing data file")
+            << none << "picture.pdf" << true << 1
+            << QByteArray("ttest: data.dat: ファイルが見つかりません.\n") << QByteArray("old");
+        QTest::newRow("a picture in a missing folder")
+            << example << "nowhere/picture.png" << false << 1
+            << QByteArray("ttest: nowhere/picture.png: ファイル名の指定が間違っています.\n")
+            << none;
+        QTest::newRow("onto the data file")
+            << example << "data.dat.png" << false << 1
+            << QByteArray("ttest: data.dat.png: 計算結果をデータファイルに書くことはできません: "
+                          "data.dat.png\n")
+            << QByteArray("data");
+        // Values a report cannot take still draw.
+        QTest::newRow("one X value") << dataFile("5", "2 4") << "picture.png" << false << 0
+                                     << QByteArray() << QByteArray("png");
+    }
+
+    void batchPlot()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, picture);
+        QFETCH(bool, oldPicture);
+        QFETCH(int, status);
+        QFETCH(QByteArray, err);
+        QFETCH(QByteArray, format);
+
+        const bool ontoData = format == "data";
+        const QString dataName = ontoData ? picture : QStringLiteral("data.dat");
+        if (data != "<missing>")
+            QVERIFY(WriteFileBytes(path(dataName), data));
+        if (oldPicture)
+            QVERIFY(WriteFileBytes(path(picture), "old"));
+        const Outcome outcome = run({"--plot", dataName, picture});
+        QCOMPARE(outcome.err, err);
+        QCOMPARE(outcome.status, status);
+        QCOMPARE(outcome.out, QByteArray());
+        const QByteArray bytes = ReadFileBytes(path(picture));
+        if (format == "png")
+            QVERIFY(bytes.startsWith("\x89PNG\r\n\x1a\n"));
+        else if (format == "svg")
+            QVERIFY(bytes.contains("<svg"));
+        else if (format == "pdf")
+            QVERIFY(bytes.startsWith("%PDF-"));
+        else if (format == "old")
+            QCOMPARE(bytes, QByteArray("old"));
+        else if (ontoData)
+            QCOMPARE(bytes, data);
+        else
+            QCOMPARE(bytes, format);
+        // Nothing else is left behind: no temporary beside the picture.
+        QStringList left = QDir(dir->path()).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll(dataName);
+        left.removeAll(picture);
+        QCOMPARE(left, QStringList());
+    }
+
     void aCopyOfTheDataFileTakesTheReport()
     {
         const QByteArray data = dataFile("1 2 3", "2 4 6");
@@ -314,7 +398,8 @@ private slots:
 
         const QByteArray usage =
             "Usage: ttest [DATAFILE] | ttest --report DATAFILE REPORTFILE | ttest --summary "
-            "DATAFILE [--format text|json] [--confidence C] | ttest --help\n";
+            "DATAFILE [--format text|json] [--confidence C] | ttest --plot DATAFILE PICTUREFILE | "
+            "ttest --help\n";
         const QStringList none;
         const QStringList japanese = {"-LC_ALL", "LANG=ja_JP.UTF-8"};
         QTest::newRow("--version") << QStringList{"--version"} << none << 0
@@ -340,6 +425,14 @@ private slots:
         QTest::newRow("--report with three files")
             << QStringList{"--report", "a.dat", "b.txt", "c.txt"} << none << 2 << QByteArray()
             << usage;
+        QTest::newRow("--plot to another format")
+            << QStringList{"--plot", "a.dat", "a.jpg"} << none << 2 << QByteArray() << usage;
+        QTest::newRow("--plot without a suffix")
+            << QStringList{"--plot", "a.dat", "png"} << none << 2 << QByteArray() << usage;
+        QTest::newRow("--plot with one file")
+            << QStringList{"--plot", "a.png"} << none << 2 << QByteArray() << usage;
+        QTest::newRow("--plot with --report") << QStringList{"--plot", "--report", "a.dat", "a.png"}
+                                              << none << 2 << QByteArray() << usage;
         QTest::newRow("two start-up files")
             << QStringList{"a.dat", "b.dat"} << none << 2 << QByteArray() << usage;
         QTest::newRow("--summary without a file")
@@ -372,7 +465,8 @@ private slots:
             << QStringList{"--bogus"} << japanese << 2 << QByteArray()
             << QByteArray("使い方: ttest [データファイル] | ttest --report データファイル "
                           "結果ファイル | ttest --summary データファイル [--format text|json] "
-                          "[--confidence C] | ttest --help\n");
+                          "[--confidence C] | ttest --plot データファイル 画像ファイル | ttest "
+                          "--help\n");
         QTest::newRow("the window without a display")
             << QStringList{} << none << 1 << QByteArray()
             << QByteArray("ttest: cannot open the window: no display could be reached (check "

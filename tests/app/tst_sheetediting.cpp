@@ -460,7 +460,11 @@ private slots:
         QVERIFY(boxMenu.actions().contains(boxMenu.pasteAction()));
         QVERIFY(boxMenu.actions().indexOf(boxMenu.copyValuesAction()) >
                 boxMenu.actions().indexOf(boxMenu.pasteAction()));
-        QCOMPARE(boxMenu.actions().last(), boxMenu.textFileAction());
+        // The sheet's own items end with CSV を読み込む…; the window's own follow.
+        const QList<QAction *> items = boxMenu.actions();
+        const qsizetype fileAt = items.indexOf(boxMenu.textFileAction());
+        QCOMPARE(items.mid(fileAt + 1).size(), form->StringGridX->menuActions().size() + 1);
+        QVERIFY(items.at(fileAt + 1)->isSeparator());
         boxMenu.pasteAction()->trigger();
         QCOMPARE(shownValues(form->data().sheetX), (QStringList{"a", "", "7", "8"}));
     }

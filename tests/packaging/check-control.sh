@@ -23,7 +23,7 @@ expect_field Recommends "qt6-qpa-plugins, qt6-translations-l10n"
 # Names only: the versions come from dpkg-shlibdeps and follow the system.
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(tr ',' '\n' <<<"$depends" | sed 's/(.*)//; s/ //g')
-for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 \
+for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6svg6 \
                libstdc++6 libc6 fonts-ipafont-gothic fonts-ipafont-mincho; do
     if ! grep -qx -- "$package" <<<"$names"; then
         echo "check-control: Depends lacks $package in \"$depends\"" >&2

@@ -1,0 +1,80 @@
+#include "app/picture/PictureData.h"
+
+#include "app/picture/DensityStrip.h"
+#include "app/picture/FigureText.h"
+#include "textio/Cp932.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Silverman's rule of thumb, from the spread the estimates give.
+long double bandwidthOf(const SampleEstimates &sample)
+{
+    long double spread = sample.sd.value_or(0);
+    if (sample.q1 && sample.q3 && *sample.q3 > *sample.q1)
+        spread = std::min(spread, (*sample.q3 - *sample.q1) / 1.34L);
+    return 0.9L * spread * std::pow(static_cast<long double>(sample.n), -0.2L);
+}
+
+PictureSample pictureOf(const SampleEstimates &sample, const SampleValues &values,
+                        const char *unnamed)
+{
+    PictureSample picture;
+    picture.name = sample.name.isEmpty() ? QString::fromLatin1(unnamed) : FromCp932(sample.name);
+    picture.n = sample.n;
+    picture.mean = sample.mean;
+    picture.ciLow = sample.ciLow;
+    picture.ciHigh = sample.ciHigh;
+    picture.min = sample.min;
+    picture.q1 = sample.q1;
+    picture.median = sample.median;
+    picture.q3 = sample.q3;
+    picture.max = sample.max;
+    if (sample.n <= 0 || !sample.min || !sample.max)
+        return picture;
+    if (sample.n <= PictureData::DotLimit) {
+        picture.dots.reserve(static_cast<size_t>(sample.n));
+        for (int32_t i = 1; i <= sample.n; ++i)
+            picture.dots.push_back(values[static_cast<size_t>(i)]);
+        std::sort(picture.dots.begin(), picture.dots.end());
+    } else {
+        // Tukey's far fences: beyond them a value stands out as a dot.
+        const long double q1 = sample.q1.value_or(*sample.min);
+        const long double q3 = sample.q3.value_or(*sample.max);
+        DensityStrip strip =
+            DensityStrip::Of(values, sample.n, *sample.min, *sample.max, bandwidthOf(sample),
+                             PictureData::DensityPoints, q1 - 3 * (q3 - q1), q3 + 3 * (q3 - q1));
+        picture.density = std::move(strip.density);
+        picture.outliers = std::move(strip.outliers);
+    }
+    return picture;
+}
+
+} // namespace
+
+QString PictureData::DifferenceName() const
+{
+    return y.name + QStringLiteral(" − ") + x.name;
+}
+
+PictureData MakePictureData(const Estimates &estimates, const SampleValues &valuesX,
+                            const SampleValues &valuesY, char decimalMark)
+{
+    PictureData data;
+    data.x = pictureOf(estimates.x, valuesX, "X");
+    data.y = pictureOf(estimates.y, valuesY, "Y");
+    const TestEstimates &student = estimates.student;
+    // The estimates give X − Y; the picture's axis runs the other way.
+    if (student.difference)
+        data.difference = -*student.difference;
+    if (student.ciHigh)
+        data.differenceLow = -*student.ciHigh;
+    if (student.ciLow)
+        data.differenceHigh = -*student.ciLow;
+    data.confidence = estimates.confidence;
+    data.decimalMark = decimalMark;
+    data.valueDecimals = ValueDecimals(estimates);
+    return data;
+}

@@ -1,0 +1,51 @@
+#include "app/picture/PictureDescription.h"
+
+#include "app/picture/DensityStrip.h"
+#include "app/picture/FigureText.h"
+
+#include <cmath>
+
+namespace {
+
+QString intervalWords(const PictureData &data, const Figure &low, const Figure &high)
+{
+    if (!low || !high)
+        return {};
+    return QStringLiteral("、") + QString::number(std::lround(data.confidence * 100)) +
+           QStringLiteral("% 信頼区間 ") + FixedText(low, data.valueDecimals, data.decimalMark) +
+           QStringLiteral(" 〜 ") + FixedText(high, data.valueDecimals, data.decimalMark);
+}
+
+QString sampleWords(const PictureData &data, const PictureSample &sample)
+{
+    QString words = sample.name + QStringLiteral(": n = ") + QString::number(sample.n);
+    if (sample.mean)
+        words += QStringLiteral("、平均 ") +
+                 FixedText(sample.mean, data.valueDecimals, data.decimalMark) +
+                 intervalWords(data, sample.ciLow, sample.ciHigh);
+    if (!sample.dots.empty())
+        words += QStringLiteral("、値は点で");
+    else if (!sample.density.empty())
+        words += QStringLiteral("、値は密度の帯で") +
+                 (sample.outliers.empty()
+                      ? QString()
+                      : QStringLiteral("、離れた値 ") + QString::number(sample.outliers.size()) +
+                            // Only so many are kept.
+                            (sample.outliers.size() >= DensityStrip::MaxOutliers
+                                 ? QStringLiteral(" 個以上は点で")
+                                 : QStringLiteral(" 個は点で")));
+    return words + QStringLiteral("。");
+}
+
+} // namespace
+
+QString DescribePicture(const PictureData &data)
+{
+    QString words = sampleWords(data, data.x) + sampleWords(data, data.y);
+    if (data.difference)
+        words += QStringLiteral("平均の差 ") + data.DifferenceName() + QStringLiteral(": ") +
+                 FixedText(data.difference, data.valueDecimals, data.decimalMark) +
+                 intervalWords(data, data.differenceLow, data.differenceHigh) +
+                 QStringLiteral("。");
+    return words;
+}

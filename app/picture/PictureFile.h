@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/picture/PictureData.h"
+#include "app/picture/PictureStyle.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+
+#include <optional>
+
+// The results picture as a file: PNG (drawn at twice its size in pixels, for
+// sharp print and high-resolution screens), SVG or PDF (vector, the page the
+// size of the picture), chosen by the name's suffix in any case.
+//   "a.png" → Png   "B.SVG" → Svg   "c.pdf" → Pdf   "d.jpg", "e" → nothing
+enum class PictureFormat { Png, Svg, Pdf };
+std::optional<PictureFormat> PictureFormatOf(const QString &fileName);
+
+// The picture as an image of twice its size in pixels (its device pixel
+// ratio 2): what a PNG holds and the clipboard takes.
+QImage PictureImage(const PictureData &data, const PictureStyle &style, QSizeF size);
+
+// The picture's bytes in that format, size in logical units.
+QByteArray RenderPicture(PictureFormat format, const PictureData &data, const PictureStyle &style,
+                         QSizeF size);
+
+// Writes the rendered bytes as a data file is written: in full or not at
+// all, a previous file of that name left as it was when it fails. Throws
+// EInOutError with the file layer's code.
+void WritePictureFile(const QString &fileName, PictureFormat format, const PictureData &data,
+                      const PictureStyle &style, QSizeF size);
+
+// The size of a picture saved or drawn on the command line.
+inline constexpr QSizeF DefaultPictureSize{720, 480};

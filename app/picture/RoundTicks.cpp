@@ -1,0 +1,48 @@
+#include "app/picture/RoundTicks.h"
+
+#include <algorithm>
+#include <cmath>
+
+RoundTicks RoundTicks::Over(long double low, long double high, int maxTicks)
+{
+    RoundTicks ticks;
+    const long double span = high - low;
+    if (!(span > 0) || !std::isfinite(span))
+        return ticks;
+    maxTicks = std::max(maxTicks, 2);
+    long double power = std::pow(10.0L, std::floor(std::log10(span / maxTicks)));
+    int exponent = static_cast<int>(std::lround(std::log10(power)));
+    for (;;) {
+        bool found = false;
+        for (const int factor : {1, 2, 5}) {
+            const long double step = factor * power;
+            const long double count = std::floor(high / step) - std::ceil(low / step) + 1;
+            if (count <= maxTicks) {
+                ticks.step = step;
+                found = true;
+                break;
+            }
+        }
+        if (found)
+            break;
+        power *= 10;
+        ++exponent;
+    }
+    ticks.decimals = std::max(0, -exponent);
+    ticks.values = MultiplesOf(ticks.step, low, high);
+    return ticks;
+}
+
+std::vector<long double> RoundTicks::MultiplesOf(long double step, long double low,
+                                                 long double high)
+{
+    std::vector<long double> values;
+    if (!(step > 0))
+        return values;
+    const long double first = std::ceil(low / step);
+    const long double last = std::floor(high / step);
+    for (long double k = first; k <= last && values.size() < 1000; ++k)
+        // Zero, not -0, where the multiple is zero.
+        values.push_back(k == 0 ? 0.0L : k * step);
+    return values;
+}

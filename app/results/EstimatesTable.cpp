@@ -1,0 +1,235 @@
+#include "app/results/EstimatesTable.h"
+
+#include "app/picture/FigureText.h"
+#include "textio/Cp932.h"
+
+#include <cmath>
+
+namespace {
+
+enum Column { Label, Value, Low, High, Df, P };
+
+// The rows of a table, cell by cell, from figures.
+class RowMaker
+{
+public:
+    explicit RowMaker(char decimalMark) : mark_(decimalMark) {}
+
+    using Row = EstimatesTable::Row;
+
+    Row row(const QString &label) const
+    {
+        Row r;
+        r[Label] = {label, label};
+        return r;
+    }
+    void fixed(Row &r, int column, const Figure &value, int decimals) const
+    {
+        r[static_cast<size_t>(column)] = {value ? FixedText(value, decimals, mark_) : Missing,
+                                          ExactText(value, mark_)};
+    }
+    void p(Row &r, const Figure &value) const
+    {
+        r[P] = {value ? PValueText(value, mark_) : Missing, ExactText(value, mark_)};
+    }
+    void text(Row &r, int column, const QString &shown, const QString &exact) const
+    {
+        r[static_cast<size_t>(column)] = {shown, exact};
+    }
+
+    static inline const QString Missing = QStringLiteral("—");
+
+private:
+    char mark_;
+};
+
+QString nameOf(const SampleEstimates &sample, const char *unnamed)
+{
+    return sample.name.isEmpty() ? QString::fromLatin1(unnamed) : FromCp932(sample.name);
+}
+
+} // namespace
+
+EstimatesTable::EstimatesTable(QObject *parent) : QAbstractTableModel(parent) {}
+
+void EstimatesTable::Show(const ResultsState &state)
+{
+    const Estimates &e = state.estimates;
+    const RowMaker make(state.decimalMark);
+    const int decimals = ValueDecimals(e);
+    std::vector<Row> rows;
+
+    const QString nameX = nameOf(e.x, "X");
+    const QString nameY = nameOf(e.y, "Y");
+    for (const auto &[sample, name] : {std::pair{&e.x, nameX}, std::pair{&e.y, nameY}}) {
+        Row count = make.row(name + QStringLiteral(" の n"));
+        make.text(count, Value, QString::number(sample->n), QString::number(sample->n));
+        rows.push_back(count);
+        Row mean = make.row(name + QStringLiteral(" の平均"));
+        make.fixed(mean, Value, sample->mean, decimals);
+        make.fixed(mean, Low, sample->ciLow, decimals);
+        make.fixed(mean, High, sample->ciHigh, decimals);
+        rows.push_back(mean);
+        Row sd = make.row(name + QStringLiteral(" の標準偏差"));
+        make.fixed(sd, Value, sample->sd, decimals);
+        rows.push_back(sd);
+    }
+
+    // Rows of both samples name them by their sheets, which keeps the
+    // column of labels narrow whatever the names.
+    Row difference = make.row(QStringLiteral("平均の差 X − Y"));
+    make.fixed(difference, Value, e.student.difference, decimals);
+    make.fixed(difference, Low, e.student.ciLow, decimals);
+    make.fixed(difference, High, e.student.ciHigh, decimals);
+    rows.push_back(difference);
+
+    const std::pair<const char *, const TestEstimates *> tests[] = {{"Student の t", &e.student},
+                                                                    {"Welch の t", &e.welch}};
+    for (const auto &[label, test] : tests) {
+        Row t = make.row(QString::fromUtf8(label));
+        make.fixed(t, Value, test->t, 3);
+        // Student's df is a whole number; Welch's is not.
+        make.fixed(t, Df, test->df, test == &e.student ? 0 : 3);
+        make.p(t, test->pTwoSided);
+        rows.push_back(t);
+    }
+
+    const EffectEstimates &effect = e.effect;
+    Row d = make.row(QStringLiteral("Cohen の d"));
+    make.fixed(d, Value, effect.cohenD, 3);
+    make.fixed(d, Low, effect.cohenDCiLow, 3);
+    make.fixed(d, High, effect.cohenDCiHigh, 3);
+    rows.push_back(d);
+    Row g = make.row(QStringLiteral("Hedges の g"));
+    make.fixed(g, Value, effect.hedgesG, 3);
+    make.fixed(g, Low, effect.hedgesGCiLow, 3);
+    make.fixed(g, High, effect.hedgesGCiHigh, 3);
+    rows.push_back(g);
+
+    const CheckEstimates &checks = e.checks;
+    Row f = make.row(QStringLiteral("F（分散の比）"));
+    make.fixed(f, Value, checks.f, 3);
+    if (checks.fDf1 && checks.fDf2) {
+        const QString dfs = FixedText(checks.fDf1, 0, state.decimalMark) + QStringLiteral(", ") +
+                            FixedText(checks.fDf2, 0, state.decimalMark);
+        make.text(f, Df, dfs, dfs);
+    } else {
+        make.text(f, Df, RowMaker::Missing, QString());
+    }
+    make.p(f, checks.fP);
+    rows.push_back(f);
+
+    const std::pair<const char *, std::pair<const Figure *, const Figure *>> statistics[] = {
+        {"Levene の W", {&checks.leveneW, &checks.leveneP}},
+        {"Brown–Forsythe の W", {&checks.brownForsytheW, &checks.brownForsytheP}},
+        {"Shapiro–Wilk の W（X）", {&checks.shapiroXW, &checks.shapiroXP}},
+        {"Shapiro–Wilk の W（Y）", {&checks.shapiroYW, &checks.shapiroYP}}};
+    for (const auto &[label, figures] : statistics) {
+        Row w = make.row(QString::fromUtf8(label));
+        make.fixed(w, Value, *figures.first, 3);
+        make.p(w, *figures.second);
+        rows.push_back(w);
+    }
+
+    confidence_ = e.confidence;
+    if (rows.size() == rows_.size()) {
+        rows_ = std::move(rows);
+        emit dataChanged(index(0, 0), index(rowCount() - 1, Columns - 1));
+        emit headerDataChanged(Qt::Horizontal, 0, Columns - 1);
+    } else {
+        beginResetModel();
+        rows_ = std::move(rows);
+        endResetModel();
+    }
+}
+
+int EstimatesTable::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int EstimatesTable::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : Columns;
+}
+
+QVariant EstimatesTable::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const Cell &cell = rows_[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())];
+    switch (role) {
+    case Qt::DisplayRole:
+        return cell.shown;
+    case Qt::ToolTipRole:
+        // The exact figure where the cell shows it rounded; a label whole,
+        // where a narrow column cuts it.
+        if (index.column() == Label)
+            return cell.shown;
+        if (cell.exact.isEmpty() || cell.exact == cell.shown)
+            return {};
+        return cell.exact;
+    case Qt::TextAlignmentRole:
+        return index.column() == Label ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                                       : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QString EstimatesTable::header(int column) const
+{
+    const QString percent = QString::number(std::lround(confidence_ * 100)) + QStringLiteral("% ");
+    switch (column) {
+    case Label:
+        return QStringLiteral("項目");
+    case Value:
+        return QStringLiteral("推定値");
+    case Low:
+        return percent + QStringLiteral("下限");
+    case High:
+        return percent + QStringLiteral("上限");
+    case Df:
+        return QStringLiteral("自由度");
+    default:
+        return QStringLiteral("p 値");
+    }
+}
+
+QVariant EstimatesTable::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    return header(section);
+}
+
+QString EstimatesTable::TabSeparatedText() const
+{
+    QStringList lines;
+    QStringList headers;
+    for (int c = 0; c < Columns; ++c)
+        headers << header(c);
+    lines << headers.join(u'\t');
+    for (const Row &row : rows_) {
+        QStringList cells;
+        for (const Cell &cell : row)
+            cells << cell.exact;
+        lines << cells.join(u'\t');
+    }
+    return lines.join(u'\n') + u'\n';
+}
+
+QString EstimatesTable::HtmlText() const
+{
+    QString html = QStringLiteral("<table>\n<tr>");
+    for (int c = 0; c < Columns; ++c)
+        html += QStringLiteral("<th>") + header(c).toHtmlEscaped() + QStringLiteral("</th>");
+    html += QStringLiteral("</tr>\n");
+    for (const Row &row : rows_) {
+        html += QStringLiteral("<tr>");
+        for (const Cell &cell : row)
+            html += QStringLiteral("<td>") + cell.exact.toHtmlEscaped() + QStringLiteral("</td>");
+        html += QStringLiteral("</tr>\n");
+    }
+    return html + QStringLiteral("</table>\n");
+}

@@ -1,0 +1,53 @@
+#include "app/results/ResultsRun.h"
+
+#include "sheets/SampleSheet.h"
+#include "textio/ErrorBoxText.h"
+
+ResultsRun::ResultsRun(Side x, Side y, char decimalMark)
+    : x_(std::move(x)), y_(std::move(y)), decimalMark_(decimalMark)
+{
+}
+
+ResultsRun::Outcome ResultsRun::operator()() const
+{
+    try {
+        return run();
+    } catch (const std::exception &failure) {
+        // Out of memory, most likely: the window says so instead of figures.
+        auto state = std::make_shared<ResultsState>();
+        state->failure = ErrorBoxText(failure);
+        return Outcome{std::move(state), nullptr, nullptr};
+    }
+}
+
+ResultsRun::Outcome ResultsRun::run() const
+{
+    auto collect = [this](const Side &side) {
+        if (side.collected)
+            return side.collected;
+        return std::shared_ptr<const CollectedSample>(std::make_shared<CollectedSample>(
+            CollectedSample::Of(*side.sheet, side.newEntryRow, decimalMark_)));
+    };
+    Outcome outcome;
+    auto state = std::make_shared<ResultsState>();
+    state->decimalMark = decimalMark_;
+    outcome.x = collect(x_);
+    // As 計算: Y is not looked at while X holds a value that is not a number.
+    if (outcome.x->invalidRow) {
+        state->invalid = InvalidValue{true, *outcome.x->invalidRow, outcome.x->message};
+        outcome.state = std::move(state);
+        return outcome;
+    }
+    outcome.y = collect(y_);
+    if (outcome.y->invalidRow) {
+        state->invalid = InvalidValue{false, *outcome.y->invalidRow, outcome.y->message};
+        outcome.state = std::move(state);
+        return outcome;
+    }
+    state->estimates = Estimate(outcome.x->values, outcome.x->n, x_.name, outcome.y->values,
+                                outcome.y->n, y_.name);
+    state->picture =
+        MakePictureData(state->estimates, outcome.x->values, outcome.y->values, decimalMark_);
+    outcome.state = std::move(state);
+    return outcome;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/results/CollectedSample.h"
+#include "app/results/ResultsState.h"
+
+#include <QByteArray>
+
+#include <memory>
+#include <optional>
+
+class SampleSheet;
+
+// One update of the results: the sheets that changed since the last one,
+// each a copy of its own, are collected; a sheet that did not change brings
+// its last collection. Then come the estimates and the picture's data. It
+// holds nothing of the window, so it may run on any thread.
+//   X "1" "2" "3", Y "2" "4" "6"   → estimates, t ≈ −1.549
+//   X "1" "abc"                    → invalid X row 2 (Y is not collected)
+class ResultsRun
+{
+public:
+    struct Side
+    {
+        std::shared_ptr<const SampleSheet> sheet;         // to collect, or
+        std::shared_ptr<const CollectedSample> collected; // as collected before
+        std::optional<int> newEntryRow;
+        QByteArray name;
+    };
+
+    struct Outcome
+    {
+        std::shared_ptr<const ResultsState> state;
+        std::shared_ptr<const CollectedSample> x, y; // null where not collected
+    };
+
+    ResultsRun(Side x, Side y, char decimalMark);
+
+    // Never throws: a failure is the state's.
+    Outcome operator()() const;
+
+private:
+    Outcome run() const;
+
+    Side x_;
+    Side y_;
+    char decimalMark_;
+};

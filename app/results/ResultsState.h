@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/picture/PictureData.h"
+#include "estimation/Estimates.h"
+
+#include <QByteArray>
+
+#include <optional>
+
+// A value text that is not a number, as the results window names it: the
+// sheet and row 計算 would stop at, and 計算's message for it.
+struct InvalidValue
+{
+    bool inX = true;
+    int row = 1;
+    QByteArray message; // CP932
+};
+
+// What the results window shows of the data at one moment: the figures and
+// the picture, or the first value that is not a number, or the failure that
+// stopped the update (as the default error box words it, CP932).
+struct ResultsState
+{
+    std::optional<InvalidValue> invalid;
+    QByteArray failure;
+    Estimates estimates;
+    PictureData picture;
+    char decimalMark = '.';
+};

@@ -1,0 +1,463 @@
+#include "ScriptedPlatform.h"
+#include "WindowTestMain.h"
+
+#include "app/grid/SheetContextMenu.h"
+#include "app/results/PictureView.h"
+#include "app/results/ResultsWindow.h"
+#include "app/results/WindowPlacement.h"
+#include "app/window/TForm1.h"
+#include "tests/common/FileBytes.h"
+#include "textio/Cp932.h"
+
+#include <QAccessible>
+#include <QBuffer>
+#include <QClipboard>
+#include <QDir>
+#include <QImageReader>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QXmlStreamReader>
+
+#include <cmath>
+
+// The results window as the user meets it: opened from the main window,
+// following every change of the data, its invalid-value state, its files
+// and copies, and what a screen reader reads of it.
+class TstResults : public WindowTestCase
+{
+    Q_OBJECT
+
+    ResultsWindow *results() const { return form->findChild<ResultsWindow *>(); }
+
+    // Ctrl+R in the main window; the window then shows the figures of the
+    // data as they are.
+    ResultsWindow *openResults()
+    {
+        form->activateWindow();
+        press(Qt::CTRL | Qt::Key_R);
+        ResultsWindow *window = results();
+        if (window)
+            waitForUpdate(*window);
+        return window;
+    }
+
+    static void waitForUpdate(ResultsWindow &window) { QTRY_VERIFY(!window.live().IsUpdating()); }
+
+    // The state the window shows once it has caught up with the data.
+    static const ResultsState &shown(ResultsWindow &window)
+    {
+        waitForUpdate(window);
+        return *window.live().state();
+    }
+
+    static double meanX(ResultsWindow &window)
+    {
+        const Figure &mean = shown(window).estimates.x.mean;
+        return mean ? static_cast<double>(*mean) : std::nan("");
+    }
+
+    void enter(TStringGrid *grid, int row)
+    {
+        grid->setFocus();
+        grid->setCurrentIndex(grid->IndexOf(row));
+    }
+
+    void loadFile(const QByteArray &bytes)
+    {
+        QVERIFY(WriteFileBytes(path("in.dat"), bytes));
+        platform->answerFileDialog(path("in.dat"));
+        form->LoadButton->click();
+        QVERIFY(platform->errors.isEmpty());
+    }
+
+    // A row of the table's copy, split at its tabs.
+    static QStringList copiedRow(const QStringList &lines, const QString &label)
+    {
+        for (const QString &line : lines)
+            if (line.section(u'\t', 0, 0) == label)
+                return line.split(u'\t');
+        return {};
+    }
+
+    static bool near(const QString &text, double expected)
+    {
+        bool ok = false;
+        const double value = text.toDouble(&ok);
+        return ok && std::fabs(value - expected) <= 1e-12 * std::max(1.0, std::fabs(expected));
+    }
+
+private slots:
+    void init()
+    {
+        openWindow();
+        QVERIFY(activated(*form));
+        typeSheet(form->StringGridX, form->AddXButton, {"1", "2", "3"});
+        typeSheet(form->StringGridY, form->AddYButton, {"2", "4", "6"});
+    }
+
+    void cleanup()
+    {
+        QApplication::clipboard()->clear();
+        closeWindow();
+    }
+
+    void ctrlROpensItBesideTheMainWindowAndRaisesIt()
+    {
+        QCOMPARE(results(), nullptr);
+        ResultsWindow *window = openResults();
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QVERIFY(window->isWindow());
+        QCOMPARE(window->windowTitle(), QStringLiteral("結果"));
+        QCOMPARE(window->windowModality(), Qt::NonModal);
+        QCOMPARE(window->pos(),
+                 BesideWindow(form->frameGeometry(), window->size(), window->minimumSizeHint(),
+                              form->screen()->availableGeometry())
+                     .topLeft());
+        QCOMPARE(meanX(*window), 2.0);
+
+        // Closing it changes nothing else; opening it again is the same window.
+        window->close();
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->windowTitle(), QStringLiteral("Form1"));
+        QVERIFY(openResults() == window);
+        QVERIFY(window->isVisible());
+        QVERIFY(platform->messages.isEmpty());
+    }
+
+    void theWindowGoesBesideTheMainWindow_data()
+    {
+        QTest::addColumn<QRect>("main");
+        QTest::addColumn<QSize>("wanted");
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("placed");
+        const QRect wide(0, 0, 1600, 900);
+        const QSize wanted(1000, 560);
+        QTest::newRow("room on the right")
+            << QRect(10, 40, 575, 430) << wanted << wide << QRect(593, 40, 1000, 560);
+        QTest::newRow("more room on the left")
+            << QRect(900, 40, 567, 430) << wanted << wide << QRect(0, 40, 892, 560);
+        QTest::newRow("no room: as far right as it goes")
+            << QRect(0, 0, 567, 433) << wanted << QRect(0, 0, 800, 600) << QRect(0, 0, 820, 560);
+        QTest::newRow("kept on the screen below")
+            << QRect(10, 500, 575, 430) << wanted << wide << QRect(593, 340, 1000, 560);
+        QTest::newRow("a short screen") << QRect(10, 40, 575, 430) << wanted
+                                        << QRect(0, 0, 1600, 500) << QRect(593, 0, 1000, 500);
+        QTest::newRow("a second screen")
+            << QRect(1700, 40, 575, 430) << wanted << QRect(1600, 0, 1920, 1080)
+            << QRect(2283, 40, 1000, 560);
+    }
+
+    void theWindowGoesBesideTheMainWindow()
+    {
+        QFETCH(QRect, main);
+        QFETCH(QSize, wanted);
+        QFETCH(QRect, screen);
+        QFETCH(QRect, placed);
+        QCOMPARE(BesideWindow(main, wanted, QSize(820, 300), screen), placed);
+    }
+
+    void eachSheetsMenuOpensIt_data()
+    {
+        QTest::addColumn<bool>("inX");
+        QTest::addColumn<bool>("overTheTypingBox");
+        QTest::newRow("X") << true << false;
+        QTest::newRow("Y, over its typing box") << false << true;
+    }
+
+    void eachSheetsMenuOpensIt()
+    {
+        QFETCH(bool, inX);
+        QFETCH(bool, overTheTypingBox);
+        TStringGrid *grid = inX ? form->StringGridX : form->StringGridY;
+        enter(grid, 1);
+        SheetContextMenu menu(*grid, overTheTypingBox ? typingBox() : nullptr);
+        QAction *item = menu.actions().last();
+        QCOMPARE(item->text(), QStringLiteral("結果とグラフ…"));
+        item->trigger();
+        QVERIFY(results() && results()->isVisible());
+    }
+
+    // Every change of the data reaches the window, which catches up by
+    // itself: typing, a paste, undo and redo, a row button, 読出, a name.
+    void itFollowsEveryChangeOfTheData()
+    {
+        ResultsWindow *window = openResults();
+        QVERIFY(window);
+        QCOMPARE(meanX(*window), 2.0);
+        QVERIFY(activated(*form));
+
+        enter(form->StringGridX, 3);
+        type(QStringLiteral("6"));
+        QTRY_COMPARE(meanX(*window), 3.0); // 1 2 6
+
+        enter(form->StringGridX, 1);
+        form->StringGridX->PasteText(QStringLiteral("10\n20\n"));
+        QTRY_COMPARE(meanX(*window), 12.0); // 10 20 6
+
+        undo();
+        QTRY_COMPARE(meanX(*window), 3.0);
+        redo();
+        QTRY_COMPARE(meanX(*window), 12.0);
+
+        focusButton(form->DelXButton);
+        form->DelXButton->click(); // row 1 goes: 20 6
+        QTRY_COMPARE(shown(*window).estimates.x.n, 2);
+        QCOMPARE(meanX(*window), 13.0);
+
+        typeName(form->EditYLabel, QStringLiteral("処置群"));
+        QTRY_COMPARE(shown(*window).picture.y.name, QStringLiteral("処置群"));
+
+        loadFile(Cp932("A\r\n2\r\n5\r\n7\r\nB\r\n2\r\n1\r\n2\r\n"));
+        QTRY_COMPARE(meanX(*window), 6.0);
+        QCOMPARE(shown(*window).picture.x.name, QStringLiteral("A"));
+        QCOMPARE(window->picture()->accessibleDescription().left(2), QStringLiteral("A:"));
+        QVERIFY(platform->messages.isEmpty());
+    }
+
+    // Value, Return, value: the row Return opens is no row until it holds a
+    // value, so the window shows figures at every step.
+    void theRowReturnOpensIsLeftOutWhileEmpty()
+    {
+        ResultsWindow *window = openResults();
+        QVERIFY(window);
+        QVERIFY(activated(*form));
+        enter(form->StringGridX, 3);
+        key(Qt::Key_Return);
+        QCOMPARE(form->data().sheetX.RowCount(), 5);
+        QTRY_COMPARE(shown(*window).estimates.x.n, 3);
+        QVERIFY(!shown(*window).invalid);
+        type(QStringLiteral("10"));
+        QTRY_COMPARE(shown(*window).estimates.x.n, 4);
+        QCOMPARE(meanX(*window), 4.0);
+        key(Qt::Key_Return);
+        QTRY_COMPARE(shown(*window).estimates.x.n, 4);
+        QVERIFY(!shown(*window).invalid);
+
+        // An empty row of another kind is a value that is not a number.
+        form->AddYButton->click();
+        QTRY_VERIFY(shown(*window).invalid);
+    }
+
+    void aValueThatIsNotANumberShowsWhereItIs()
+    {
+        ResultsWindow *window = openResults();
+        QVERIFY(window);
+        form->StringGridY->model()->setData(form->StringGridY->IndexOf(2), QStringLiteral("4,5"));
+        QTRY_VERIFY(shown(*window).invalid);
+        const QString message = window->messageLabel()->text();
+        QVERIFY2(message.contains(QStringLiteral("Error ===>  Cells[1,2] = 4,5")),
+                 qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("Y（Ｙ変数）の 2番目")), qPrintable(message));
+        QVERIFY(window->messageLabel()->isVisible());
+        QVERIFY(window->goToValueButton()->isVisible());
+        QVERIFY(!window->picture()->isVisible());
+        QVERIFY(!window->savePictureButton()->isEnabled());
+        QVERIFY(!window->copyTableButton()->isEnabled());
+        // Only 計算 opens a message box for it.
+        QVERIFY(platform->messages.isEmpty());
+
+        // X goes first, as in 計算.
+        form->StringGridX->model()->setData(form->StringGridX->IndexOf(3), QStringLiteral("x"));
+        QTRY_VERIFY(shown(*window).invalid && shown(*window).invalid->inX);
+
+        // The button takes the user to that cell of the main window.
+        QVERIFY(activated(*window));
+        window->goToValueButton()->click();
+        QTRY_VERIFY(form->isActiveWindow());
+        QCOMPARE(form->data().sheetX.CurrentCell().row, 3);
+        QTRY_VERIFY(typingBox() && form->StringGridX->isAncestorOf(typingBox()));
+        QCOMPARE(typingBox()->text(), QStringLiteral("x"));
+
+        // Put right, the figures come back.
+        type(QStringLiteral("3"));
+        form->StringGridY->model()->setData(form->StringGridY->IndexOf(2), QStringLiteral("4.5"));
+        QTRY_VERIFY(!shown(*window).invalid);
+        QVERIFY(window->picture()->isVisible());
+        QVERIFY(window->savePictureButton()->isEnabled());
+        QVERIFY(platform->messages.isEmpty());
+    }
+
+    void thePictureIsSavedInTheFormatOfItsName_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QByteArray>("format"); // "" for no file
+        QTest::newRow("PNG") << "結果.png"
+                             << "結果.png" << QByteArray("png");
+        QTest::newRow("SVG") << "結果.SVG"
+                             << "結果.SVG" << QByteArray("svg");
+        QTest::newRow("PDF") << "結果.pdf"
+                             << "結果.pdf" << QByteArray("pdf");
+        QTest::newRow("no suffix: PNG") << "結果"
+                                        << "結果.png" << QByteArray("png");
+        QTest::newRow("another suffix: refused") << "結果.jpg"
+                                                 << "" << QByteArray();
+    }
+
+    void thePictureIsSavedInTheFormatOfItsName()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, written);
+        QFETCH(QByteArray, format);
+        ResultsWindow *window = openResults();
+        QVERIFY(window);
+        platform->answerFileDialog(dir->filePath(chosen));
+        window->savePictureButton()->click();
+        QCOMPARE(platform->fileDialogs.last().kind, Platform::FileDialogKind::Picture);
+        const QStringList files = QDir(dir->path()).entryList(QDir::Files | QDir::Hidden);
+        if (format.isEmpty()) {
+            QCOMPARE(files, QStringList());
+            QCOMPARE(platform->messages.size(), 1);
+            return;
+        }
+        QCOMPARE(files, QStringList{written});
+        QVERIFY(platform->messages.isEmpty() && platform->errors.isEmpty());
+        const QByteArray bytes = ReadFileBytes(dir->filePath(written));
+        if (format == "png") {
+            QByteArray copy = bytes;
+            QBuffer buffer(&copy);
+            QImageReader reader(&buffer);
+            QCOMPARE(reader.format(), QByteArray("png"));
+            // The picture as it is on the screen, twice as fine.
+            QCOMPARE(reader.size(), window->picture()->size() * 2);
+        } else if (format == "svg") {
+            QXmlStreamReader xml(bytes);
+            while (!xml.atEnd() && !xml.isStartElement())
+                xml.readNext();
+            QCOMPARE(xml.name(), QStringLiteral("svg"));
+        } else {
+            QVERIFY(bytes.startsWith("%PDF-"));
+        }
+    }
+
+    void aPictureThatCannotBeWrittenIsAnErrorBox()
+    {
+        ResultsWindow *window = openResults();
+        QVERIFY(window);
+        platform->answerFileDialog(dir->filePath(QStringLiteral("no-such-folder/a.png")));
+        window->savePictureButton()->click();
+        QCOMPARE(platform->errors,
+                 QStringList{QStringLiteral("ファイル名の指定が間違っています.")});
+        QVERIFY(window->isVisible());
+    }
+
+    // The copy pastes into a spreadsheet as the table, with the exact
+    // figures (against R's t.test and var.test of the example).
+    void theTableIsCopiedAsTabSeparatedText()
+    {
+        ResultsWindow *window = openResults();
+        QVERIFY(window);
+        window->copyTableButton()->click();
+        const QMimeData *copied = QApplication::clipboard()->mimeData();
+        QVERIFY(copied->hasHtml() && copied->html().contains(QStringLiteral("<table>")));
+        const QStringList lines = copied->text().split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 17);
+        QCOMPARE(lines.first(), QStringLiteral("項目\t推定値\t95% 下限\t95% 上限\t自由度\tp 値"));
+        for (const QString &line : lines)
+            QCOMPARE(line.count(u'\t'), 5);
+        QCOMPARE(copiedRow(lines, QStringLiteral("Ｘ変数 の n")),
+                 (QStringList{"Ｘ変数 の n", "3", "", "", "", ""}));
+
+        const QStringList meanX = copiedRow(lines, QStringLiteral("Ｘ変数 の平均"));
+        QCOMPARE(meanX.value(1), QStringLiteral("2"));
+        QVERIFY(near(meanX.value(2), -0.48413771175033));
+        QVERIFY(near(meanX.value(3), 4.48413771175033));
+        QCOMPARE(copiedRow(lines, QStringLiteral("Ｙ変数 の標準偏差")).value(1),
+                 QStringLiteral("2"));
+
+        const QStringList difference = copiedRow(lines, QStringLiteral("平均の差 X − Y"));
+        QCOMPARE(difference.value(1), QStringLiteral("-2"));
+        QVERIFY(near(difference.value(2), -5.58437521803005));
+        QVERIFY(near(difference.value(3), 1.58437521803005));
+
+        const QStringList student = copiedRow(lines, QStringLiteral("Student の t"));
+        QVERIFY(near(student.value(1), -1.549193338483));
+        QCOMPARE(student.value(4), QStringLiteral("4"));
+        QVERIFY(near(student.value(5), 0.19626117814926947));
+        const QStringList welch = copiedRow(lines, QStringLiteral("Welch の t"));
+        QVERIFY(near(welch.value(4), 2.94117647058824));
+        QVERIFY(near(welch.value(5), 0.22088084049409576));
+        const QStringList f = copiedRow(lines, QStringLiteral("F（分散の比）"));
+        QVERIFY(near(f.value(1), 0.25));
+        QCOMPARE(f.value(4), QStringLiteral("2, 2"));
+        QVERIFY(near(f.value(5), 0.4));
+        const QStringList shapiro = copiedRow(lines, QStringLiteral("Shapiro–Wilk の W（Y）"));
+        QVERIFY(near(shapiro.value(1), 1));
+        QVERIFY(near(shapiro.value(5), 1));
+    }
+
+    // On the screen the figures are rounded, the exact one in the tooltip.
+    void theTableShowsRoundedFiguresCellByCell()
+    {
+        ResultsWindow *window = openResults();
+        QVERIFY(window);
+        const QAbstractItemModel *model = window->table()->model();
+        QModelIndex t;
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->index(row, 0).data().toString() == QStringLiteral("Student の t"))
+                t = model->index(row, 0);
+        QVERIFY(t.isValid());
+        QCOMPARE(t.siblingAtColumn(1).data().toString(), QStringLiteral("-1.549"));
+        QCOMPARE(t.siblingAtColumn(4).data().toString(), QStringLiteral("4"));
+        QCOMPARE(t.siblingAtColumn(5).data().toString(), QStringLiteral("0.196"));
+        QVERIFY(near(t.siblingAtColumn(5).data(Qt::ToolTipRole).toString(), 0.19626117814926947));
+
+        // A screen reader reaches each figure as a cell of its own.
+        QAccessibleInterface *table = QAccessible::queryAccessibleInterface(window->table());
+        QVERIFY(table && table->tableInterface());
+        QCOMPARE(table->tableInterface()->columnCount(), 6);
+        QCOMPARE(table->tableInterface()->rowCount(), model->rowCount());
+        QCOMPARE(table->tableInterface()->cellAt(t.row(), 1)->text(QAccessible::Name),
+                 QStringLiteral("-1.549"));
+        QCOMPARE(table->text(QAccessible::Name), QStringLiteral("推定値の表"));
+    }
+
+    void thePictureHasANameAndSaysWhatItShows()
+    {
+        ResultsWindow *window = openResults();
+        QVERIFY(window);
+        QAccessibleInterface *picture = QAccessible::queryAccessibleInterface(window->picture());
+        QCOMPARE(picture->text(QAccessible::Name), QStringLiteral("結果の図"));
+        // R: t.test(x), t.test(y), t.test(y, x, var.equal = TRUE).
+        QCOMPARE(
+            picture->text(QAccessible::Description),
+            QStringLiteral("Ｘ変数: n = 3、平均 2.000、95% 信頼区間 -0.484 〜 4.484、値は点で。"
+                           "Ｙ変数: n = 3、平均 4.000、95% 信頼区間 -0.968 〜 8.968、値は点で。"
+                           "平均の差 Ｙ変数 − Ｘ変数: 2.000、95% 信頼区間 -1.584 〜 5.584。"));
+    }
+
+    void ctrlCOnThePictureCopiesItAsAnImage()
+    {
+        ResultsWindow *window = openResults();
+        QVERIFY(window);
+        QVERIFY(activated(*window));
+        window->picture()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), window->picture());
+        key(Qt::Key_C, Qt::ControlModifier);
+        const QMimeData *copied = QApplication::clipboard()->mimeData();
+        QVERIFY(copied->hasImage());
+        QCOMPARE(qvariant_cast<QImage>(copied->imageData()).size(), window->picture()->size() * 2);
+        QVERIFY(copied->data(QStringLiteral("image/svg+xml")).contains("<svg"));
+    }
+
+    // Closed, the window leaves the main window alone; opened again it
+    // shows the data as they are by then.
+    void reopenedItShowsTheDataAsTheyAreNow()
+    {
+        ResultsWindow *window = openResults();
+        QVERIFY(window);
+        window->close();
+        QVERIFY(activated(*form));
+        form->StringGridX->model()->setData(form->StringGridX->IndexOf(1), QStringLiteral("4"));
+        QVERIFY(!window->live().IsUpdating());
+        QCOMPARE(openResults(), window);
+        QCOMPARE(meanX(*window), 3.0);
+    }
+};
+
+WINDOW_TEST_MAIN(TstResults)
+#include "tst_results.moc"

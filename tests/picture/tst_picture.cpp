@@ -1,0 +1,347 @@
+#include "app/picture/Beeswarm.h"
+#include "app/picture/DensityStrip.h"
+#include "app/picture/FigureText.h"
+#include "app/picture/PictureData.h"
+#include "app/picture/PictureDescription.h"
+#include "app/picture/PictureFile.h"
+#include "app/picture/ResultsPicture.h"
+#include "app/picture/RoundTicks.h"
+#include "estimation/Estimates.h"
+#include "tests/common/FileBytes.h"
+#include "textio/Cp932.h"
+#include "textio/SystemErrors.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+SampleValues valuesOf(std::initializer_list<long double> values)
+{
+    SampleValues array(1, 0);
+    for (const long double value : values)
+        array.push_back(value);
+    return array;
+}
+
+SampleValues normalValues(int32_t n, double mean, double sd, unsigned seed)
+{
+    std::mt19937_64 random(seed);
+    std::normal_distribution<double> normal(mean, sd);
+    SampleValues array(static_cast<size_t>(n) + 1, 0);
+    for (int32_t i = 1; i <= n; ++i)
+        array.set(static_cast<size_t>(i), normal(random));
+    return array;
+}
+
+PictureData pictureOf(const SampleValues &x, const SampleValues &y)
+{
+    const Estimates estimates = Estimate(x, static_cast<int32_t>(x.size()) - 1, Cp932("Ｘ変数"), y,
+                                         static_cast<int32_t>(y.size()) - 1, Cp932("Ｙ変数"));
+    return MakePictureData(estimates, x, y, '.');
+}
+
+PictureStyle lightStyle()
+{
+    return PictureStyle::Light(QGuiApplication::font());
+}
+
+} // namespace
+
+class TstPicture : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTicks_data()
+    {
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::addColumn<int>("maxTicks");
+        QTest::addColumn<double>("step");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QList<double>>("ticks");
+        QTest::newRow("0 to 10") << 0.0 << 10.0 << 6 << 2.0 << 0
+                                 << QList<double>{0, 2, 4, 6, 8, 10};
+        QTest::newRow("sleep data")
+            << -1.9 << 5.8 << 8 << 1.0 << 0 << QList<double>{-1, 0, 1, 2, 3, 4, 5};
+        QTest::newRow("thousandths")
+            << 0.0012 << 0.0047 << 5 << 0.001 << 3 << QList<double>{0.002, 0.003, 0.004};
+        QTest::newRow("fives") << 13.0 << 37.0 << 6 << 5.0 << 0
+                               << QList<double>{15, 20, 25, 30, 35};
+        QTest::newRow("around zero") << -0.7 << 0.7 << 4 << 0.5 << 1 << QList<double>{-0.5, 0, 0.5};
+    }
+
+    void roundTicks()
+    {
+        QFETCH(double, low);
+        QFETCH(double, high);
+        QFETCH(int, maxTicks);
+        QFETCH(double, step);
+        QFETCH(int, decimals);
+        QFETCH(QList<double>, ticks);
+        const RoundTicks made = RoundTicks::Over(low, high, maxTicks);
+        QCOMPARE(static_cast<double>(made.step), step);
+        QCOMPARE(made.decimals, decimals);
+        QCOMPARE(made.values.size(), static_cast<size_t>(ticks.size()));
+        for (qsizetype i = 0; i < ticks.size(); ++i)
+            QVERIFY2(std::fabs(static_cast<double>(made.values[static_cast<size_t>(i)]) -
+                               ticks[i]) < 1e-12,
+                     qPrintable(QString::number(i)));
+    }
+
+    void theSwarmKeepsEveryDotApart()
+    {
+        // Ties (whole numbers) and a dense middle: no two dots overlap, and
+        // each lies as near the middle as the dots before it allow.
+        std::mt19937_64 random(3);
+        std::normal_distribution<double> normal(50, 4);
+        std::vector<double> positions;
+        for (int i = 0; i < 400; ++i)
+            positions.push_back(std::round(normal(random)));
+        std::sort(positions.begin(), positions.end());
+        const double diameter = 3;
+        const std::vector<double> offsets = SwarmOffsets(positions, diameter);
+        QCOMPARE(offsets.size(), positions.size());
+        for (size_t i = 0; i < positions.size(); ++i)
+            for (size_t j = i + 1; j < positions.size() && positions[j] - positions[i] < diameter;
+                 ++j) {
+                const double dx = offsets[j] - offsets[i];
+                const double dy = positions[j] - positions[i];
+                QVERIFY2(dx * dx + dy * dy >= diameter * diameter * (1 - 1e-9),
+                         qPrintable(QStringLiteral("%1 and %2").arg(i).arg(j)));
+            }
+        QCOMPARE(SwarmOffsets(std::vector<double>{0, 0, 0}, 1), (std::vector<double>{0, 1, -1}));
+        QCOMPARE(SwarmOffsets(std::vector<double>{0, 5}, 1), (std::vector<double>{0, 0}));
+    }
+
+    void figureTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("three decimals") << FixedText(-1.5804L, 3, '.') << "-1.580";
+        QTest::newRow("half away from zero") << FixedText(0.0625L, 3, '.') << "0.063";
+        QTest::newRow("no minus zero") << FixedText(-0.0004L, 3, '.') << "0.000";
+        QTest::newRow("no decimals") << FixedText(2.5L, 0, '.') << "3";
+        QTest::newRow("a comma") << FixedText(Figure(1.25L), 2, ',') << "1,25";
+        QTest::newRow("no figure") << FixedText(Figure(), 3, '.') << "";
+        QTest::newRow("p") << PValueText(0.07918L, '.') << "0.079";
+        QTest::newRow("p at 0.001") << PValueText(0.001L, '.') << "0.001";
+        QTest::newRow("small p") << PValueText(0.0000123L, '.') << "< 0.001";
+        QTest::newRow("small p, comma") << PValueText(1e-20L, ',') << "< 0,001";
+        QTest::newRow("exact") << ExactText(0.1L, '.') << "0.1";
+        QTest::newRow("exact, 18 digits") << ExactText(2.0L / 3, '.') << "0.666666666666666667";
+        QTest::newRow("exact, comma") << ExactText(-2.5L, ',') << "-2,5";
+    }
+
+    void figureTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(text, expected);
+    }
+
+    void decimalsFollowTheSpread()
+    {
+        QCOMPARE(DecimalsFor(1.79L), 3);
+        QCOMPARE(DecimalsFor(0.0123L), 5);
+        QCOMPARE(DecimalsFor(2345.0L), 0);
+        QCOMPARE(DecimalsFor(Figure()), 3);
+        QCOMPARE(DecimalsFor(0.0L), 3);
+    }
+
+    void theDensityPeaksWhereTheValuesLie()
+    {
+        const SampleValues values = normalValues(100000, 10, 2, 5);
+        const std::vector<float> density =
+            DensityStrip::Of(values, 100000, 2, 18, 0.2L, 161, 0, 20).density;
+        QCOMPARE(density.size(), size_t{161});
+        const auto peak = std::max_element(density.begin(), density.end()) - density.begin();
+        // Point 80 is the value 10.
+        QVERIFY2(std::abs(peak - 80) <= 3, qPrintable(QString::number(peak)));
+        QCOMPARE(density[static_cast<size_t>(peak)], 1.0f);
+        // One standard deviation off, the normal density is e^-1/2 of its peak.
+        QVERIFY(std::fabs(density[60] - 0.6065f) < 0.05f);
+        QVERIFY(density[0] < 0.01f && density[160] < 0.01f);
+        // All values alike: a flat strip.
+        QCOMPARE(DensityStrip::Of(valuesOf({3, 3}), 2, 3, 3, 0, 4, 0, 9).density,
+                 (std::vector<float>(4, 1.0f)));
+    }
+
+    // Among a million values the one mistyped stands out as a dot.
+    void valuesFarOutAreKeptAsDots()
+    {
+        SampleValues values = normalValues(1'000'000, 61.2, 8.5, 9);
+        values.set(500'000, 612);
+        const PictureData data = pictureOf(values, normalValues(10, 60, 8, 4));
+        QVERIFY(data.x.dots.empty());
+        // Beyond 3 interquartile ranges a normal sample has about 2 in a million.
+        QVERIFY(data.x.outliers.size() <= 10);
+        QCOMPARE(data.x.outliers.back(), 612.0L);
+        const DensityStrip strip =
+            DensityStrip::Of(valuesOf({1, 2, 3, 612, -500}), 5, -500, 612, 1, 64, 0, 200);
+        QCOMPARE(strip.outliers, (std::vector<long double>{-500, 612}));
+    }
+
+    void thePictureDataShowDotsOrADensity()
+    {
+        const PictureData example = pictureOf(valuesOf({1, 2, 3}), valuesOf({2, 4, 6}));
+        QCOMPARE(example.x.dots, (std::vector<long double>{1, 2, 3}));
+        QCOMPARE(example.y.dots, (std::vector<long double>{2, 4, 6}));
+        QVERIFY(example.x.density.empty());
+        // Y − X, with Student's interval from R: -5.58437521803005 … 1.58437521803005.
+        QCOMPARE(static_cast<double>(*example.difference), 2.0);
+        QVERIFY(std::fabs(static_cast<double>(*example.differenceLow) + 1.58437521803005) < 1e-12);
+        QVERIFY(std::fabs(static_cast<double>(*example.differenceHigh) - 5.58437521803005) < 1e-12);
+        QCOMPARE(example.DifferenceName(), QStringLiteral("Ｙ変数 − Ｘ変数"));
+
+        const int32_t beyond = PictureData::DotLimit + 1;
+        const PictureData large =
+            pictureOf(normalValues(beyond, 0, 1, 1), normalValues(PictureData::DotLimit, 0, 1, 2));
+        QVERIFY(large.x.dots.empty());
+        QCOMPARE(large.x.density.size(), static_cast<size_t>(PictureData::DensityPoints));
+        QCOMPARE(large.y.dots.size(), static_cast<size_t>(PictureData::DotLimit));
+    }
+
+    void theDescriptionSaysWhatThePictureShows()
+    {
+        const PictureData sleep =
+            pictureOf(valuesOf({0.7L, -1.6L, -0.2L, -1.2L, -0.1L, 3.4L, 3.7L, 0.8L, 0.0L, 2.0L}),
+                      valuesOf({1.9L, 0.8L, 1.1L, 0.1L, -0.1L, 4.4L, 5.5L, 1.6L, 4.6L, 3.4L}));
+        // R: t.test(x) -0.5297804 2.0297804; t.test(y) 0.8976775 3.7623225;
+        // t.test(y, x, var.equal = TRUE) -0.203874 3.363874.
+        QCOMPARE(
+            DescribePicture(sleep),
+            QStringLiteral("Ｘ変数: n = 10、平均 0.750、95% 信頼区間 -0.530 〜 2.030、値は点で。"
+                           "Ｙ変数: n = 10、平均 2.330、95% 信頼区間 0.898 〜 3.762、値は点で。"
+                           "平均の差 Ｙ変数 − Ｘ変数: 1.580、95% 信頼区間 -0.204 〜 3.364。"));
+    }
+
+    // Any data the collection lets through draw without a fault: no
+    // values, one value, equal values, values beyond a double's range.
+    void unusualDataStillDraw_data()
+    {
+        QTest::addColumn<QList<double>>("x");
+        QTest::addColumn<QList<double>>("y");
+        QTest::newRow("no values") << QList<double>{} << QList<double>{};
+        QTest::newRow("one empty sample") << QList<double>{1, 2} << QList<double>{};
+        QTest::newRow("one value each") << QList<double>{5} << QList<double>{7};
+        QTest::newRow("equal values") << QList<double>{2, 2, 2} << QList<double>{2, 2};
+        QTest::newRow("huge values") << QList<double>{1e300, -1e300} << QList<double>{1e300, 0};
+        QTest::newRow("a tiny spread far from zero")
+            << QList<double>{1e15, 1e15 + 1} << QList<double>{1e15 + 2, 1e15 + 3};
+    }
+
+    void unusualDataStillDraw()
+    {
+        QFETCH(QList<double>, x);
+        QFETCH(QList<double>, y);
+        auto toValues = [](const QList<double> &list) {
+            SampleValues values(1, 0);
+            for (const double v : list)
+                values.push_back(v);
+            return values;
+        };
+        const PictureData data = pictureOf(toValues(x), toValues(y));
+        QImage image(400, 300, QImage::Format_RGB32);
+        QPainter painter(&image);
+        DrawResultsPicture(painter, QRectF(0, 0, 400, 300), data, lightStyle());
+        painter.end();
+        QVERIFY(!RenderPicture(PictureFormat::Svg, data, lightStyle(), {400, 300}).isEmpty());
+    }
+
+    void longDoublesBeyondDoubleRangeDraw()
+    {
+        const PictureData data = pictureOf(valuesOf({1e4000L, 2e4000L}), valuesOf({3e4000L}));
+        QImage image(400, 300, QImage::Format_RGB32);
+        QPainter painter(&image);
+        DrawResultsPicture(painter, QRectF(0, 0, 400, 300), data, lightStyle());
+    }
+
+    void formatsGoByTheSuffix_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("format"); // -1 for none
+        QTest::newRow("png") << "a.png" << int(PictureFormat::Png);
+        QTest::newRow("SVG") << "dir.x/B.SVG" << int(PictureFormat::Svg);
+        QTest::newRow("Pdf") << "c.Pdf" << int(PictureFormat::Pdf);
+        QTest::newRow("jpg") << "d.jpg" << -1;
+        QTest::newRow("no suffix") << "png" << -1;
+    }
+
+    void formatsGoByTheSuffix()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, format);
+        const std::optional<PictureFormat> found = PictureFormatOf(name);
+        QCOMPARE(found ? int(*found) : -1, format);
+    }
+
+    void eachFormatIsWhatItSays()
+    {
+        const PictureData data = pictureOf(valuesOf({1, 2, 3}), valuesOf({2, 4, 6}));
+        const QSizeF size(720, 480);
+
+        QByteArray png = RenderPicture(PictureFormat::Png, data, lightStyle(), size);
+        QVERIFY(png.startsWith("\x89PNG\r\n\x1a\n"));
+        QBuffer pngBuffer(&png);
+        QImageReader reader(&pngBuffer);
+        QCOMPARE(reader.format(), QByteArray("png"));
+        // Twice the picture's size, for sharp print and dense screens.
+        QCOMPARE(reader.size(), QSize(1440, 960));
+
+        const QByteArray svg = RenderPicture(PictureFormat::Svg, data, lightStyle(), size);
+        QXmlStreamReader xml(svg);
+        while (!xml.atEnd() && !xml.isStartElement())
+            xml.readNext();
+        QCOMPARE(xml.name(), QStringLiteral("svg"));
+        QCOMPARE(xml.attributes().value(QStringLiteral("viewBox")), QStringLiteral("0 0 720 480"));
+        QVERIFY(svg.contains("<circle") || svg.contains("<path"));
+
+        const QByteArray pdf = RenderPicture(PictureFormat::Pdf, data, lightStyle(), size);
+        QVERIFY(pdf.startsWith("%PDF-"));
+        QVERIFY(pdf.trimmed().endsWith("%%EOF"));
+        // The page is the picture: 720 × 480 pixels of 1/96 inch are 540 × 360 points.
+        QVERIFY(pdf.contains("/MediaBox [0 0 540.000000 360.000000]"));
+    }
+
+    void aFileIsWrittenWholeOrNotAtAll()
+    {
+        QTemporaryDir dir;
+        const PictureData data = pictureOf(valuesOf({1, 2, 3}), valuesOf({2, 4, 6}));
+        const QString name = dir.filePath(QStringLiteral("結果.pdf"));
+        QVERIFY(WriteFileBytes(name, "old"));
+        WritePictureFile(name, PictureFormat::Pdf, data, lightStyle(), {720, 480});
+        QVERIFY(ReadFileBytes(name).startsWith("%PDF-"));
+
+        const QString missing = dir.filePath(QStringLiteral("no-such-folder/a.png"));
+        try {
+            WritePictureFile(missing, PictureFormat::Png, data, lightStyle(), {720, 480});
+            QFAIL("a picture in a missing folder was written");
+        } catch (const EInOutError &failure) {
+            QCOMPARE(failure.code(), 3);
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("結果.pdf")});
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    TstPicture test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_picture.moc"
