@@ -284,6 +284,55 @@ private slots:
         QCOMPARE(form->data().sheetX.Cells(1, 1), QByteArray("7"));
     }
 
+    void typingAfterAStepThatTookRowsAwayIsAStep_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QStringList>("before");
+        QTest::newRow("undo of an insertion") << "insertion" << 1 << QStringList{"a", "b", "c"};
+        QTest::newRow("redo of a deletion") << "deletion" << 3 << QStringList{"a", "b"};
+        QTest::newRow("undo of a paste") << "paste" << 3 << QStringList{"a", "b", "c"};
+    }
+
+    // Rows taken away below an open typing box leave it open, and what is
+    // typed into it next undoes on its own.
+    void typingAfterAStepThatTookRowsAwayIsAStep()
+    {
+        QFETCH(QString, step);
+        QFETCH(int, selected);
+        QFETCH(QStringList, before);
+        focusButton(form->CalcButton);
+        typeSheet(form->StringGridX, form->AddXButton, {"a", "b", "c"});
+        selectRow(form->StringGridX, selected);
+        if (step == "paste") {
+            form->StringGridX->setFocus();
+            QGuiApplication::clipboard()->setText(QStringLiteral("p\nq\nr\n"));
+            key(Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QPushButton *button = step == "insertion" ? form->AddXButton : form->DelXButton;
+            focusButton(button);
+            key(Qt::Key_Space);
+        }
+        if (step == "deletion")
+            undo();
+        form->StringGridX->setFocus();
+        selectRow(form->StringGridX, 1);
+        QVERIFY(typingBox());
+        if (step == "deletion")
+            redo();
+        else
+            undo();
+        QCOMPARE(shownValues(form->data().sheetX), before);
+
+        // The step made its row the current one.
+        const int row = form->data().sheetX.CurrentCell().row;
+        type(QStringLiteral("5"));
+        key(Qt::Key_Tab);
+        QCOMPARE(form->data().sheetX.Cells(1, row), QByteArray("5"));
+        undo();
+        QCOMPARE(shownValues(form->data().sheetX), before);
+    }
+
     void rowButtonsUndoWithTheFocusOnAButton_data()
     {
         QTest::addColumn<bool>("insert");
