@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -331,6 +332,49 @@ private slots:
         QCOMPARE(form->data().sheetX.Cells(1, row), QByteArray("5"));
         undo();
         QCOMPARE(shownValues(form->data().sheetX), before);
+    }
+
+    void aTextDroppedOnANameBoxIsAStep_data()
+    {
+        QTest::addColumn<bool>("typing");
+        QTest::newRow("the focus on a button") << false;
+        QTest::newRow("the focus in a typing box") << true;
+    }
+
+    // Text dragged from another program onto a name box without the focus
+    // changes the name, which undoes on its own, after any typing before it.
+    void aTextDroppedOnANameBoxIsAStep()
+    {
+        QFETCH(bool, typing);
+        if (typing) {
+            form->StringGridX->setFocus();
+            type(QStringLiteral("5"));
+        } else {
+            focusButton(form->AddXButton);
+        }
+        QMimeData mime;
+        mime.setText(QStringLiteral("身長"));
+        const QPoint end(form->EditYLabel->width() - 2, 5);
+        QDragEnterEvent enter(end, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form->EditYLabel, &enter);
+        QDropEvent drop(end, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form->EditYLabel, &drop);
+        QCOMPARE(form->data().nameY, Cp932("Ｙ変数身長"));
+
+        undo();
+        QCOMPARE(form->EditYLabel->text(), QStringLiteral("Ｙ変数"));
+        QCOMPARE(form->data().nameY, Cp932("Ｙ変数"));
+        QCOMPARE(form->data().sheetX.Cells(1, 1), QByteArray(typing ? "5" : ""));
+        redo();
+        QCOMPARE(form->EditYLabel->text(), QStringLiteral("Ｙ変数身長"));
+        QCOMPARE(form->data().nameY, Cp932("Ｙ変数身長"));
+        undo();
+        if (typing) {
+            undo();
+            QCOMPARE(form->data().sheetX.Cells(1, 1), QByteArray());
+            QCOMPARE(form->data().nameY, Cp932("Ｙ変数"));
+        }
+        QVERIFY(!windowAction(Qt::CTRL | Qt::Key_Z)->isEnabled());
     }
 
     void rowButtonsUndoWithTheFocusOnAButton_data()
