@@ -20,7 +20,7 @@ bool isPasteItem(const QAction &action)
 SheetContextMenu::SheetContextMenu(TStringGrid &grid, QLineEdit *typingBox) : QMenu(&grid)
 {
     if (typingBox) {
-        boxMenu_.reset(typingBox->createStandardContextMenu());
+        boxMenu_ = typingBox->createStandardContextMenu();
         for (QAction *action : boxMenu_->actions()) {
             if (isPasteItem(*action)) {
                 // The box's own paste would put every line into this one cell.
@@ -37,4 +37,7 @@ SheetContextMenu::SheetContextMenu(TStringGrid &grid, QLineEdit *typingBox) : QM
         paste_ = addAction(QStringLiteral("貼り付け"), &grid, &TStringGrid::Paste);
 }
 
-SheetContextMenu::~SheetContextMenu() = default;
+SheetContextMenu::~SheetContextMenu()
+{
+    delete boxMenu_;
+}

@@ -1,8 +1,7 @@
 #pragma once
 
 #include <QMenu>
-
-#include <memory>
+#include <QPointer>
 
 class QLineEdit;
 class TStringGrid;
@@ -21,7 +20,10 @@ public:
     QAction *pasteAction() const { return paste_; }
 
 private:
-    std::unique_ptr<QMenu> boxMenu_; // owns the typing box's own actions
+    // The typing box's own menu, which owns its items. The box owns it in
+    // turn and may go while this menu is open (committed and closed as the
+    // window loses the focus), taking it and its items along.
+    QPointer<QMenu> boxMenu_;
     QAction *copyValues_ = nullptr;
     QAction *paste_ = nullptr;
 };

@@ -14,11 +14,14 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPalette>
 #include <QPen>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 #include <utility>
@@ -457,6 +460,98 @@ private slots:
         QCOMPARE(boxMenu.actions().last(), boxMenu.copyValuesAction());
         boxMenu.pasteAction()->trigger();
         QCOMPARE(shownValues(form->data().sheetX), (QStringList{"a", "", "7", "8"}));
+    }
+
+    // The typing box's own menu, opened by the right button over the open
+    // box, with "5" typed and selected: each item does its work, also when
+    // the window loses the focus as the item is taken (a window manager that
+    // keeps it elsewhere once the menu closes), which takes the box and the
+    // items it owns away before the menu returns.
+    void everyItemOfTheTypingBoxMenuWorks_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("clipboardAfter");
+        QTest::addColumn<bool>("windowLeft");
+        for (const bool left : {false, true}) {
+            const auto row = [left](const char *name) {
+                return &QTest::newRow(
+                    qPrintable(QString::fromUtf8(name) + (left ? ", window left" : "")));
+            };
+            *row("undo") << "Undo"
+                         << "" << QStringList{""} << "" << left;
+            *row("redo (nothing to redo)") << "Redo"
+                                           << "" << QStringList{"5"} << "" << left;
+            *row("cut") << "Cut"
+                        << "" << QStringList{""} << "5" << left;
+            *row("copy") << "Copy"
+                         << "" << QStringList{"5"} << "5" << left;
+            *row("paste") << "Paste"
+                          << "7\n8\n"
+                          << QStringList{"7", "8"} << "7\n8\n"
+                          << left;
+            *row("delete") << "Delete"
+                           << "" << QStringList{""} << "" << left;
+            *row("select all") << "Select All"
+                               << "" << QStringList{"5"} << "" << left;
+            *row("copy values") << "値をコピー"
+                                << "" << QStringList{"5"} << "5\n"
+                                << left;
+        }
+    }
+
+    void everyItemOfTheTypingBoxMenuWorks()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, clipboard);
+        QFETCH(QStringList, values);
+        QFETCH(QString, clipboardAfter);
+        QFETCH(bool, windowLeft);
+        QGuiApplication::clipboard()->setText(clipboard);
+        enterX(1);
+        type(QStringLiteral("5"));
+        typingBox()->selectAll();
+        const QPointer<QLineEdit> box = typingBox();
+
+        bool taken = false;
+        QWidget other;
+        QTimer user;
+        connect(&user, &QTimer::timeout, this, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (menu == nullptr || !menu->isVisible())
+                return;
+            user.stop();
+            for (QAction *action : menu->actions()) {
+                if (action->text().remove(u'&').section(u'\t', 0, 0) != item)
+                    continue;
+                taken = true;
+                const bool enabled = action->isEnabled();
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                if (!enabled)
+                    menu->close();
+                break;
+            }
+            if (!windowLeft)
+                return;
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(!box);
+        });
+        user.start(10);
+        const QPoint inBox = box->mapTo(form.get(), box->rect().center());
+        QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, inBox);
+        QVERIFY(QApplication::activePopupWidget() == nullptr);
+        QVERIFY2(taken, qPrintable(item));
+        QVERIFY(activated(*form));
+        QCOMPARE(shownValues(form->data().sheetX), values);
+        QCOMPARE(QGuiApplication::clipboard()->text(), clipboardAfter);
+        // The sheet goes on taking what is typed.
+        enterX(1);
+        type(QStringLiteral("9"));
+        QCOMPARE(form->data().sheetX.Cells(1, 1), QByteArray("9"));
     }
 
     void theLabelsAndHeaderStayWhileTheValuesScroll()
