@@ -130,9 +130,9 @@ QString RandomTexts::Clipboard()
     default:
         break;
     }
-    // A column: a few lines usually, now and then a few hundred; one line
-    // end for all or a mix, a last one or not.
-    const int lines = percent(90) ? below(8) + 2 : below(300) + 2;
+    // A column: a few lines usually, now and then a few hundred, seldom a
+    // few thousand; one line end for all or a mix, a last one or not.
+    const int lines = percent(90) ? below(8) + 2 : percent(96) ? below(300) + 2 : 3000;
     const bool mixed = percent(30);
     const QString end = lineEnd();
     const bool numbers = percent(60);
@@ -190,7 +190,7 @@ QByteArray RandomTexts::DataFile()
     const QByteArray end = plain || percent(70) ? QByteArray("\r\n") : lineEnd().toLatin1();
     QByteArray file;
     for (const char *name : {"Ｘ変数", "Ｙ変数"}) {
-        const int count = plain ? below(20) + 2 : below(12);
+        const int count = plain ? (percent(2) ? 2000 : below(20) + 2) : below(12);
         file += (plain || percent(70) ? Cp932(name) : fileText()) + end;
         file += (plain ? QByteArray::number(count) : fileCount(count)) + end;
         for (int i = 0; i < count; ++i) {

@@ -8,7 +8,7 @@
 // from its generator: numbers and words, Japanese text, characters that
 // CP932 cannot hold, control characters, line ends and very long lines.
 //   Typed()     → "12.5", "1.2.3", "身長", "a😀", "\t", " "
-//   Clipboard() → "1\r\n2\n3", "a\tb\r\n", "", 70 000 digits, "x\ry\r\n\r\n"
+//   Clipboard() → "1\r\n2\n3", "a\tb\r\n", "", 70 000 digits, "x\ry\r\n\r\n", 3000 lines
 //   DataFile()  → "X\r\n2\r\n1\r\n2\r\nY\r\n0\r\n", "A\r\n5a\r\n", "\xFF\r\n-3\r\n"
 class RandomTexts
 {

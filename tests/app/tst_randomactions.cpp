@@ -16,7 +16,9 @@
 
 namespace {
 
-constexpr quint32 FixedSeed = 20240611;
+// The fixed run's seed, among whose first actions is a paste through the
+// menu of a typing box that goes while its menu is open.
+constexpr quint32 FixedSeed = 2;
 constexpr int FixedActions = 5000;
 
 quint32 seedToUse()
