@@ -469,7 +469,8 @@ QString RandomWindowDriver::setClipboard()
         clipboard->setMimeData(mime);
         return QStringLiteral("an image");
     }
-    mime->setUrls({QUrl::fromLocalFile(QDir(folder_).filePath(QStringLiteral("a.dat")))});
+    // A path of its own: the run's folder differs from run to run.
+    mime->setUrls({QUrl::fromLocalFile(QStringLiteral("/home/user/a.dat"))});
     clipboard->setMimeData(mime);
     return QStringLiteral("a file's URL");
 }
