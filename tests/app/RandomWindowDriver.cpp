@@ -4,6 +4,7 @@
 #include "app/grid/TStringGrid.h"
 #include "app/grid/TypedText.h"
 #include "app/history/WindowHistory.h"
+#include "app/window/StatusLabel.h"
 #include "app/window/TForm1.h"
 #include "CrashNote.h"
 #include "datafile/DataFile.h"
@@ -36,6 +37,7 @@
 #include <QWheelEvent>
 
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -281,6 +283,7 @@ void RandomWindowDriver::startAction()
     messagesBefore_ = platform_.messages.size();
     mayFail_ = false;
     nestedRan_ = false;
+    afterAction_ = nullptr;
     printedToRecorder_ = false;
     choices_.clear();
 }
@@ -300,6 +303,8 @@ void RandomWindowDriver::finishAction()
         fail(QStringLiteral("an error box: ") + platform_.errors.last());
     checkListing();
     checkChoices();
+    if (afterAction_)
+        std::exchange(afterAction_, nullptr)();
     checkWindow();
     record();
 }
@@ -435,6 +440,21 @@ void RandomWindowDriver::undoOrRedo()
     const int drawn = below(100);
     const char *name = drawn < 60 ? "Ctrl+Z" : drawn < 85 ? "Ctrl+Y" : "Ctrl+Shift+Z";
     begin(QStringLiteral("%1 in %2").arg(QLatin1String(name), where()));
+    // The focus stays where it was: in a sheet, whose box the step may
+    // have taken away, or on the control that had it.
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    TStringGrid *grid = nullptr;
+    for (TStringGrid *sheet : {form_->StringGridX, form_->StringGridY})
+        if (focused && (focused == sheet || sheet->isAncestorOf(focused)))
+            grid = sheet;
+    if (focused && !nested_)
+        afterAction_ = [this, focused, grid] {
+            QWidget *now = QApplication::focusWidget();
+            const bool kept =
+                grid ? now && (now == grid || grid->isAncestorOf(now)) : focused && now == focused;
+            if (!kept)
+                fail(QStringLiteral("undo or redo took the focus to ") + where());
+        };
     if (drawn < 60)
         QTest::keyClick(keyTarget(), Qt::Key_Z, Qt::ControlModifier);
     else if (drawn < 85)
@@ -1210,6 +1230,13 @@ void RandomWindowDriver::checkReport(const Choice &choice, bool errorShown, bool
     if (QFileInfo(choice.path).size() == 0)
         fail(QStringLiteral("the report is empty"));
     tally(QStringLiteral("reports written"));
+    // A completed run empties its values and leaves the focus on 終了.
+    if (!form_->valuesX().empty() || !form_->valuesY().empty())
+        fail(QStringLiteral("a completed 計算 kept its values"));
+    if (form_->MsgLabel->text() != QStringLiteral("計算を終了しました"))
+        fail(QStringLiteral("a completed 計算 shows the status ") + form_->MsgLabel->text());
+    if (QApplication::focusWidget() != form_->ExitButton)
+        fail(QStringLiteral("a completed 計算 left the focus in ") + where());
     if (!reports_.contains(choice.path))
         reports_ << choice.path;
     // A data file written over by a report is a data file no more.

@@ -191,6 +191,7 @@ private:
     bool mayFail_ = false; // whether the action may end in the error box
     bool printedToRecorder_ = false;
     QList<Choice> choices_;
+    std::function<void()> afterAction_; // the action's own check
     std::optional<QString> forcedAnswer_;
     QTimer menuTimer_;
     QTimer printTimer_;
