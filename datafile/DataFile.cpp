@@ -1,5 +1,10 @@
 #include "datafile/DataFile.h"
 
+#include "textio/SystemErrors.h"
+
+#include <new>
+#include <stdexcept>
+
 static void writeSheet(LineFile &file, const QByteArray &name, const SampleSheet &sheet)
 {
     const int count = sheet.RowCount() - 1;
@@ -37,8 +42,15 @@ SampleData LoadDataFile(LineFile &file, const SampleData &current)
 {
     OpenForReading(file);
     SampleData data;
-    readSheet(file, current.sheetX, data.nameX, data.sheetX);
-    readSheet(file, current.sheetY, data.nameY, data.sheetY);
+    try {
+        readSheet(file, current.sheetX, data.nameX, data.sheetX);
+        readSheet(file, current.sheetY, data.nameY, data.sheetY);
+    } catch (const std::bad_alloc &) {
+        throw EOutOfMemory(EOutOfMemory::During::Load);
+    } catch (const std::length_error &) {
+        // A line longer than a cell can hold (4 GiB).
+        throw EOutOfMemory(EOutOfMemory::During::Load);
+    }
     CloseLineFile(file);
     return data;
 }

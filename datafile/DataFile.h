@@ -22,7 +22,8 @@ void SaveDataFile(LineFile &file, const SampleData &data);
 // silently, and surplus lines are read as whatever comes next.
 //   "A" "2" "1" "2" "B" "0" → X "A" {"1", "2"}; Y "B", header row alone
 //   "A" "1" "1" "2" "1" "7" → X "A" {"1"}; Y "2" {"7"}
-// Throws EInOutError (missing file 2, a count that is not a number 106) or
+// Throws EInOutError (missing file 2, a count that is not a number 106),
 // ETooManyRows (a count above SampleSheet::MaxObservations, before any row
-// is made); current is never changed, so a failed load changes nothing.
+// is made) or EOutOfMemory (During::Load) where the memory runs out;
+// current is never changed, so a failed load changes nothing.
 SampleData LoadDataFile(LineFile &file, const SampleData &current);

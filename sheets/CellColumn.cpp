@@ -126,15 +126,33 @@ void CellColumn::set(size_t index, QByteArrayView text)
     cells_[index] = fresh;
 }
 
-void CellColumn::resize(size_t count)
+void CellColumn::reserve(size_t count)
 {
-    for (size_t i = count; i < cells_.size(); ++i)
-        release(cells_[i]);
     // Room to spare, so the row button after a large load does not have to
     // copy the whole column to grow it.
     if (count > cells_.capacity())
         cells_.reserve(count + count / 16 + 16);
+}
+
+void CellColumn::resize(size_t count)
+{
+    for (size_t i = count; i < cells_.size(); ++i)
+        release(cells_[i]);
+    reserve(count);
     cells_.resize(count);
+}
+
+void CellColumn::replace(size_t index, CellColumn &&from)
+{
+    const size_t end = index + from.cells_.size();
+    if (end > cells_.size())
+        resize(end);
+    for (size_t i = 0; i < from.cells_.size(); ++i) {
+        release(cells_[index + i]);
+        cells_[index + i] = from.cells_[i];
+    }
+    // The blocks are this column's now.
+    from.cells_.clear();
 }
 
 void CellColumn::insert(size_t index, QByteArrayView text)

@@ -36,6 +36,13 @@ public:
     void insert(size_t index, QByteArrayView text);
     //   {"a", "b", "c"} erase(0) → {"b", "c"}
     void erase(size_t index);
+    // Room for count cells, so that growing to count allocates nothing.
+    void reserve(size_t count);
+    // The cells of `from` take the place of those from index on, the column
+    // growing as needed; `from` is left empty. Allocates, and so may fail,
+    // only where reserve has not made room for index + from.size() cells.
+    //   {"a", "b"} replace(1, {"x", "y"}) → {"a", "x", "y"}
+    void replace(size_t index, CellColumn &&from);
     // Bytes held on the heap beyond the 16 per cell: the sum of the lengths
     // of the texts longer than 15 bytes.
     //   {"51.2345", 20-byte text} → 20

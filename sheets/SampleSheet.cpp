@@ -159,18 +159,41 @@ void SampleSheet::RequirePasteable(int row, size_t count) const
 
 SampleSheet::ReplacedValues SampleSheet::PasteValues(int row, const std::vector<QByteArray> &texts)
 {
+    return CommitPaste(PreparePaste(row, texts));
+}
+
+SampleSheet::PreparedPaste SampleSheet::PreparePaste(int row, const std::vector<QByteArray> &texts)
+{
     RequirePasteable(row, texts.size());
     const long long end = row + static_cast<long long>(texts.size());
-    ReplacedValues replaced{row, rowCount_, {}};
+    PreparedPaste prepared{{row, rowCount_, {}}, {}, {}};
     const int kept = static_cast<int>(std::min<long long>(end, rowCount_)) - row;
-    replaced.texts.reserve(static_cast<size_t>(kept));
+    prepared.replaced.texts.reserve(static_cast<size_t>(kept));
     for (int r = row; r < row + kept; ++r)
-        replaced.texts.push_back(Value(r).toByteArray());
+        prepared.replaced.texts.push_back(Value(r).toByteArray());
+    // In the header-ordinary state the first text goes into the header.
+    size_t first = 0;
+    if (row == 0 && !texts.empty())
+        prepared.header = texts[first++];
+    prepared.values.resize(texts.size() - first);
+    for (size_t i = first; i < texts.size(); ++i)
+        prepared.values.set(i - first, texts[i]);
+    values_.reserve(static_cast<size_t>(std::max<long long>(end, rowCount_) - 1));
+    return prepared;
+}
+
+SampleSheet::ReplacedValues SampleSheet::CommitPaste(PreparedPaste prepared)
+{
+    const int row = prepared.replaced.row;
+    const int firstValueRow = prepared.header ? 1 : row;
+    const long long end = firstValueRow + static_cast<long long>(prepared.values.size());
     if (end > rowCount_)
         SetRowCount(end);
-    for (size_t i = 0; i < texts.size(); ++i)
-        SetValue(row + static_cast<int>(i), texts[i]);
-    return replaced;
+    if (prepared.header)
+        header_ = std::move(*prepared.header);
+    if (prepared.values.size() > 0)
+        values_.replace(valueIndex(firstValueRow), std::move(prepared.values));
+    return std::move(prepared.replaced);
 }
 
 void SampleSheet::RestoreValues(const ReplacedValues &replaced)

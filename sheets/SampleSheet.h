@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -77,6 +78,19 @@ public:
     // nothing either way.
     //   a b c, row 2 ← {"x", "y", "z"} → a x y z;  replaced {2, 4, {"b", "c"}}
     ReplacedValues PasteValues(int row, const std::vector<QByteArray> &texts);
+    // PasteValues in two steps, for a view told of rows before they change:
+    // PreparePaste makes all that the paste allocates (the old texts kept,
+    // the new ones copied, room for the rows), throwing as PasteValues does
+    // and on a failed allocation, changing nothing; CommitPaste, with no
+    // change of the sheet in between, cannot fail.
+    struct PreparedPaste
+    {
+        ReplacedValues replaced;
+        std::optional<QByteArray> header; // the first text, pasted into row 0
+        CellColumn values;                // the texts for the rows from 1 on
+    };
+    PreparedPaste PreparePaste(int row, const std::vector<QByteArray> &texts);
+    ReplacedValues CommitPaste(PreparedPaste prepared);
     // The refusals of PasteValues alone, for a view told of rows before they
     // change.
     void RequirePasteable(int row, size_t count) const;

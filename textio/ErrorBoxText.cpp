@@ -2,6 +2,8 @@
 
 #include "textio/SystemErrors.h"
 
+#include <new>
+
 QByteArray ErrorBoxText(QByteArrayView cp932Message)
 {
     QByteArray text = cp932Message.toByteArray();
@@ -16,5 +18,7 @@ QByteArray ErrorBoxText(const std::exception &failure)
 {
     if (const auto *own = dynamic_cast<const ESystemError *>(&failure))
         return ErrorBoxText(own->message());
+    if (dynamic_cast<const std::bad_alloc *>(&failure))
+        return ErrorBoxText(EOutOfMemory().message());
     return ErrorBoxText(QByteArrayView(failure.what()));
 }

@@ -12,6 +12,8 @@
 QByteArray ErrorBoxText(QByteArrayView cp932Message);
 
 // The same for a failure that escaped an action: the calculator's own
-// failures by their CP932 message, any other by its what().
-//   EZeroDivide → "0 による浮動小数点数除算."   std::bad_alloc → "std::bad_alloc."
+// failures by their CP932 message, a failed allocation as EOutOfMemory's,
+// any other by its what().
+//   EZeroDivide → "0 による浮動小数点数除算."   std::bad_alloc → "メモリが足りません."
+//   std::out_of_range("no such row") → "no such row."
 QByteArray ErrorBoxText(const std::exception &failure);

@@ -39,6 +39,13 @@ ETooManyRows::ETooManyRows(long long requested, int limit)
 {
 }
 
+EOutOfMemory::EOutOfMemory(During during)
+    : ESystemError(during == During::Load
+                       ? Cp932("メモリが足りません。データファイルではないのかもしれません")
+                       : Cp932("メモリが足りません"))
+{
+}
+
 static QByteArray describeCharacter(char32_t c)
 {
     return "U+" + QByteArray::number(static_cast<unsigned>(c), 16).toUpper().rightJustified(4, '0');

@@ -67,6 +67,17 @@ public:
     ETooManyRows(long long requested, int limit);
 };
 
+// An allocation that failed, said in words: "メモリが足りません"; while a
+// data file was read, "メモリが足りません。データファイルではないのかもしれません",
+// as a file that is none (a device, gigabytes of NUL bytes) reads as one
+// endless line.
+class EOutOfMemory : public ESystemError
+{
+public:
+    enum class During { Action, Load };
+    explicit EOutOfMemory(During during = During::Action);
+};
+
 // A character typed or shown that CP932 cannot hold.
 class EEncodingError : public ESystemError
 {

@@ -1,6 +1,8 @@
 #include "app/grid/CellEditorDelegate.h"
 
 #include "app/grid/Cp932Validator.h"
+#include "app/grid/LongTextBox.h"
+#include "app/grid/SheetTableModel.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -50,21 +52,35 @@ QLineEdit *CellEditorDelegate::openEditor() const
     return qobject_cast<QLineEdit *>(editor_.data());
 }
 
+namespace {
+
+// The cell's text as the sheet holds it, whole.
+QByteArrayView valueOf(const QModelIndex &index)
+{
+    const auto &model = static_cast<const SheetTableModel &>(*index.model());
+    return model.sheet().Value(model.sheetRow(index));
+}
+
+} // namespace
+
 void CellEditorDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
-    auto *lineEdit = static_cast<QLineEdit *>(editor);
-    const QString text = index.data(Qt::EditRole).toString();
+    auto &box = static_cast<QLineEdit &>(*editor);
     // Our own commit comes back as a change of this cell; leave the cursor be.
-    if (lineEdit->text() != text)
-        lineEdit->setText(text);
+    const QByteArrayView value = valueOf(index);
+    if (!LongTextBox::Shows(box, value))
+        LongTextBox::Show(box, value);
 }
 
 void CellEditorDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
                                       const QModelIndex &index) const
 {
-    const QString text = static_cast<QLineEdit *>(editor)->text();
-    if (model->data(index, Qt::EditRole).toString() != text)
-        model->setData(index, text, Qt::EditRole);
+    const auto &box = static_cast<const QLineEdit &>(*editor);
+    // A box standing in for a long text shows only its start; the cell keeps
+    // the whole of it.
+    if (LongTextBox::IsStandIn(box) || LongTextBox::Shows(box, valueOf(index)))
+        return;
+    model->setData(index, box.text(), Qt::EditRole);
 }
 
 bool CellEditorDelegate::eventFilter(QObject *object, QEvent *event)

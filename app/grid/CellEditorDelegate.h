@@ -9,7 +9,8 @@ class QLineEdit;
 // The typing box of a sheet. Every change the user types reaches the sheet at
 // once, so a button pressed mid-edit sees what is on the screen. Characters
 // that CP932 cannot hold are refused as they are typed, line ends never get
-// in, and a text of any length fits. The current cell keeps a frame, so the
+// in, and a text of any length fits (a long one as LongTextBox shows it,
+// which the box never writes back). The current cell keeps a frame, so the
 // row the row buttons act on shows while the grid has no focus: a strong one
 // around the typing box of the sheet that has the focus, where typing goes,
 // and a quiet one everywhere else.

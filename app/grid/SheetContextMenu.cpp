@@ -1,18 +1,28 @@
 #include "app/grid/SheetContextMenu.h"
 
+#include "app/grid/LongTextBox.h"
 #include "app/grid/TStringGrid.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMimeData>
 
 namespace {
 
-// Qt names the item by its text and shortcut, "&Paste\tCtrl+V" or its
+// Qt names an item by its text and shortcut, "&Paste\tCtrl+V" or its
 // translation.
-bool isPasteItem(const QAction &action)
+bool isItem(const QAction &action, QKeySequence::StandardKey key)
 {
-    const QString shortcut = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    const QString shortcut = QKeySequence(key).toString(QKeySequence::NativeText);
     return !shortcut.isEmpty() && action.text().endsWith(u'\t' + shortcut);
+}
+
+void reroute(QAction &action, TStringGrid &grid, void (TStringGrid::*slot)())
+{
+    QObject::disconnect(&action, &QAction::triggered, nullptr, nullptr);
+    QObject::connect(&action, &QAction::triggered, &grid, slot);
 }
 
 } // namespace
@@ -21,12 +31,21 @@ SheetContextMenu::SheetContextMenu(TStringGrid &grid, QLineEdit *typingBox) : QM
 {
     if (typingBox) {
         boxMenu_ = typingBox->createStandardContextMenu();
+        // A box standing in for a long text holds only its start, and is
+        // read-only until the text is replaced.
+        const bool standIn = LongTextBox::IsStandIn(*typingBox);
         for (QAction *action : boxMenu_->actions()) {
-            if (isPasteItem(*action)) {
+            if (isItem(*action, QKeySequence::Paste)) {
                 // The box's own paste would put every line into this one cell.
-                disconnect(action, &QAction::triggered, nullptr, nullptr);
-                connect(action, &QAction::triggered, &grid, &TStringGrid::Paste);
+                reroute(*action, grid, &TStringGrid::Paste);
+                if (standIn) {
+                    const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
+                    action->setEnabled(clipboard && clipboard->hasText());
+                }
                 paste_ = action;
+            } else if (standIn && isItem(*action, QKeySequence::Copy)) {
+                reroute(*action, grid, &TStringGrid::CopyCell);
+                action->setEnabled(true);
             }
             addAction(action);
         }

@@ -9,7 +9,8 @@ class TStringGrid;
 // The context menu of a sheet: "値をコピー" (every value text, a column for a
 // spreadsheet) and "貼り付け" (TStringGrid::PasteText of the clipboard). Over
 // the open typing box it is the box's own editing menu, whose paste fills the
-// column as Ctrl+V does, with "値をコピー" added.
+// column as Ctrl+V does, with "値をコピー" added; over a box standing in for a
+// long text (LongTextBox) its copy takes the cell's whole text.
 class SheetContextMenu : public QMenu
 {
 public:

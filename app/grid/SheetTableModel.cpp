@@ -3,6 +3,7 @@
 #include "app/grid/TypedText.h"
 #include "sheets/SampleSheet.h"
 #include "textio/Cp932.h"
+#include "textio/ShownText.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -32,7 +33,8 @@ QVariant SheetTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    return FromCp932(sheet_.Value(sheetRow(index)));
+    const QByteArrayView value = sheet_.Value(sheetRow(index));
+    return role == Qt::DisplayRole ? ShownText(value) : FromCp932(value);
 }
 
 QVariant SheetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -40,7 +42,7 @@ QVariant SheetTableModel::headerData(int section, Qt::Orientation orientation, i
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal)
-        return sheet_.HeaderFixed() ? FromCp932(sheet_.Cells(1, 0)) : QString();
+        return sheet_.HeaderFixed() ? ShownText(sheet_.Value(0)) : QString();
     return FromCp932(sheet_.Cells(0, section + sheet_.FixedRows()));
 }
 
@@ -126,12 +128,13 @@ void SheetTableModel::EraseValueAt(int sheetRow, SampleSheet::Cell current)
 SampleSheet::ReplacedValues SheetTableModel::PasteValues(int sheetRow,
                                                          const std::vector<QByteArray> &texts)
 {
-    // Refuse before telling the view that rows are coming.
-    sheet_.RequirePasteable(sheetRow, texts.size());
+    // Refuse, and fail to allocate, before telling the view that rows are
+    // coming.
+    SampleSheet::PreparedPaste prepared = sheet_.PreparePaste(sheetRow, texts);
     const int end = sheetRow + static_cast<int>(texts.size());
     SampleSheet::ReplacedValues replaced;
     changeRows(std::max(end, sheet_.RowCount()), sheetRow - sheet_.FixedRows(),
-               [&] { replaced = sheet_.PasteValues(sheetRow, texts); });
+               [&] { replaced = sheet_.CommitPaste(std::move(prepared)); });
     emit currentCellMoved();
     emit valuesPasted();
     return replaced;

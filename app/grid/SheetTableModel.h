@@ -10,7 +10,9 @@
 // view's headers: the labels are the vertical header, and the header text is
 // the horizontal header while the header row is fixed. In the header-ordinary
 // state the header row is model row 0, an ordinary value cell with an empty
-// label. Texts cross from CP932 to Unicode here, only for the cells on screen.
+// label. Texts cross from CP932 to Unicode here, only for the cells on screen:
+// as ShownText for drawing and announcing them (DisplayRole), whole for
+// editing (EditRole).
 //   header fixed, 3 rows:   model rows 0, 1 ↔ sheet rows 1, 2; header "   X  ="
 //   header ordinary, 2 rows: model rows 0, 1 ↔ sheet rows 0, 1; no header
 class SheetTableModel : public QAbstractTableModel
@@ -46,7 +48,7 @@ public:
     //   a b c d, current row 4: EraseValueAt(4, {1, 4}) → a b c, current row 3
     //   a b c,   current row 3: InsertValueAt(4, "d", {1, 4}) → a b c d, row 4
     // InsertValueAt and PasteValues throw as the sheet's own do, before the
-    // view hears of any change.
+    // view hears of any change; PasteValues also where its memory runs out.
     void SetValueAt(int sheetRow, QByteArrayView text, SampleSheet::Cell current);
     void InsertValueAt(int sheetRow, QByteArrayView text, SampleSheet::Cell current);
     void EraseValueAt(int sheetRow, SampleSheet::Cell current);

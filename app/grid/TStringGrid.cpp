@@ -2,8 +2,10 @@
 
 #include "app/grid/CellEditorDelegate.h"
 #include "app/grid/Cp932Validator.h"
+#include "app/grid/LongTextBox.h"
 #include "app/grid/SheetContextMenu.h"
 #include "app/grid/SheetTableModel.h"
+#include "app/grid/TypedText.h"
 #include "app/platform/MessageBox.h"
 #include "sheets/PastedColumn.h"
 #include "sheets/SampleSheet.h"
@@ -329,8 +331,10 @@ bool TStringGrid::typingBoxKey(QLineEdit &box, const QKeyEvent &key)
         Paste();
         return true;
     }
-    if (key.matches(QKeySequence::Copy) && !box.hasSelectedText()) {
-        QGuiApplication::clipboard()->setText(box.text());
+    // A box standing in for a long text holds only its start, selected or not.
+    if (key.matches(QKeySequence::Copy) &&
+        (!box.hasSelectedText() || LongTextBox::IsStandIn(box))) {
+        CopyCell();
         return true;
     }
     const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
@@ -392,6 +396,11 @@ void TStringGrid::contextMenuEvent(QContextMenuEvent *event)
 
 void TStringGrid::Paste()
 {
+    emit clipboardPasteRequested();
+}
+
+void TStringGrid::PasteClipboard()
+{
     PasteText(QGuiApplication::clipboard()->text());
 }
 
@@ -408,7 +417,7 @@ void TStringGrid::PasteText(const QString &text)
         return;
     QLineEdit *box = delegate_->openEditor();
     if (column.isPlainLine() && box) {
-        box->insert(text);
+        insertIntoBox(*box, text, column.cells.front());
         return;
     }
     const QModelIndex current = currentIndex();
@@ -443,6 +452,29 @@ void TStringGrid::PasteText(const QString &text)
         messages_.ShowMessage(Cp932("貼り付けたのは最初の列だけです。"));
 }
 
+void TStringGrid::insertIntoBox(QLineEdit &box, const QString &line, const QByteArray &cp932Line)
+{
+    // The line goes in place of the selection, or at the caret; into a box
+    // standing in for a long text, in place of the whole text.
+    const bool standIn = LongTextBox::IsStandIn(box);
+    QString after;
+    if (!standIn) {
+        after = box.text();
+        const int start = box.hasSelectedText() ? box.selectionStart() : box.cursorPosition();
+        after.replace(start, box.selectedText().size(), line);
+    }
+    if (LongTextBox::Editable(standIn ? line.size() : after.size())) {
+        LongTextBox::Release(box);
+        box.insert(line);
+        return;
+    }
+    // Too long to edit in the box: the cell takes it, and the box stands in
+    // for it; the visit reports the change as typing would.
+    const QModelIndex current = currentIndex();
+    if (current.isValid())
+        model_.SetValue(model_.sheetRow(current), standIn ? cp932Line : TypedTextToCp932(after));
+}
+
 QString TStringGrid::ValuesText() const
 {
     const SampleSheet &sheet = model_.sheet();
@@ -457,6 +489,14 @@ QString TStringGrid::ValuesText() const
 void TStringGrid::CopyValues()
 {
     QGuiApplication::clipboard()->setText(ValuesText());
+}
+
+void TStringGrid::CopyCell()
+{
+    const QModelIndex current = currentIndex();
+    if (current.isValid())
+        QGuiApplication::clipboard()->setText(
+            FromCp932(model_.sheet().Value(model_.sheetRow(current))));
 }
 
 void TStringGrid::leaveByTab(bool forward)

@@ -25,7 +25,8 @@ class SheetTableModel;
 //   Up, Down       the cell above or below, the focus passing straight from
 //                  box to box; Down on the last row: the text selected
 //   Escape         the text the cell held when the box opened, box kept open
-//   Ctrl+C         with nothing selected: the cell's text to the clipboard
+//   Ctrl+C         with nothing selected, or in a box standing in for a long
+//                  text (LongTextBox): the cell's whole text to the clipboard
 //   Ctrl+V         a text of several lines fills the column (PasteText)
 class TStringGrid : public QTableView
 {
@@ -78,7 +79,9 @@ public:
     // pasteRequested, to fill the value cells from the current row down, rows
     // added at the bottom as needed, as one operation; of a line with tabs
     // the first field only, told in a message box once the paste is made.
-    // One line without a line end is typed into the open typing box. A text
+    // One line without a line end is typed into the open typing box (a box
+    // standing in for a long text: in place of it), or, when the box's text
+    // would grow too long to edit there, put into the cell. A text
     // holding a character that CP932 cannot hold is refused whole, with a
     // message naming it. Into an empty new-entry row the column is asked
     // for from the row above, which keeps its text, so that undoing the
@@ -92,12 +95,18 @@ public:
     //   a, "", 1.5 → u"a\n\n1.5\n"
     QString ValuesText() const;
 
+    // PasteText of the clipboard's text. Reading the clipboard, parsing and
+    // pasting may run out of memory, so it runs where a failure is an
+    // action's (clipboardPasteRequested).
+    void PasteClipboard();
+
 public slots:
     // Puts the view's current cell where the sheet has it, and shows an open
     // typing box its cell's text: whenever the model's current cell moved.
     void SyncFromSheet();
-    void Paste();      // the clipboard's text
+    void Paste();      // Ctrl+V, 貼り付け: raises clipboardPasteRequested
     void CopyValues(); // ValuesText to the clipboard
+    void CopyCell();   // the current cell's whole text to the clipboard
 
 signals:
     void typingEdited(int row, const QByteArray &before, const QByteArray &after);
@@ -106,6 +115,9 @@ signals:
     // Return on a last row that holds a value; whoever takes the request
     // calls AddEntryRow, showing its refusal as the row buttons' own.
     void entryRowRequested();
+    // Ctrl+V or 貼り付け: whoever takes the request calls PasteClipboard
+    // under its failure handling.
+    void clipboardPasteRequested();
     // A typing box opened on a cell, for those who watch its keys.
     void typingBoxOpened(QLineEdit *box);
     // A column to paste from row on, as the model's PasteValues takes it;
@@ -130,6 +142,7 @@ private:
     void showHeaderState();
     QLineEdit *openBox() const;
     void dropLeftEntryRow();
+    void insertIntoBox(QLineEdit &box, const QString &line, const QByteArray &cp932Line);
 
     struct TypingVisit
     {

@@ -1,8 +1,8 @@
 #include "app/history/LoadCommand.h"
 
+#include "app/grid/LongTextBox.h"
 #include "app/grid/SheetTableModel.h"
 #include "app/grid/TStringGrid.h"
-#include "textio/Cp932.h"
 
 #include <QLineEdit>
 
@@ -20,8 +20,8 @@ void LoadCommand::exchange()
     parts_.gridY.sheetModel().SwapSheet(held_.sheetY);
     std::swap(shown.nameX, held_.nameX);
     std::swap(shown.nameY, held_.nameY);
-    parts_.nameBoxX.setText(FromCp932(shown.nameX));
-    parts_.nameBoxY.setText(FromCp932(shown.nameY));
+    LongTextBox::Show(parts_.nameBoxX, shown.nameX);
+    LongTextBox::Show(parts_.nameBoxY, shown.nameY);
 }
 
 size_t LoadCommand::HeldBytes() const

@@ -1,6 +1,6 @@
 #include "app/history/NameEditCommand.h"
 
-#include "textio/Cp932.h"
+#include "app/grid/LongTextBox.h"
 
 #include <QLineEdit>
 
@@ -16,12 +16,13 @@ NameEditCommand::NameEditCommand(QLineEdit &box, QByteArray &name, QByteArray be
 void NameEditCommand::show(const QByteArray &text)
 {
     // A name the data holds already is in the box as typed, with U+FFFD kept
-    // for bytes of a loaded name that are not CP932.
-    const QString shown = name_ == text ? box_.text() : FromCp932(text);
+    // for bytes of a loaded name that are not CP932. Setting the text also
+    // ends the box's own undo, which would now go behind the step's back.
+    if (name_ == text)
+        box_.setText(box_.text());
+    else
+        LongTextBox::Show(box_, text);
     name_ = text;
-    // Setting the text also ends the box's own undo, which would now go
-    // behind the step's back.
-    box_.setText(shown);
 }
 
 void NameEditCommand::undo()

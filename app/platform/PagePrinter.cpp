@@ -2,6 +2,7 @@
 
 #include "app/platform/EPrinterError.h"
 #include "textio/Cp932.h"
+#include "textio/ShownText.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -35,7 +36,7 @@ void PagePrinter::beginJob()
 
 void PagePrinter::printLine(QByteArrayView line)
 {
-    QTextLayout layout(FromCp932(line), painter_.font(), &printer_);
+    QTextLayout layout(ShownText(line), painter_.font(), &printer_);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAnywhere);
     layout.setTextOption(option);

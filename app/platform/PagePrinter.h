@@ -16,6 +16,8 @@ class QPrinter;
 //   printLine("Data =")        one printed line
 //   printLine("")              one line of space
 //   printLine(<wider text>)    goes on at the left edge of the next line
+//   printLine(<longer text>)   of a line longer than ShownLength characters,
+//                              its ShownText: its start and a mark, a page or two
 //   a line that no longer fits starts a new page; endJob() ends the job
 // beginJob throws EPrinterError "現在印刷中です" while a job is still open and
 // "選択したプリンタは有効ではありません" when the printer cannot be drawn on.

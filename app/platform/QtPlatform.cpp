@@ -1,7 +1,7 @@
 #include "app/platform/QtPlatform.h"
 
 #include "app/platform/DialogOwner.h"
-#include "textio/Cp932.h"
+#include "textio/ShownText.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -35,14 +35,14 @@ std::optional<QString> QtPlatform::ShowFileDialog(FileDialogKind kind, const QSt
 
 void QtPlatform::ShowError(const QString &message)
 {
-    QMessageBox box(QMessageBox::Critical, title_, message, QMessageBox::Ok, parent_);
+    QMessageBox box(QMessageBox::Critical, title_, ShownText(message), QMessageBox::Ok, parent_);
     ShowDialogOwner(parent_);
     box.exec();
 }
 
 void QtPlatform::ShowMessage(QByteArrayView cp932Text)
 {
-    QMessageBox box(QMessageBox::NoIcon, title_, FromCp932(cp932Text), QMessageBox::Ok, parent_);
+    QMessageBox box(QMessageBox::NoIcon, title_, ShownText(cp932Text), QMessageBox::Ok, parent_);
     ShowDialogOwner(parent_);
     box.exec();
 }

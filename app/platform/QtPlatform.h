@@ -9,7 +9,8 @@
 #include <memory>
 
 // Qt's own dialogs and message boxes, modal over the main window and
-// captioned with the application's title.
+// captioned with the application's title. A box lays its text out as it
+// opens, so it shows the ShownText of a long one.
 class QtPlatform : public Platform
 {
 public:

@@ -1,6 +1,8 @@
 #include "app/window/TEdit.h"
 
 #include "app/grid/Cp932Validator.h"
+#include "app/grid/LongTextBox.h"
+#include "app/grid/TypedText.h"
 #include "app/platform/Platform.h"
 #include "textio/Cp932.h"
 #include "textio/SystemErrors.h"
@@ -20,10 +22,12 @@ TEdit::TEdit(const QString &text, Platform &platform, QWidget *parent)
 {
 }
 
-bool TEdit::refusesPaste(const QString &pasted, bool replacingSelection)
+TEdit::Pasted TEdit::textAfterPaste(const QString &pasted, bool replacingSelection) const
 {
-    if (validator() == nullptr || isReadOnly())
-        return false;
+    const int length = static_cast<int>(pasted.size());
+    // A box standing in for a long text is replaced whole.
+    if (LongTextBox::IsStandIn(*this))
+        return {pasted, length};
     QString after = text();
     int start = cursorPosition();
     qsizetype replaced = 0;
@@ -32,7 +36,14 @@ bool TEdit::refusesPaste(const QString &pasted, bool replacingSelection)
         replaced = selectedText().size();
     }
     after.replace(start, replaced, pasted);
-    int caret = start + static_cast<int>(pasted.size());
+    return {after, start + length};
+}
+
+bool TEdit::refusesPaste(const QString &pasted, bool replacingSelection)
+{
+    if (validator() == nullptr || (isReadOnly() && !LongTextBox::IsStandIn(*this)))
+        return false;
+    auto [after, caret] = textAfterPaste(pasted, replacingSelection);
     if (validator()->validate(after, caret) != QValidator::Invalid)
         return false;
     // The validator lets U+FFFD (a loaded file's stray bytes) through.
@@ -47,16 +58,36 @@ bool TEdit::refusesPaste(const QString &pasted, bool replacingSelection)
     return false;
 }
 
-void TEdit::pasteClipboard()
+bool TEdit::pastesLongText(const QString &pasted, bool replacingSelection)
 {
-    if (!refusesPaste(QGuiApplication::clipboard()->text(), true))
-        paste();
+    auto [after, caret] = textAfterPaste(pasted, replacingSelection);
+    if (LongTextBox::Editable(after.size()))
+        return false;
+    // Its first line, as the validator keeps it.
+    if (validator())
+        validator()->validate(after, caret);
+    if (LongTextBox::Editable(after.size()))
+        return false;
+    // Too long to edit in the box, which stands in for it; whoever keeps the
+    // name hears of it as of any edit.
+    LongTextBox::Show(*this, TypedTextToCp932(after));
+    emit textEdited(after);
+    return true;
+}
+
+void TEdit::PasteClipboard()
+{
+    const QString pasted = QGuiApplication::clipboard()->text();
+    if (refusesPaste(pasted, true) || pastesLongText(pasted, true))
+        return;
+    LongTextBox::Release(*this);
+    paste();
 }
 
 void TEdit::keyPressEvent(QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Paste)) {
-        pasteClipboard();
+        emit clipboardPasteRequested();
         event->accept();
         return;
     }
@@ -71,7 +102,7 @@ void TEdit::contextMenuEvent(QContextMenuEvent *event)
     for (QAction *action : menu->actions()) {
         if (action->text().startsWith(pasteText)) {
             action->disconnect(this);
-            connect(action, &QAction::triggered, this, &TEdit::pasteClipboard);
+            connect(action, &QAction::triggered, this, &TEdit::clipboardPasteRequested);
         }
     }
     menu->exec(event->globalPos());
@@ -82,10 +113,13 @@ void TEdit::mouseReleaseEvent(QMouseEvent *event)
     // Where there is a selection clipboard, the middle button inserts it at
     // the caret, the selection dropped first.
     const QClipboard *clipboard = QGuiApplication::clipboard();
-    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() &&
-        refusesPaste(clipboard->text(QClipboard::Selection), false)) {
-        event->accept();
-        return;
+    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection()) {
+        const QString pasted = clipboard->text(QClipboard::Selection);
+        if (refusesPaste(pasted, false) || pastesLongText(pasted, false)) {
+            event->accept();
+            return;
+        }
+        LongTextBox::Release(*this);
     }
     QLineEdit::mouseReleaseEvent(event);
 }

@@ -12,10 +12,25 @@ class Platform;
 // QLineEdit pastes it.
 //   pasting u"身長\U0001F600" → "貼り付けられません。Shift_JIS で表せない文字があります: U+1F600"
 //   pasting u"身長"          → inserted at the caret
+// A name too long to edit in the box is shown as LongTextBox shows it; a
+// paste that would make it so goes to whoever keeps the name (textEdited)
+// and the box stands in for it; a paste into a box standing in replaces the
+// whole name.
 class TEdit : public QLineEdit
 {
+    Q_OBJECT
+
 public:
     TEdit(const QString &text, Platform &platform, QWidget *parent);
+
+    // The paste of the clipboard (Ctrl+V, Shift+Insert, 貼り付け), which
+    // reads and may run out of memory; raised as clipboardPasteRequested.
+    void PasteClipboard();
+
+signals:
+    // Whoever takes the request calls PasteClipboard under its failure
+    // handling.
+    void clipboardPasteRequested();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -23,10 +38,19 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    // True when pasted, put in place of the selection (or at the caret), is
-    // refused; the message has then been shown.
+    // The text once pasted is in place of the selection (or at the caret),
+    // and the caret after it.
+    struct Pasted
+    {
+        QString text;
+        int caret;
+    };
+    Pasted textAfterPaste(const QString &pasted, bool replacingSelection) const;
+    // True when that text is refused; the message has then been shown.
     bool refusesPaste(const QString &pasted, bool replacingSelection);
-    void pasteClipboard();
+    // True when that text is too long to edit in the box and has been taken
+    // as the name.
+    bool pastesLongText(const QString &pasted, bool replacingSelection);
 
     Platform &platform_;
 };

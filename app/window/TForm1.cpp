@@ -3,6 +3,7 @@
 #include "analysis/CalculationRun.h"
 #include "analysis/ReportOnDataFile.h"
 #include "app/grid/Cp932Validator.h"
+#include "app/grid/LongTextBox.h"
 #include "app/grid/TStringGrid.h"
 #include "app/grid/TypedText.h"
 #include "app/history/WindowHistory.h"
@@ -159,6 +160,9 @@ void TForm1::ConnectHandlers()
             [this] { Dispatch(&TForm1::RedoStep, this); });
 
     for (TStringGrid *grid : {StringGridX, StringGridY}) {
+        // Reading and parsing the clipboard may run out of memory.
+        connect(grid, &TStringGrid::clipboardPasteRequested, this,
+                [this, grid] { Dispatch([grid] { grid->PasteClipboard(); }); });
         connect(grid, &TStringGrid::pasteRequested, this,
                 [this, grid](int row, const std::vector<QByteArray> &texts) {
                     Dispatch([&] { history_->Paste(*grid, row, texts); });
@@ -168,6 +172,12 @@ void TForm1::ConnectHandlers()
                 [this, grid] { Dispatch([grid] { grid->AddEntryRow(); }); });
     }
 
+    for (QLineEdit *nameBox : {EditXLabel, EditYLabel}) {
+        // Reading the clipboard may run out of memory.
+        auto *edit = qobject_cast<TEdit *>(nameBox);
+        connect(edit, &TEdit::clipboardPasteRequested, this,
+                [this, edit] { Dispatch([edit] { edit->PasteClipboard(); }); });
+    }
     connect(EditXLabel, &QLineEdit::textEdited, this,
             [this](const QString &text) { data_.nameX = TypedTextToCp932(text); });
     connect(EditYLabel, &QLineEdit::textEdited, this,
@@ -234,8 +244,8 @@ void TForm1::SetStatus(const QString &text)
 
 void TForm1::ShowNames()
 {
-    EditXLabel->setText(FromCp932(data_.nameX));
-    EditYLabel->setText(FromCp932(data_.nameY));
+    LongTextBox::Show(*EditXLabel, data_.nameX);
+    LongTextBox::Show(*EditYLabel, data_.nameY);
 }
 
 void TForm1::ExitButtonClick(QObject *)

@@ -2,9 +2,11 @@
 
 #include "app/platform/QtPlatform.h"
 #include "tests/common/FileBytes.h"
+#include "textio/ShownText.h"
 
 #include <QDir>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -63,6 +65,44 @@ private slots:
         show(platform);
         QVERIFY(seen);
         QVERIFY(!windowMinimized);
+    }
+
+    // A box lays its text out as it opens; a text of any length shows its
+    // start and the mark (200 MB of it crashed Qt's text layout).
+    void aLongTextShowsItsStart_data()
+    {
+        QTest::addColumn<Show>("show");
+        QTest::newRow("message box") << Show([](QtPlatform &platform) {
+            platform.ShowMessage(QByteArray("Error ===>  Cells[1,1] = ") +
+                                 QByteArray(200'000'000, '1'));
+        });
+        QTest::newRow("error box") << Show([](QtPlatform &platform) {
+            platform.ShowError(QStringLiteral("Error ===>  Cells[1,1] = ") +
+                               QString(10'000'000, u'1'));
+        });
+    }
+
+    void aLongTextShowsItsStart()
+    {
+        QFETCH(Show, show);
+        QtPlatform platform(QStringLiteral("ttest"));
+        QWidget window;
+        platform.setParentWindow(&window);
+        window.show();
+
+        QString shown;
+        QTimer user;
+        connect(&user, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            shown = box->text();
+            box->close();
+        });
+        user.start(10);
+        show(platform);
+        const QString start = QStringLiteral("Error ===>  Cells[1,1] = ");
+        QCOMPARE(shown, start + QString(ShownLength - start.size(), u'1') + QChar(ShownTextMark));
     }
 
     // A proposed name opens Qt's dialog in that file's folder with the file

@@ -61,6 +61,8 @@ private slots:
     void moveEmptiesSource_data();
     void moveEmptiesSource();
     void heapBytesCountsLongTexts();
+    void replaceTakesTheCells_data();
+    void replaceTakesTheCells();
 };
 
 void TestCellColumn::setOverwrites_data()
@@ -201,6 +203,27 @@ void TestCellColumn::heapBytesCountsLongTexts()
     QCOMPARE(column.heapBytes(), size_t(16 + 96));
     column.resize(2);
     QCOMPARE(column.heapBytes(), size_t(16));
+}
+
+void TestCellColumn::replaceTakesTheCells_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QByteArrayList>("after");
+    QTest::newRow("inside") << 0 << QByteArrayList{Long, Bytes16, Exactly15};
+    QTest::newRow("growing it") << 2 << QByteArrayList{Short, Long, Long, Bytes16};
+    QTest::newRow("after the end") << 3 << QByteArrayList{Short, Long, Exactly15, Long, Bytes16};
+}
+
+void TestCellColumn::replaceTakesTheCells()
+{
+    QFETCH(int, index);
+    QFETCH(QByteArrayList, after);
+    CellColumn column = columnOf({Short, Long, Exactly15});
+    CellColumn from = columnOf({Long, Bytes16});
+    column.reserve(8);
+    column.replace(static_cast<size_t>(index), std::move(from));
+    QCOMPARE(from.size(), size_t(0));
+    QCOMPARE(textsOf(column), after);
 }
 
 QTEST_APPLESS_MAIN(TestCellColumn)

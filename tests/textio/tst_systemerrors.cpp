@@ -1,7 +1,11 @@
 #include "textio/Cp932.h"
+#include "textio/ErrorBoxText.h"
 #include "textio/SystemErrors.h"
 
 #include <QTest>
+
+#include <new>
+#include <stdexcept>
 
 // The messages the user reads in the error box, byte for byte.
 class TestSystemErrors : public QObject
@@ -55,6 +59,14 @@ void TestSystemErrors::failureMessages_data()
         << EConvertError(Cp932("１２")).message() << Cp932("'１２' は浮動小数点数ではありません");
     QTest::newRow("empty value") << EConvertError("").message()
                                  << Cp932("'' は浮動小数点数ではありません");
+    // An allocation that failed, as the error box shows it.
+    QTest::newRow("out of memory")
+        << ErrorBoxText(std::bad_alloc()) << Cp932("メモリが足りません.");
+    QTest::newRow("out of memory in a load")
+        << ErrorBoxText(EOutOfMemory(EOutOfMemory::During::Load))
+        << Cp932("メモリが足りません。データファイルではないのかもしれません.");
+    QTest::newRow("another failure")
+        << ErrorBoxText(std::out_of_range("no such row")) << QByteArray("no such row.");
 }
 
 void TestSystemErrors::failureMessages()

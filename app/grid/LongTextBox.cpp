@@ -1,0 +1,108 @@
+#include "app/grid/LongTextBox.h"
+
+#include "textio/Cp932.h"
+#include "textio/ShownText.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QValidator>
+
+#include <algorithm>
+
+namespace {
+
+bool isDeletion(const QKeyEvent &key)
+{
+    return (key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Delete) &&
+           (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+bool isTyping(const QKeyEvent &key)
+{
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = key.text();
+    return !text.isEmpty() &&
+           std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); });
+}
+
+} // namespace
+
+LongTextBox::LongTextBox(QLineEdit &box) : QObject(&box), box_(box)
+{
+    box.installEventFilter(this);
+}
+
+LongTextBox *LongTextBox::of(const QLineEdit &box)
+{
+    return box.findChild<LongTextBox *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void LongTextBox::Show(QLineEdit &box, QByteArrayView cp932)
+{
+    bool whole = true;
+    const QString text = FromCp932Start(cp932, EditableLength, whole);
+    LongTextBox *guard = of(box);
+    if (whole) {
+        if (guard && guard->standIn_) {
+            guard->standIn_ = false;
+            box.setReadOnly(false);
+        }
+        box.setText(text);
+        return;
+    }
+    if (!guard)
+        guard = new LongTextBox(box);
+    guard->standIn_ = true;
+    box.setReadOnly(true);
+    box.setText(ShownText(cp932));
+}
+
+bool LongTextBox::Shows(const QLineEdit &box, QByteArrayView cp932)
+{
+    const QString shown = box.text();
+    if (IsStandIn(box)) {
+        bool whole = true;
+        FromCp932Start(cp932, EditableLength, whole);
+        return !whole && shown == ShownText(cp932);
+    }
+    // A character takes one or two bytes.
+    if (cp932.size() < shown.size() || cp932.size() > 2 * shown.size())
+        return false;
+    return FromCp932(cp932) == shown;
+}
+
+bool LongTextBox::IsStandIn(const QLineEdit &box)
+{
+    const LongTextBox *guard = of(box);
+    return guard && guard->standIn_;
+}
+
+void LongTextBox::Release(QLineEdit &box)
+{
+    LongTextBox *guard = of(box);
+    if (!guard || !guard->standIn_)
+        return;
+    guard->standIn_ = false;
+    box.setReadOnly(false);
+    box.selectAll();
+}
+
+bool LongTextBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!standIn_ || watched != &box_ || event->type() != QEvent::KeyPress)
+        return false;
+    const auto &key = static_cast<const QKeyEvent &>(*event);
+    if (isTyping(key)) {
+        // A character the box would refuse leaves the text as it is.
+        QString typed = key.text();
+        int caret = static_cast<int>(typed.size());
+        if (box_.validator() && box_.validator()->validate(typed, caret) == QValidator::Invalid)
+            return true;
+    } else if (!isDeletion(key)) {
+        return false;
+    }
+    // The key goes on to the box, which replaces the selected text.
+    Release(box_);
+    return false;
+}
