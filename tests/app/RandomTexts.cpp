@@ -85,10 +85,13 @@ QString RandomTexts::Typed()
     }
 }
 
-QString RandomTexts::longLine()
+QString RandomTexts::longLine(bool millions)
 {
-    static const int Lengths[] = {300, 4095, 4097, 32768, 70000};
-    const int length = Lengths[below(static_cast<int>(std::size(Lengths)))];
+    // Around the lengths where texts are shown cut or boxes stand in for
+    // them, and a few million characters now and then.
+    static const int Lengths[] = {300, 4000, 4001, 32768, 70000, 100000, 100001, 150000, 2000000};
+    const int last = static_cast<int>(std::size(Lengths)) - 1;
+    const int length = Lengths[millions && percent(10) ? last : below(last)];
     const QString piece = percent(50) ? QStringLiteral("1234567890") : QStringLiteral("身長体重");
     QString line;
     line.reserve(length + piece.size());
@@ -100,7 +103,8 @@ QString RandomTexts::longLine()
 
 QString RandomTexts::Committed()
 {
-    return percent(15) ? longLine() : Typed();
+    // An input method commits what was typed, never millions at once.
+    return percent(15) ? longLine(false) : Typed();
 }
 
 QString RandomTexts::lineEnd()
@@ -117,7 +121,7 @@ QString RandomTexts::Clipboard()
     case 1:
         return lineEnd() + (percent(50) ? lineEnd() : QString());
     case 2:
-        return longLine() + (percent(50) ? lineEnd() : QString());
+        return longLine(true) + (percent(50) ? lineEnd() : QString());
     case 3:
         return Number() + u'\t' + word() + lineEnd() + Number() + u'\t' + lineEnd();
     case 4:

@@ -6,7 +6,8 @@
 
 // The texts a random run of window actions types, pastes and loads, drawn
 // from its generator: numbers and words, Japanese text, characters that
-// CP932 cannot hold, control characters, line ends and very long lines.
+// CP932 cannot hold, control characters, line ends and lines of up to two
+// million characters.
 //   Typed()     → "12.5", "1.2.3", "身長", "a😀", "\t", " "
 //   Clipboard() → "1\r\n2\n3", "a\tb\r\n", "", 70 000 digits, "x\ry\r\n\r\n", 3000 lines
 //   DataFile()  → "X\r\n2\r\n1\r\n2\r\nY\r\n0\r\n", "A\r\n5a\r\n", "\xFF\r\n-3\r\n"
@@ -18,7 +19,7 @@ public:
     // A text typed into a cell or a name box, one key per character.
     QString Typed();
     // A text as an input method commits it at once: anything Typed gives,
-    // or a long run of digits or kanji.
+    // or a run of up to 150 000 digits or kanji.
     QString Committed();
     // A clipboard's text.
     QString Clipboard();
@@ -35,7 +36,8 @@ private:
     int below(int n) { return static_cast<int>(random_.bounded(n)); }
     bool percent(int p) { return below(100) < p; }
     QString word();
-    QString longLine();
+    // Of up to 150 000 characters, or now and then millions.
+    QString longLine(bool millions);
     QString lineEnd();
     QByteArray fileText();
     QByteArray fileCount(int count);

@@ -1,5 +1,6 @@
 #include "RandomWindowDriver.h"
 
+#include "app/grid/LongTextBox.h"
 #include "app/grid/SheetTableModel.h"
 #include "app/grid/TStringGrid.h"
 #include "app/grid/TypedText.h"
@@ -1259,14 +1260,15 @@ void RandomWindowDriver::checkListing()
                  .arg(expected.lines.size()));
 }
 
-void RandomWindowDriver::checkBox(const QString &where, const QString &shown,
+void RandomWindowDriver::checkBox(const QString &where, const QLineEdit &box,
                                   const QByteArray &held)
 {
-    // The bytes of a loaded file that are not CP932 show as U+FFFD, which
-    // the data keep until the text is edited.
-    if (shown != FromCp932(held) && TypedTextToCp932(shown) != held)
+    // A box shows its text whole, or stands in for a long one with its
+    // start; the bytes of a loaded file that are not CP932 show as U+FFFD,
+    // which the data keep until the text is edited.
+    if (!LongTextBox::Shows(box, held) && TypedTextToCp932(box.text()) != held)
         fail(QStringLiteral("%1 shows %2 where the data hold %3")
-                 .arg(where, quoted(shown), quoted(FromCp932(held))));
+                 .arg(where, quoted(box.text()), quoted(FromCp932(held.left(200)))));
 }
 
 void RandomWindowDriver::checkSheet(const char *side, TStringGrid &grid)
@@ -1298,8 +1300,8 @@ void RandomWindowDriver::checkSheet(const char *side, TStringGrid &grid)
     if (hasFocus && !box)
         fail(QStringLiteral("the %1 sheet has the focus without a typing box").arg(name));
     if (box)
-        checkBox(QStringLiteral("the %1 typing box at row %2").arg(name).arg(currentRow),
-                 box->text(), sheet.Cells(1, currentRow));
+        checkBox(QStringLiteral("the %1 typing box at row %2").arg(name).arg(currentRow), *box,
+                 sheet.Cells(1, currentRow));
 }
 
 void RandomWindowDriver::checkWindow()
@@ -1319,8 +1321,8 @@ void RandomWindowDriver::checkWindow()
         fail(QStringLiteral("the focus is not in the window"));
     checkSheet("X", *form_->StringGridX);
     checkSheet("Y", *form_->StringGridY);
-    checkBox(QStringLiteral("the X name box"), form_->EditXLabel->text(), form_->data().nameX);
-    checkBox(QStringLiteral("the Y name box"), form_->EditYLabel->text(), form_->data().nameY);
+    checkBox(QStringLiteral("the X name box"), *form_->EditXLabel, form_->data().nameX);
+    checkBox(QStringLiteral("the Y name box"), *form_->EditYLabel, form_->data().nameY);
 }
 
 // ---- The checks of a burst ----

@@ -156,7 +156,7 @@ private:
     void checkListing();
     void checkWindow();
     void checkSheet(const char *side, TStringGrid &grid);
-    void checkBox(const QString &where, const QString &shown, const QByteArray &held);
+    void checkBox(const QString &where, const QLineEdit &box, const QByteArray &held);
     WindowSnapshot loadedByTheCore(const QString &path, QString *error);
 
     // The checks of a burst.

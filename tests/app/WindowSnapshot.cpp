@@ -2,7 +2,7 @@
 
 #include "textio/Cp932.h"
 
-#include <QCryptographicHash>
+#include <QHashFunctions>
 
 namespace {
 
@@ -52,11 +52,12 @@ WindowSnapshot WindowSnapshot::SavedPart(const SampleData &data)
 
 QByteArray WindowSnapshot::Digest() const
 {
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    auto add = [&hash](const QByteArray &text) {
-        const qint64 size = text.size();
-        hash.addData(QByteArrayView(reinterpret_cast<const char *>(&size), sizeof size));
-        hash.addData(text);
+    // Two of Qt's 64-bit hashes under seeds of their own: quick over texts
+    // of millions of bytes, and 128 bits against a chance equality.
+    size_t hashes[2] = {0x9e3779b97f4a7c15u, 0xc2b2ae3d27d4eb4fu};
+    auto add = [&hashes](QByteArrayView text) {
+        for (size_t &hash : hashes)
+            hash = qHashMulti(hash, text.size(), qHash(text, hash));
     };
     add(nameX_);
     add(nameY_);
@@ -66,7 +67,7 @@ QByteArray WindowSnapshot::Digest() const
         for (const QByteArray &cell : sheet->cells)
             add(cell);
     }
-    return hash.result();
+    return QByteArray(reinterpret_cast<const char *>(hashes), sizeof hashes);
 }
 
 QString WindowSnapshot::sheetDifference(const char *side, const Sheet &expected,

@@ -20,7 +20,7 @@ public:
 
     friend bool operator==(const WindowSnapshot &, const WindowSnapshot &) = default;
 
-    // A short fingerprint (SHA-1 of every byte), to keep one per action.
+    // A short fingerprint of every byte, to keep one per action.
     QByteArray Digest() const;
 
     // The first place where actual differs from expected, in words:
