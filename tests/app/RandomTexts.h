@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RandomChoice.h"
+
 #include <QByteArray>
 #include <QRandomGenerator>
 #include <QString>
@@ -33,8 +35,8 @@ public:
     QByteArray DataFile();
 
 private:
-    int below(int n) { return static_cast<int>(random_.bounded(n)); }
-    bool percent(int p) { return below(100) < p; }
+    int below(int n) { return Below(random_, n); }
+    bool percent(int p) { return Percent(random_, p); }
     QString word();
     // Of up to 150 000 characters, or now and then millions.
     QString longLine(bool millions);

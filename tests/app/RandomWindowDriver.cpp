@@ -8,12 +8,9 @@
 #include "app/window/StatusLabel.h"
 #include "app/window/TForm1.h"
 #include "CrashNote.h"
-#include "datafile/DataFile.h"
 #include "datafile/PrintedListing.h"
 #include "RandomPlatform.h"
-#include "tests/common/FileBytes.h"
 #include "textio/Cp932.h"
-#include "textio/ErrorBoxText.h"
 #include "textio/LineFile.h"
 
 #include <QAction>
@@ -23,7 +20,6 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
@@ -37,7 +33,6 @@
 #include <QUrl>
 #include <QWheelEvent>
 
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -149,7 +144,7 @@ const RandomWindowDriver::WeightedAction RandomWindowDriver::Actions[] = {
 RandomWindowDriver::RandomWindowDriver(RandomPlatform &platform, const QString &folder,
                                        quint32 seed, bool trace)
     : platform_(platform), folder_(folder), seed_(seed), trace_(trace), random_(seed),
-      texts_(random_)
+      texts_(random_), files_(random_, texts_, folder)
 {
     CrashNote::Install();
     // 終了 hides the window; the run shows it again, as a user starts the
@@ -199,7 +194,7 @@ void RandomWindowDriver::openWindow()
         if (action->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
             redoAction_ = action;
     }
-    dataFile_.clear();
+    files_.ForgetDataFile();
     digests_.clear();
     activateWindow();
 }
@@ -796,8 +791,11 @@ void RandomWindowDriver::dropFiles()
     const int drawn = below(100);
     QString what;
     if (drawn < 75) {
-        Choice choice = chooseOpen();
-        if (choice.answer == Answer::Cancel) {
+        const RunFiles::Choice choice =
+            files_.Choose(Platform::FileDialogKind::Open, form_->data());
+        if (!files_.Problem().isEmpty())
+            fail(files_.Problem());
+        if (choice.answer == RunFiles::Answer::Cancel) {
             // Dragged over the window and taken away again.
             begin(QStringLiteral("a file dragged over the window and away"));
             QMimeData mime;
@@ -809,8 +807,6 @@ void RandomWindowDriver::dropFiles()
             QApplication::sendEvent(form_.get(), &leave);
             return;
         }
-        choice.before = WindowSnapshot::Of(form_->data());
-        choice.bytes = ReadFileBytes(choice.path);
         choices_ << choice;
         urls << QUrl::fromLocalFile(choice.path);
         what = QFileInfo(choice.path).fileName();
@@ -903,175 +899,21 @@ void RandomWindowDriver::whileDialogShows()
         leaveWindow();
 }
 
-// ---- The dialogs' answers ----
-
-QString RandomWindowDriver::freshPath(const char *stem)
-{
-    return QDir(folder_).filePath(QStringLiteral("%1-%2.%3")
-                                      .arg(QLatin1String(stem))
-                                      .arg(++files_)
-                                      .arg(QLatin1String(qstrcmp(stem, "report") ? "dat" : "txt")));
-}
-
-QString RandomWindowDriver::craftedFile()
-{
-    if (!crafted_.isEmpty() && percent(40))
-        return pickOne(crafted_);
-    const QString path = freshPath("crafted");
-    if (!WriteFileBytes(path, texts_.DataFile()))
-        fail(QStringLiteral("cannot write ") + path);
-    crafted_ << path;
-    return path;
-}
-
-RandomWindowDriver::Choice RandomWindowDriver::chooseOpen()
-{
-    const int drawn = below(100);
-    if (drawn < 35 && !savedOrder_.isEmpty())
-        return {Platform::FileDialogKind::Open, Answer::Saved, pickOne(savedOrder_), {}, {}};
-    if (drawn < 65)
-        return {Platform::FileDialogKind::Open, Answer::Crafted, craftedFile(), {}, {}};
-    if (drawn < 75)
-        return {Platform::FileDialogKind::Open, Answer::Cancel, QString(), {}, {}};
-    if (drawn < 80)
-        return {Platform::FileDialogKind::Open,
-                Answer::Missing,
-                QDir(folder_).filePath(QStringLiteral("missing.dat")),
-                {},
-                {}};
-    if (drawn < 84)
-        return {Platform::FileDialogKind::Open, Answer::Folder, folder_, {}, {}};
-    if (drawn < 90 && !reports_.isEmpty())
-        return {Platform::FileDialogKind::Open, Answer::Report, pickOne(reports_), {}, {}};
-    if (drawn < 95) {
-        const QString path = QDir(folder_).filePath(QStringLiteral("empty.dat"));
-        if (!WriteFileBytes(path, QByteArray()))
-            fail(QStringLiteral("cannot write ") + path);
-        return {Platform::FileDialogKind::Open, Answer::Empty, path, {}, {}};
-    }
-    return {Platform::FileDialogKind::Open, Answer::Crafted, craftedFile(), {}, {}};
-}
-
-RandomWindowDriver::Choice RandomWindowDriver::chooseSave()
-{
-    const auto kind = Platform::FileDialogKind::Save;
-    const int drawn = below(100);
-    if (drawn < 30 && !savedOrder_.isEmpty())
-        return {kind, Answer::Saved, pickOne(savedOrder_), {}, {}};
-    if (drawn < 65)
-        return {kind, Answer::Fresh, freshPath("data"), {}, {}};
-    if (drawn < 77)
-        return {kind, Answer::Cancel, QString(), {}, {}};
-    if (drawn < 82)
-        return {kind,
-                Answer::Missing,
-                QDir(folder_).filePath(QStringLiteral("no-folder/a.dat")),
-                {},
-                {}};
-    if (drawn < 86)
-        return {kind, Answer::Folder, folder_, {}, {}};
-    if (drawn < 91 && !crafted_.isEmpty())
-        return {kind, Answer::Crafted, pickOne(crafted_), {}, {}};
-    if (drawn < 95 && !reports_.isEmpty())
-        return {kind, Answer::Report, pickOne(reports_), {}, {}};
-    return {kind, Answer::Fresh, freshPath("data"), {}, {}};
-}
-
-RandomWindowDriver::Choice RandomWindowDriver::chooseReport()
-{
-    const auto kind = Platform::FileDialogKind::Report;
-    const int drawn = below(100);
-    if (drawn < 35)
-        return {kind, Answer::Fresh, freshPath("report"), {}, {}};
-    if (drawn < 55 && !reports_.isEmpty())
-        return {kind, Answer::Report, pickOne(reports_), {}, {}};
-    if (drawn < 70)
-        return {kind, Answer::Cancel, QString(), {}, {}};
-    if (drawn < 80 && !dataFile_.isEmpty()) {
-        // The data file itself, or another name of it.
-        const int how = below(3);
-        if (how == 0)
-            return {kind, Answer::LinkToData, dataFile_, {}, {}};
-        const QString link = freshPath(how == 1 ? "hard-link" : "symbolic-link");
-        const bool made = how == 1 ? ::link(QFile::encodeName(dataFile_).constData(),
-                                            QFile::encodeName(link).constData()) == 0
-                                   : QFile::link(dataFile_, link);
-        if (!made)
-            fail(QStringLiteral("cannot link ") + link);
-        return {kind, Answer::LinkToData, link, {}, {}};
-    }
-    if (drawn < 85 && !savedOrder_.isEmpty())
-        return {kind, Answer::Saved, pickOne(savedOrder_), {}, {}};
-    if (drawn < 90)
-        return {kind,
-                Answer::Missing,
-                QDir(folder_).filePath(QStringLiteral("no-folder/r.txt")),
-                {},
-                {}};
-    if (drawn < 94)
-        return {kind, Answer::Folder, folder_, {}, {}};
-    return {kind, Answer::Fresh, freshPath("report"), {}, {}};
-}
+// ---- The dialogs' answers and what the actions promise ----
 
 std::optional<QString> RandomWindowDriver::answerFileDialog(Platform::FileDialogKind kind)
 {
-    Choice choice;
-    if (forcedAnswer_) {
-        choice = {kind,
-                  QFileInfo::exists(*forcedAnswer_) ? Answer::Saved : Answer::Fresh,
-                  *forcedAnswer_,
-                  {},
-                  {}};
-        forcedAnswer_.reset();
-    } else {
-        choice = kind == Platform::FileDialogKind::Open   ? chooseOpen()
-                 : kind == Platform::FileDialogKind::Save ? chooseSave()
-                                                          : chooseReport();
-    }
-    choice.kind = kind;
-    choice.before = WindowSnapshot::Of(form_->data());
-    if (choice.answer != Answer::Folder && choice.answer != Answer::Cancel)
-        choice.bytes = ReadFileBytes(choice.path);
-    static const char *const Answers[] = {
-        "cancelled",  "a file saved before", "a crafted file",
-        "a new file", "a missing file",      "the folder",
-        "a report",   "an empty file",       "the data file by another name"};
-    more(QStringLiteral(", the dialog answered with %1 %2")
-             .arg(QLatin1String(Answers[static_cast<int>(choice.answer)]),
-                  choice.answer == Answer::Folder ? QString() : QFileInfo(choice.path).fileName()));
+    const RunFiles::Choice choice = forcedAnswer_
+                                        ? files_.Given(kind, *forcedAnswer_, form_->data())
+                                        : files_.Choose(kind, form_->data());
+    forcedAnswer_.reset();
+    if (!files_.Problem().isEmpty())
+        fail(files_.Problem());
+    more(QStringLiteral(", the dialog answered with ") + RunFiles::Describe(choice));
     choices_ << choice;
-    if (choice.answer == Answer::Cancel)
+    if (choice.answer == RunFiles::Answer::Cancel)
         return std::nullopt;
     return choice.path;
-}
-
-// ---- What the actions promise ----
-
-WindowSnapshot RandomWindowDriver::loadedByTheCore(const QString &path, QString *error)
-{
-    try {
-        LineFile file;
-        AssignLineFile(file, path);
-        return WindowSnapshot::SavedPart(LoadDataFile(file, SampleData()));
-    } catch (const std::exception &failure) {
-        *error = FromCp932(ErrorBoxText(failure));
-        return {};
-    }
-}
-
-void RandomWindowDriver::checkStillSaved(const QString &path, const char *after)
-{
-    if (!savedFiles_.contains(path))
-        return;
-    QString error;
-    const WindowSnapshot loaded = loadedByTheCore(path, &error);
-    if (!error.isEmpty())
-        fail(QStringLiteral("%1 no longer loads after %2: %3")
-                 .arg(QFileInfo(path).fileName(), QLatin1String(after), error));
-    else if (loaded != savedFiles_[path])
-        fail(QStringLiteral("%1 changed after %2: %3")
-                 .arg(QFileInfo(path).fileName(), QLatin1String(after),
-                      WindowSnapshot::Difference(savedFiles_[path], loaded)));
 }
 
 void RandomWindowDriver::checkChoices()
@@ -1081,156 +923,25 @@ void RandomWindowDriver::checkChoices()
     // With more than one dialog in the action (one while the pages
     // printed) the data may have changed in between.
     if (choices_.size() > 1 || nestedRan_) {
-        forgetWhatChoicesWrote();
+        files_.Forget(choices_);
     } else if (choices_.size() == 1) {
-        const Choice &choice = choices_.first();
-        const WindowSnapshot now = WindowSnapshot::Of(form_->data());
-        if (choice.answer == Answer::Cancel) {
-            if (now != choice.before)
-                fail(QStringLiteral("a cancelled dialog changed the data: ") +
-                     WindowSnapshot::Difference(choice.before, now));
-        } else if (choice.kind == Platform::FileDialogKind::Open)
-            checkOpened(choice, errorShown);
-        else if (choice.kind == Platform::FileDialogKind::Save)
-            checkSaved(choice, errorShown);
-        else
-            checkReport(choice, errorShown, messageShown);
+        const RunFiles::Outcome outcome =
+            files_.Check(choices_.first(), form_->data(), errorShown, messageShown,
+                         errorShown ? platform_.errors.last() : QString());
+        if (!outcome.failure.isEmpty())
+            fail(outcome.failure);
+        else if (!outcome.what.isEmpty())
+            tally(outcome.what);
+        if (outcome.reportWritten)
+            checkCompletedCalculation();
     }
     choices_.clear();
     errorsBefore_ = platform_.errors.size();
     messagesBefore_ = platform_.messages.size();
 }
 
-void RandomWindowDriver::forgetWhatChoicesWrote()
+void RandomWindowDriver::checkCompletedCalculation()
 {
-    // Which of several dialogs in one action led to a file written, and
-    // with what, is not known: such files hold something, no longer what
-    // the run saved, and the window's data file may be any of them.
-    for (const Choice &choice : std::as_const(choices_)) {
-        if (choice.answer == Answer::Cancel || choice.kind == Platform::FileDialogKind::Open)
-            continue;
-        savedFiles_.remove(choice.path);
-        savedOrder_.removeAll(choice.path);
-        reports_.removeAll(choice.path);
-        crafted_.removeAll(choice.path);
-        if (QFileInfo(choice.path).isFile())
-            crafted_ << choice.path;
-    }
-    for (const Choice &choice : std::as_const(choices_))
-        if (choice.answer != Answer::Cancel && choice.kind != Platform::FileDialogKind::Report)
-            dataFile_.clear();
-}
-
-void RandomWindowDriver::checkOpened(const Choice &choice, bool errorShown)
-{
-    const WindowSnapshot now = WindowSnapshot::Of(form_->data());
-    if (choice.answer == Answer::Cancel)
-        return;
-    if (errorShown) {
-        if (now != choice.before)
-            fail(QStringLiteral("a load that failed changed the data: ") +
-                 WindowSnapshot::Difference(choice.before, now));
-        else if (choice.answer == Answer::Saved)
-            fail(QStringLiteral("loading a file saved in this run failed: ") +
-                 platform_.errors.last());
-        tally(QStringLiteral("loads refused"));
-        return;
-    }
-    if (choice.answer == Answer::Missing || choice.answer == Answer::Folder) {
-        fail(QStringLiteral("loading a missing file or a folder showed no error"));
-        return;
-    }
-    const auto saved = savedFiles_.constFind(choice.path);
-    const WindowSnapshot shown = WindowSnapshot::SavedPart(form_->data());
-    if (saved != savedFiles_.constEnd() && shown != *saved)
-        fail(QStringLiteral("the loaded file shows otherwise than it was saved: ") +
-             WindowSnapshot::Difference(*saved, shown));
-    tally(saved != savedFiles_.constEnd() ? QStringLiteral("loads compared with their save")
-                                          : QStringLiteral("other loads"));
-    dataFile_ = choice.path;
-}
-
-void RandomWindowDriver::checkSaved(const Choice &choice, bool errorShown)
-{
-    const WindowSnapshot now = WindowSnapshot::Of(form_->data());
-    if (now != choice.before) {
-        fail(QStringLiteral("保存 changed the data: ") +
-             WindowSnapshot::Difference(choice.before, now));
-        return;
-    }
-    const bool nowhere = choice.answer == Answer::Missing || choice.answer == Answer::Folder;
-    if (errorShown) {
-        if (!nowhere)
-            fail(QStringLiteral("saving to %1 failed: %2")
-                     .arg(QFileInfo(choice.path).fileName(), platform_.errors.last()));
-        else if (QFileInfo(choice.path).isFile() && ReadFileBytes(choice.path) != choice.bytes)
-            fail(QStringLiteral("a failed save changed the file"));
-        checkStillSaved(choice.path, "a failed save");
-        tally(QStringLiteral("saves refused"));
-        return;
-    }
-    if (nowhere) {
-        fail(QStringLiteral("saving into a missing folder or as a folder showed no error"));
-        return;
-    }
-    QString error;
-    const WindowSnapshot loaded = loadedByTheCore(choice.path, &error);
-    const WindowSnapshot shown = WindowSnapshot::SavedPart(form_->data());
-    if (!error.isEmpty()) {
-        fail(QStringLiteral("the file just saved does not load: ") + error);
-        return;
-    }
-    if (loaded != shown) {
-        fail(QStringLiteral("the file just saved loads otherwise than the sheets are: ") +
-             WindowSnapshot::Difference(shown, loaded));
-        return;
-    }
-    if (!savedFiles_.contains(choice.path))
-        savedOrder_ << choice.path;
-    savedFiles_[choice.path] = shown;
-    tally(QStringLiteral("saves loaded back"));
-    reports_.removeAll(choice.path);
-    crafted_.removeAll(choice.path);
-    dataFile_ = choice.path;
-}
-
-void RandomWindowDriver::checkReport(const Choice &choice, bool errorShown, bool messageShown)
-{
-    const WindowSnapshot now = WindowSnapshot::Of(form_->data());
-    if (now != choice.before) {
-        fail(QStringLiteral("計算 changed the data: ") +
-             WindowSnapshot::Difference(choice.before, now));
-        return;
-    }
-    const bool onData = choice.answer == Answer::LinkToData;
-    if (onData) {
-        if (errorShown || !messageShown)
-            fail(QStringLiteral("a report on the data file was not refused with its message"));
-        else if (ReadFileBytes(choice.path) != choice.bytes)
-            fail(QStringLiteral("a report refused on the data file changed it"));
-        tally(QStringLiteral("reports on the data file refused"));
-        return;
-    }
-    const bool nowhere = choice.answer == Answer::Missing || choice.answer == Answer::Folder;
-    if (nowhere) {
-        if (!errorShown)
-            fail(QStringLiteral("a report into a missing folder or as a folder showed no error"));
-        return;
-    }
-    if (errorShown || messageShown) {
-        // A run that failed (the statistics of too few values) leaves the
-        // file as it was, and a new one not there.
-        const QByteArray bytes =
-            QFileInfo::exists(choice.path) ? ReadFileBytes(choice.path) : QByteArray("<missing>");
-        if (bytes != choice.bytes)
-            fail(QStringLiteral("a report that failed changed its file"));
-        checkStillSaved(choice.path, "a report that failed");
-        tally(QStringLiteral("reports failed"));
-        return;
-    }
-    if (QFileInfo(choice.path).size() == 0)
-        fail(QStringLiteral("the report is empty"));
-    tally(QStringLiteral("reports written"));
     // A completed run empties its values and leaves the focus on 終了.
     if (!form_->valuesX().empty() || !form_->valuesY().empty())
         fail(QStringLiteral("a completed 計算 kept its values"));
@@ -1238,11 +949,6 @@ void RandomWindowDriver::checkReport(const Choice &choice, bool errorShown, bool
         fail(QStringLiteral("a completed 計算 shows the status ") + form_->MsgLabel->text());
     if (QApplication::focusWidget() != form_->ExitButton)
         fail(QStringLiteral("a completed 計算 left the focus in ") + where());
-    if (!reports_.contains(choice.path))
-        reports_ << choice.path;
-    // A data file written over by a report is a data file no more.
-    savedFiles_.remove(choice.path);
-    savedOrder_.removeAll(choice.path);
 }
 
 void RandomWindowDriver::checkListing()
@@ -1344,7 +1050,7 @@ void RandomWindowDriver::checkBurst()
 
 void RandomWindowDriver::saveAndLoadThroughTheWindow()
 {
-    const QString path = freshPath("check");
+    const QString path = files_.FreshPath("check");
     forcedAnswer_ = path;
     form_->SaveButton->setFocus(Qt::TabFocusReason);
     QTest::keyClick(form_->SaveButton, Qt::Key_Space);

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "app/platform/Platform.h"
+#include "RandomChoice.h"
 #include "RandomTexts.h"
+#include "RunFiles.h"
 #include "WindowSnapshot.h"
 
 #include <QByteArrayList>
-#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPoint>
@@ -65,23 +66,9 @@ private:
     };
     static const WeightedAction Actions[];
 
-    // What a file dialog was answered with, and the data as it showed.
-    enum class Answer { Cancel, Saved, Crafted, Fresh, Missing, Folder, Report, Empty, LinkToData };
-    struct Choice
-    {
-        Platform::FileDialogKind kind;
-        Answer answer;
-        QString path;
-        WindowSnapshot before;
-        QByteArray bytes; // the file's, or "<missing>"
-    };
-
-    int below(int n) { return static_cast<int>(random_.bounded(n)); }
-    bool percent(int p) { return below(100) < p; }
-    template <typename T> T pickOne(const QList<T> &items)
-    {
-        return items[below(static_cast<int>(items.size()))];
-    }
+    int below(int n) { return Below(random_, n); }
+    bool percent(int p) { return Percent(random_, p); }
+    template <typename T> T pickOne(const QList<T> &items) { return PickOne(random_, items); }
 
     // The run's frame.
     void openWindow();
@@ -142,22 +129,12 @@ private:
 
     // The dialogs' answers and what the actions promise.
     std::optional<QString> answerFileDialog(Platform::FileDialogKind kind);
-    Choice chooseOpen();
-    Choice chooseSave();
-    Choice chooseReport();
-    QString freshPath(const char *stem);
-    QString craftedFile();
     void checkChoices();
-    void forgetWhatChoicesWrote();
-    void checkOpened(const Choice &choice, bool errorShown);
-    void checkSaved(const Choice &choice, bool errorShown);
-    void checkReport(const Choice &choice, bool errorShown, bool messageShown);
-    void checkStillSaved(const QString &path, const char *after);
+    void checkCompletedCalculation();
     void checkListing();
     void checkWindow();
     void checkSheet(const char *side, TStringGrid &grid);
     void checkBox(const QString &where, const QLineEdit &box, const QByteArray &held);
-    WindowSnapshot loadedByTheCore(const QString &path, QString *error);
 
     // The checks of a burst.
     void checkBurst();
@@ -170,6 +147,7 @@ private:
     bool trace_;
     QRandomGenerator random_;
     RandomTexts texts_;
+    RunFiles files_;
     std::unique_ptr<TForm1> form_;
     QAction *undoAction_ = nullptr;
     QAction *redoAction_ = nullptr;
@@ -190,17 +168,9 @@ private:
     qsizetype messagesBefore_ = 0;
     bool mayFail_ = false; // whether the action may end in the error box
     bool printedToRecorder_ = false;
-    QList<Choice> choices_;
+    QList<RunFiles::Choice> choices_;
     std::function<void()> afterAction_; // the action's own check
     std::optional<QString> forcedAnswer_;
     QTimer menuTimer_;
     QTimer printTimer_;
-
-    // The files of the run.
-    QHash<QString, WindowSnapshot> savedFiles_; // what each holds
-    QStringList savedOrder_;                    // the same, in the order made
-    QStringList reports_;
-    QStringList crafted_;
-    QString dataFile_; // last loaded or saved through the window
-    int files_ = 0;
 };

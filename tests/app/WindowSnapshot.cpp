@@ -52,12 +52,12 @@ WindowSnapshot WindowSnapshot::SavedPart(const SampleData &data)
 
 QByteArray WindowSnapshot::Digest() const
 {
-    // Two of Qt's 64-bit hashes under seeds of their own: quick over texts
-    // of millions of bytes, and 128 bits against a chance equality.
-    size_t hashes[2] = {0x9e3779b97f4a7c15u, 0xc2b2ae3d27d4eb4fu};
-    auto add = [&hashes](QByteArrayView text) {
-        for (size_t &hash : hashes)
-            hash = qHashMulti(hash, text.size(), qHash(text, hash));
+    // Qt's hash of bytes under the seed 0, the same in every process (any
+    // other seed is mixed with one of the process's own), quick over texts
+    // of millions of bytes, chained over the sizes and texts.
+    size_t hash = 0;
+    auto add = [&hash](QByteArrayView text) {
+        hash = qHashMulti(0, hash, text.size(), qHashBits(text.data(), size_t(text.size()), 0));
     };
     add(nameX_);
     add(nameY_);
@@ -67,7 +67,8 @@ QByteArray WindowSnapshot::Digest() const
         for (const QByteArray &cell : sheet->cells)
             add(cell);
     }
-    return QByteArray(reinterpret_cast<const char *>(hashes), sizeof hashes);
+    const quint64 value = hash;
+    return QByteArray(reinterpret_cast<const char *>(&value), sizeof value);
 }
 
 QString WindowSnapshot::sheetDifference(const char *side, const Sheet &expected,
