@@ -78,14 +78,16 @@ bool LongTextBox::IsStandIn(const QLineEdit &box)
     return guard && guard->standIn_;
 }
 
-void LongTextBox::Release(QLineEdit &box)
+void LongTextBox::Replace(QLineEdit &box, const QString &text)
 {
-    LongTextBox *guard = of(box);
-    if (!guard || !guard->standIn_)
-        return;
-    guard->standIn_ = false;
-    box.setReadOnly(false);
-    box.selectAll();
+    if (LongTextBox *guard = of(box); guard && guard->standIn_) {
+        guard->standIn_ = false;
+        box.setReadOnly(false);
+    }
+    // Set rather than typed, which also clears the box's own undo: undoing
+    // there would give back the start shown as the text.
+    box.setText(text);
+    emit box.textEdited(text);
 }
 
 bool LongTextBox::eventFilter(QObject *watched, QEvent *event)
@@ -93,16 +95,16 @@ bool LongTextBox::eventFilter(QObject *watched, QEvent *event)
     if (!standIn_ || watched != &box_ || event->type() != QEvent::KeyPress)
         return false;
     const auto &key = static_cast<const QKeyEvent &>(*event);
-    if (isTyping(key)) {
-        // A character the box would refuse leaves the text as it is.
-        QString typed = key.text();
-        int caret = static_cast<int>(typed.size());
-        if (box_.validator() && box_.validator()->validate(typed, caret) == QValidator::Invalid)
-            return true;
-    } else if (!isDeletion(key)) {
-        return false;
+    if (isDeletion(key)) {
+        Replace(box_, QString());
+        return true;
     }
-    // The key goes on to the box, which replaces the selected text.
-    Release(box_);
-    return false;
+    if (!isTyping(key))
+        return false;
+    // A character the box would refuse leaves the text as it is.
+    QString typed = key.text();
+    int caret = static_cast<int>(typed.size());
+    if (!box_.validator() || box_.validator()->validate(typed, caret) != QValidator::Invalid)
+        Replace(box_, typed);
+    return true;
 }

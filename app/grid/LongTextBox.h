@@ -12,8 +12,9 @@ class QLineEdit;
 // the box, to edit as usual. The box stands in for a longer one: it shows
 // ShownText of it, read-only, and whoever keeps the text keeps it whole;
 // the first key that would edit it (a character typed, Backspace, Delete)
-// replaces the whole text, as it replaces a selected text. Navigation and
-// selection work as in any read-only box.
+// replaces the whole text, as it replaces a selected text, and the box's own
+// undo never brings back the start it showed. Navigation and selection work
+// as in any read-only box.
 //   Show(box, "12.5")        → box u"12.5", editable
 //   Show(box, 200 MB of "1") → box 4000 × u"1" + u"…", read-only;
 //                              "5" typed → box u"5", editable, textEdited(u"5")
@@ -30,9 +31,9 @@ public:
     // in for it. Converts no more of the text than the box holds.
     static bool Shows(const QLineEdit &box, QByteArrayView cp932);
     static bool IsStandIn(const QLineEdit &box);
-    // Ends standing in: the box editable, what it shows all selected, so that
-    // what is typed or inserted next replaces the whole text.
-    static void Release(QLineEdit &box);
+    // Ends standing in: the box editable, holding text in place of the whole
+    // long text, as if the user had typed it (textEdited).
+    static void Replace(QLineEdit &box, const QString &text);
     // Whether a text of that many characters goes into a box to edit.
     static bool Editable(qsizetype length) { return length <= EditableLength; }
 

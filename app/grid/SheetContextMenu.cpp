@@ -3,11 +3,8 @@
 #include "app/grid/LongTextBox.h"
 #include "app/grid/TStringGrid.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QKeySequence>
 #include <QLineEdit>
-#include <QMimeData>
 
 namespace {
 
@@ -31,17 +28,13 @@ SheetContextMenu::SheetContextMenu(TStringGrid &grid, QLineEdit *typingBox) : QM
 {
     if (typingBox) {
         boxMenu_ = typingBox->createStandardContextMenu();
-        // A box standing in for a long text holds only its start, and is
-        // read-only until the text is replaced.
+        // A box standing in for a long text holds only its start; read-only,
+        // its menu has no paste.
         const bool standIn = LongTextBox::IsStandIn(*typingBox);
         for (QAction *action : boxMenu_->actions()) {
             if (isItem(*action, QKeySequence::Paste)) {
                 // The box's own paste would put every line into this one cell.
                 reroute(*action, grid, &TStringGrid::Paste);
-                if (standIn) {
-                    const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
-                    action->setEnabled(clipboard && clipboard->hasText());
-                }
                 paste_ = action;
             } else if (standIn && isItem(*action, QKeySequence::Copy)) {
                 reroute(*action, grid, &TStringGrid::CopyCell);

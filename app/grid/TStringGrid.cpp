@@ -454,25 +454,29 @@ void TStringGrid::PasteText(const QString &text)
 
 void TStringGrid::insertIntoBox(QLineEdit &box, const QString &line, const QByteArray &cp932Line)
 {
-    // The line goes in place of the selection, or at the caret; into a box
-    // standing in for a long text, in place of the whole text.
-    const bool standIn = LongTextBox::IsStandIn(box);
-    QString after;
-    if (!standIn) {
-        after = box.text();
-        const int start = box.hasSelectedText() ? box.selectionStart() : box.cursorPosition();
-        after.replace(start, box.selectedText().size(), line);
-    }
-    if (LongTextBox::Editable(standIn ? line.size() : after.size())) {
-        LongTextBox::Release(box);
-        box.insert(line);
+    // A text too long to edit in the box goes into the cell, and the box
+    // stands in for it; the visit reports the change as typing would.
+    const auto intoCell = [this](QByteArrayView text) {
+        const QModelIndex current = currentIndex();
+        if (current.isValid())
+            model_.SetValue(model_.sheetRow(current), text);
+    };
+    // Into a box standing in for a long text, in place of the whole text.
+    if (LongTextBox::IsStandIn(box)) {
+        if (LongTextBox::Editable(line.size()))
+            LongTextBox::Replace(box, line);
+        else
+            intoCell(cp932Line);
         return;
     }
-    // Too long to edit in the box: the cell takes it, and the box stands in
-    // for it; the visit reports the change as typing would.
-    const QModelIndex current = currentIndex();
-    if (current.isValid())
-        model_.SetValue(model_.sheetRow(current), standIn ? cp932Line : TypedTextToCp932(after));
+    // Otherwise in place of the selection, or at the caret.
+    QString after = box.text();
+    const int start = box.hasSelectedText() ? box.selectionStart() : box.cursorPosition();
+    after.replace(start, box.selectedText().size(), line);
+    if (LongTextBox::Editable(after.size()))
+        box.insert(line);
+    else
+        intoCell(TypedTextToCp932(after));
 }
 
 QString TStringGrid::ValuesText() const

@@ -58,16 +58,21 @@ bool TEdit::refusesPaste(const QString &pasted, bool replacingSelection)
     return false;
 }
 
-bool TEdit::pastesLongText(const QString &pasted, bool replacingSelection)
+bool TEdit::pastesHere(const QString &pasted, bool replacingSelection)
 {
     auto [after, caret] = textAfterPaste(pasted, replacingSelection);
-    if (LongTextBox::Editable(after.size()))
+    const bool standIn = LongTextBox::IsStandIn(*this);
+    if (!standIn && LongTextBox::Editable(after.size()))
         return false;
     // Its first line, as the validator keeps it.
     if (validator())
         validator()->validate(after, caret);
-    if (LongTextBox::Editable(after.size()))
-        return false;
+    if (LongTextBox::Editable(after.size())) {
+        if (!standIn)
+            return false;
+        LongTextBox::Replace(*this, after);
+        return true;
+    }
     // Too long to edit in the box, which stands in for it; whoever keeps the
     // name hears of it as of any edit.
     LongTextBox::Show(*this, TypedTextToCp932(after));
@@ -78,10 +83,8 @@ bool TEdit::pastesLongText(const QString &pasted, bool replacingSelection)
 void TEdit::PasteClipboard()
 {
     const QString pasted = QGuiApplication::clipboard()->text();
-    if (refusesPaste(pasted, true) || pastesLongText(pasted, true))
-        return;
-    LongTextBox::Release(*this);
-    paste();
+    if (!refusesPaste(pasted, true) && !pastesHere(pasted, true))
+        paste();
 }
 
 void TEdit::keyPressEvent(QKeyEvent *event)
@@ -115,11 +118,10 @@ void TEdit::mouseReleaseEvent(QMouseEvent *event)
     const QClipboard *clipboard = QGuiApplication::clipboard();
     if (event->button() == Qt::MiddleButton && clipboard->supportsSelection()) {
         const QString pasted = clipboard->text(QClipboard::Selection);
-        if (refusesPaste(pasted, false) || pastesLongText(pasted, false)) {
+        if (refusesPaste(pasted, false) || pastesHere(pasted, false)) {
             event->accept();
             return;
         }
-        LongTextBox::Release(*this);
     }
     QLineEdit::mouseReleaseEvent(event);
 }

@@ -48,9 +48,9 @@ private:
     Pasted textAfterPaste(const QString &pasted, bool replacingSelection) const;
     // True when that text is refused; the message has then been shown.
     bool refusesPaste(const QString &pasted, bool replacingSelection);
-    // True when that text is too long to edit in the box and has been taken
-    // as the name.
-    bool pastesLongText(const QString &pasted, bool replacingSelection);
+    // True when the paste is made here, not by QLineEdit: a text too long to
+    // edit in the box, or one in place of the long text it stands in for.
+    bool pastesHere(const QString &pasted, bool replacingSelection);
 
     Platform &platform_;
 };

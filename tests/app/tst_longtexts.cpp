@@ -2,6 +2,7 @@
 #include "WindowTestMain.h"
 
 #include "app/grid/LongTextBox.h"
+#include "app/grid/SheetContextMenu.h"
 #include "app/grid/TStringGrid.h"
 #include "app/window/TForm1.h"
 #include "tests/common/FileBytes.h"
@@ -9,6 +10,7 @@
 #include "textio/ShownText.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QClipboard>
 #include <QHelpEvent>
 #include <QLineEdit>
@@ -149,6 +151,8 @@ private slots:
         type(QStringLiteral("5"));
         QCOMPARE(form->data().sheetX.Value(1), QByteArrayView("5"));
         QCOMPARE(typingBox()->text(), QStringLiteral("5"));
+        // The box's own undo (its menu's 元に戻す) has no start to give back.
+        QVERIFY(!typingBox()->isUndoAvailable());
         key(Qt::Key_Escape);
         QVERIFY(form->data().sheetX.Value(1) == value);
         QVERIFY(typingBox()->isReadOnly());
@@ -197,6 +201,17 @@ private slots:
         QGuiApplication::clipboard()->clear();
         key(Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), line);
+        // So does the box's own menu's copy; its paste is the sheet's.
+        QGuiApplication::clipboard()->clear();
+        SheetContextMenu menu(*form->StringGridX, typingBox());
+        const QList<QAction *> items = menu.actions();
+        const auto copy = std::find_if(items.cbegin(), items.cend(), [](const QAction *item) {
+            return item->text().startsWith(QStringLiteral("&Copy"));
+        });
+        QVERIFY(copy != items.cend() && (*copy)->isEnabled());
+        (*copy)->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), line);
+        QCOMPARE(menu.pasteAction()->text(), QStringLiteral("貼り付け"));
         // Into a box standing in, a line of one character replaces it all.
         QGuiApplication::clipboard()->setText(QStringLiteral("8"));
         key(Qt::Key_V, Qt::ControlModifier);
@@ -216,7 +231,8 @@ private slots:
     }
 
     // A name too long to edit in its box: the box stands in for it, saving
-    // keeps it whole, typing replaces it, undoing brings it back.
+    // keeps it whole, typing replaces it, undoing brings it back, a paste
+    // that long is taken whole.
     void aLongNameIsKeptWhole()
     {
         const QByteArray name = Cp932("長").repeated(LongTextBox::EditableLength + 1);
@@ -231,7 +247,8 @@ private slots:
         typeText(form->EditYLabel, QStringLiteral("身"));
         QCOMPARE(form->data().nameY, Cp932("身"));
         QCOMPARE(form->EditYLabel->text(), QStringLiteral("身"));
-        form->AddXButton->setFocus();
+        // Ctrl+Z in the box: it has nothing of its own to undo, so the window
+        // undoes the edit.
         undo();
         QCOMPARE(form->data().nameY, name);
         QVERIFY(form->EditYLabel->isReadOnly());
