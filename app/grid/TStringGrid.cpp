@@ -63,6 +63,14 @@ TStringGrid::TStringGrid(SampleSheet &sheet, MessageBox &messages, NumberTest is
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     connect(&model_, &QAbstractItemModel::modelReset, this, &TStringGrid::showHeaderState);
     connect(&model_, &SheetTableModel::currentCellMoved, this, &TStringGrid::SyncFromSheet);
+    // Qt's view forgets that it is editing whenever rows go, even when the
+    // typing box sits above them and stays open; a box the view does not
+    // know as open would take typing that is no one's visit.
+    connect(&model_, &QAbstractItemModel::rowsRemoved, this, [this] {
+        const QLineEdit *box = delegate_->openEditor();
+        if (state() == NoState && box && !box->isHidden())
+            setState(EditingState);
+    });
     showHeaderState();
     SyncFromSheet();
 }

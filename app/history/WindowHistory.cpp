@@ -1,6 +1,7 @@
 #include "app/history/WindowHistory.h"
 
 #include "app/grid/TStringGrid.h"
+#include "app/grid/TypedText.h"
 #include "app/history/CellEditCommand.h"
 #include "app/history/EntryRowCommand.h"
 #include "app/history/LoadCommand.h"
@@ -88,8 +89,20 @@ WindowHistory::WindowHistory(QWidget &window, WindowParts parts, size_t byteBoun
         connect(grid, &TStringGrid::typingBoxOpened, this,
                 [this](QLineEdit *box) { box->installEventFilter(this); });
     }
-    for (NameVisit &visit : names_)
+    for (NameVisit &visit : names_) {
         visit.box->installEventFilter(this);
+        // Text dropped on a name box without the focus changes the name
+        // outside any visit: a step of its own, after the visits open.
+        connect(visit.box, &QLineEdit::textEdited, this, [this, &visit](const QString &text) {
+            if (visit.open || stepping_)
+                return;
+            step([this, &visit, &text] {
+                QByteArray before = std::exchange(*visit.name, TypedTextToCp932(text));
+                push(std::make_unique<NameEditCommand>(*visit.box, *visit.name, std::move(before),
+                                                       *visit.name));
+            });
+        });
+    }
 }
 
 template <typename Op> void WindowHistory::step(Op op)

@@ -19,10 +19,10 @@ class QWidget;
 class StackEntry;
 
 // The window's undo history, one step for each change of the user's data:
-// a visit of a typing box or of a name box that changed its text, a row
-// button that changed a sheet, a row that Return added with its first
-// text, a load, a paste, a sheet's digits made half-width. Ctrl+Z undoes
-// and Ctrl+Y or
+// a visit of a typing box or of a name box that changed its text, a text
+// dropped on a name box that has no focus, a row button that changed a
+// sheet, a row that Return added with its first text, a load, a paste, a
+// sheet's digits made half-width. Ctrl+Z undoes and Ctrl+Y or
 // Ctrl+Shift+Z redo wherever the focus is in the window, except that a name
 // box with something of its own to undo (redo) does that first; in a typing
 // box they are always the window's. A typing visit still open is made a

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -282,6 +283,98 @@ private slots:
         key(Qt::Key_Tab);
         undo();
         QCOMPARE(form->data().sheetX.Cells(1, 1), QByteArray("7"));
+    }
+
+    void typingAfterAStepThatTookRowsAwayIsAStep_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QStringList>("before");
+        QTest::newRow("undo of an insertion") << "insertion" << 1 << QStringList{"a", "b", "c"};
+        QTest::newRow("redo of a deletion") << "deletion" << 3 << QStringList{"a", "b"};
+        QTest::newRow("undo of a paste") << "paste" << 3 << QStringList{"a", "b", "c"};
+    }
+
+    // Rows taken away below an open typing box leave it open, and what is
+    // typed into it next undoes on its own.
+    void typingAfterAStepThatTookRowsAwayIsAStep()
+    {
+        QFETCH(QString, step);
+        QFETCH(int, selected);
+        QFETCH(QStringList, before);
+        focusButton(form->CalcButton);
+        typeSheet(form->StringGridX, form->AddXButton, {"a", "b", "c"});
+        selectRow(form->StringGridX, selected);
+        if (step == "paste") {
+            form->StringGridX->setFocus();
+            QGuiApplication::clipboard()->setText(QStringLiteral("p\nq\nr\n"));
+            key(Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QPushButton *button = step == "insertion" ? form->AddXButton : form->DelXButton;
+            focusButton(button);
+            key(Qt::Key_Space);
+        }
+        if (step == "deletion")
+            undo();
+        form->StringGridX->setFocus();
+        selectRow(form->StringGridX, 1);
+        QVERIFY(typingBox());
+        if (step == "deletion")
+            redo();
+        else
+            undo();
+        QCOMPARE(shownValues(form->data().sheetX), before);
+
+        // The step made its row the current one.
+        const int row = form->data().sheetX.CurrentCell().row;
+        type(QStringLiteral("5"));
+        key(Qt::Key_Tab);
+        QCOMPARE(form->data().sheetX.Cells(1, row), QByteArray("5"));
+        undo();
+        QCOMPARE(shownValues(form->data().sheetX), before);
+    }
+
+    void aTextDroppedOnANameBoxIsAStep_data()
+    {
+        QTest::addColumn<bool>("typing");
+        QTest::newRow("the focus on a button") << false;
+        QTest::newRow("the focus in a typing box") << true;
+    }
+
+    // Text dragged from another program onto a name box without the focus
+    // changes the name, which undoes on its own, after any typing before it.
+    void aTextDroppedOnANameBoxIsAStep()
+    {
+        QFETCH(bool, typing);
+        if (typing) {
+            form->StringGridX->setFocus();
+            type(QStringLiteral("5"));
+        } else {
+            focusButton(form->AddXButton);
+        }
+        QMimeData mime;
+        mime.setText(QStringLiteral("身長"));
+        const QPoint end(form->EditYLabel->width() - 2, 5);
+        QDragEnterEvent enter(end, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form->EditYLabel, &enter);
+        QDropEvent drop(end, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form->EditYLabel, &drop);
+        QCOMPARE(form->data().nameY, Cp932("Ｙ変数身長"));
+
+        undo();
+        QCOMPARE(form->EditYLabel->text(), QStringLiteral("Ｙ変数"));
+        QCOMPARE(form->data().nameY, Cp932("Ｙ変数"));
+        QCOMPARE(form->data().sheetX.Cells(1, 1), QByteArray(typing ? "5" : ""));
+        redo();
+        QCOMPARE(form->EditYLabel->text(), QStringLiteral("Ｙ変数身長"));
+        QCOMPARE(form->data().nameY, Cp932("Ｙ変数身長"));
+        undo();
+        if (typing) {
+            undo();
+            QCOMPARE(form->data().sheetX.Cells(1, 1), QByteArray());
+            QCOMPARE(form->data().nameY, Cp932("Ｙ変数"));
+        }
+        QVERIFY(!windowAction(Qt::CTRL | Qt::Key_Z)->isEnabled());
     }
 
     void rowButtonsUndoWithTheFocusOnAButton_data()
