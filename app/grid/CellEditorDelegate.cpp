@@ -35,6 +35,7 @@ QWidget *CellEditorDelegate::createEditor(QWidget *parent, const QStyleOptionVie
     editor->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoPredictiveText |
                                 Qt::ImhNoAutoUppercase);
     connect(editor, &QLineEdit::textEdited, this, &CellEditorDelegate::commitTyping);
+    LongTextBox::Guard(*editor);
     editor_ = editor;
     return editor;
 }

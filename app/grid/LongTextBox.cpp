@@ -3,8 +3,11 @@
 #include "textio/Cp932.h"
 #include "textio/ShownText.h"
 
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QValidator>
 
 #include <algorithm>
@@ -38,21 +41,26 @@ LongTextBox *LongTextBox::of(const QLineEdit &box)
     return box.findChild<LongTextBox *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+void LongTextBox::Guard(QLineEdit &box)
+{
+    if (!of(box))
+        new LongTextBox(box);
+}
+
 void LongTextBox::Show(QLineEdit &box, QByteArrayView cp932)
 {
     bool whole = true;
     const QString text = FromCp932Start(cp932, EditableLength, whole);
+    Guard(box);
     LongTextBox *guard = of(box);
     if (whole) {
-        if (guard && guard->standIn_) {
+        if (guard->standIn_) {
             guard->standIn_ = false;
             box.setReadOnly(false);
         }
         box.setText(text);
         return;
     }
-    if (!guard)
-        guard = new LongTextBox(box);
     guard->standIn_ = true;
     box.setReadOnly(true);
     box.setText(ShownText(cp932));
@@ -90,8 +98,24 @@ void LongTextBox::Replace(QLineEdit &box, const QString &text)
     emit box.textEdited(text);
 }
 
+bool LongTextBox::refusesInsertion(const QEvent &event) const
+{
+    qsizetype inserted = 0;
+    if (event.type() == QEvent::Drop) {
+        const QMimeData *data = static_cast<const QDropEvent &>(event).mimeData();
+        inserted = data && data->hasText() ? data->text().size() : 0;
+    } else if (event.type() == QEvent::InputMethod) {
+        inserted = static_cast<const QInputMethodEvent &>(event).commitString().size();
+    }
+    return inserted > 0 && !Editable(box_.text().size() + inserted);
+}
+
 bool LongTextBox::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == &box_ && refusesInsertion(*event)) {
+        event->ignore();
+        return true;
+    }
     if (!standIn_ || watched != &box_ || event->type() != QEvent::KeyPress)
         return false;
     const auto &key = static_cast<const QKeyEvent &>(*event);

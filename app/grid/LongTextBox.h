@@ -14,7 +14,10 @@ class QLineEdit;
 // the first key that would edit it (a character typed, Backspace, Delete)
 // replaces the whole text, as it replaces a selected text, and the box's own
 // undo never brings back the start it showed. Navigation and selection work
-// as in any read-only box.
+// as in any read-only box. A drop or an input method's commit that would
+// make the box's text longer than EditableLength is refused, as a paste of
+// such a length is not: laying it out would fail, and a paste (Ctrl+V)
+// keeps it whole.
 //   Show(box, "12.5")        → box u"12.5", editable
 //   Show(box, 200 MB of "1") → box 4000 × u"1" + u"…", read-only;
 //                              "5" typed → box u"5", editable, textEdited(u"5")
@@ -25,6 +28,8 @@ class LongTextBox : public QObject
 public:
     static constexpr qsizetype EditableLength = 100'000;
 
+    // Watches the box's keys, drops and input method from now on.
+    static void Guard(QLineEdit &box);
     // Puts the text into the box, or makes the box stand in for it.
     static void Show(QLineEdit &box, QByteArrayView cp932);
     // Whether the box shows that text already: as its own text, or standing
@@ -42,6 +47,7 @@ protected:
 
 private:
     explicit LongTextBox(QLineEdit &box);
+    bool refusesInsertion(const QEvent &event) const;
     static LongTextBox *of(const QLineEdit &box);
 
     QLineEdit &box_;

@@ -12,8 +12,11 @@
 #include <QAccessible>
 #include <QAction>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QHelpEvent>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QtGui/private/qguiapplication_p.h>
@@ -262,6 +265,55 @@ private slots:
         QCOMPARE(form->data().nameX, name);
         QVERIFY(form->EditXLabel->isReadOnly());
         QCOMPARE(form->EditXLabel->text(), shownStart(u'長'));
+    }
+
+    // A drop or an input method's commit too long to edit in a box is
+    // refused there (laying out 200 MB of it would crash the box); one that
+    // fits goes in as ever.
+    void aTooLongDropOrCommitIsRefused_data()
+    {
+        QTest::addColumn<bool>("inTypingBox");
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<qsizetype>("length");
+        QTest::addColumn<bool>("taken");
+        const qsizetype tooLong = 200'000'000;
+        QTest::newRow("a drop on a name box") << false << true << tooLong << false;
+        QTest::newRow("a commit in a name box") << false << false << tooLong << false;
+        QTest::newRow("a drop on a typing box") << true << true << tooLong << false;
+        QTest::newRow("a commit in a typing box") << true << false << tooLong << false;
+        QTest::newRow("a short commit") << true << false << qsizetype(3) << true;
+    }
+
+    void aTooLongDropOrCommitIsRefused()
+    {
+        QFETCH(bool, inTypingBox);
+        QFETCH(bool, drop);
+        QFETCH(qsizetype, length);
+        QFETCH(bool, taken);
+        QLineEdit *box = form->EditXLabel;
+        if (inTypingBox) {
+            enterX(1);
+            box = typingBox();
+            QVERIFY(box);
+        } else {
+            box->setFocus();
+        }
+        const QString before = box->text();
+        const QString text(length, u'1');
+        if (drop) {
+            QMimeData mime;
+            mime.setText(text);
+            const QPoint at = box->rect().center();
+            QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(box, &enter);
+            QDropEvent dropped(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(box, &dropped);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QApplication::sendEvent(box, &commit);
+        }
+        QCOMPARE(box->text().size(), taken ? before.size() + length : before.size());
     }
 };
 
