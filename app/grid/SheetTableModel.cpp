@@ -14,6 +14,24 @@
 SheetTableModel::SheetTableModel(SampleSheet &sheet, QObject *parent)
     : QAbstractTableModel(parent), sheet_(sheet)
 {
+    const auto forget = [this] { longFault_.reset(); };
+    connect(this, &QAbstractItemModel::dataChanged, this, forget);
+    connect(this, &QAbstractItemModel::rowsInserted, this, forget);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, forget);
+    connect(this, &QAbstractItemModel::modelReset, this, forget);
+    connect(this, &QAbstractItemModel::layoutChanged, this, forget);
+}
+
+std::optional<ValueTextFault> SheetTableModel::longFault(int row) const
+{
+    // Beyond what a cell shows of a text, reading it is what takes the time.
+    constexpr qsizetype Long = 4096;
+    const QByteArrayView text = sheet_.Value(row);
+    if (text.size() <= Long)
+        return FaultOfValueText(text, decimalMark_);
+    if (!longFault_ || longFault_->first != row)
+        longFault_.emplace(row, FaultOfValueText(text, decimalMark_));
+    return longFault_->second;
 }
 
 int SheetTableModel::rowCount(const QModelIndex &parent) const
@@ -43,6 +61,7 @@ void SheetTableModel::SetDecimalMark(char decimalMark)
     if (decimalMark == decimalMark_)
         return;
     decimalMark_ = decimalMark;
+    longFault_.reset();
     // One signal for all rows: views repaint the cells they show.
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, 0),
@@ -66,8 +85,7 @@ QVariant SheetTableModel::data(const QModelIndex &index, int role) const
         // and a sheet of one empty row (as at start-up) holds nothing typed
         // yet to be told about.
         const bool unmarked = row < 1 || (sheet_.RowCount() == 2 && sheet_.Value(1).isEmpty());
-        const std::optional<ValueTextFault> fault =
-            unmarked ? std::nullopt : FaultOfValueText(sheet_.Value(row), decimalMark_);
+        const std::optional<ValueTextFault> fault = unmarked ? std::nullopt : longFault(row);
         if (!fault)
             return {};
         if (role == Qt::BackgroundRole)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "analysis/ValueTextFault.h"
 #include "sheets/SampleSheet.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 // A sample sheet as a Qt table of its value cells. The fixed cells are the
@@ -94,5 +97,10 @@ private:
 
     SampleSheet &sheet_;
     char decimalMark_ = '.';
+    // The reason of the last long text judged (row, fault), for it alone
+    // takes long to read (seconds at 200 MB) and is drawn, hovered and
+    // announced over and over; forgotten at any change of the model.
+    std::optional<ValueTextFault> longFault(int row) const;
+    mutable std::optional<std::pair<int, std::optional<ValueTextFault>>> longFault_;
     bool changingRows_ = false;
 };

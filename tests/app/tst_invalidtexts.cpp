@@ -222,6 +222,25 @@ private slots:
         QVERIFY(near(cellColour(form->StringGridY, 1), tintedBase(base())));
     }
 
+    // A long text is judged once while it stays as it is; each change of the
+    // sheet judges it anew.
+    void aLongTextIsJudgedAnewWhenItChanges()
+    {
+        const QString zeros(5000, u'0');
+        typeSheet(form->StringGridX, form->AddXButton, {zeros + "1", "2"});
+        TStringGrid *grid = form->StringGridX;
+        QVERIFY(toolTipOf(grid, 1).isEmpty());
+        grid->model()->setData(grid->IndexOf(1), zeros + "x");
+        QVERIFY(!toolTipOf(grid, 1).isEmpty());
+        QVERIFY(!toolTipOf(grid, 1).isEmpty());
+        grid->model()->setData(grid->IndexOf(1), zeros + "1");
+        QVERIFY(toolTipOf(grid, 1).isEmpty());
+        // Another long row does not take the first one's reason.
+        typeSheet(grid, form->AddXButton, {zeros + "x", zeros + "2"});
+        QVERIFY(!toolTipOf(grid, 1).isEmpty());
+        QVERIFY(toolTipOf(grid, 2).isEmpty());
+    }
+
     // The marks judge by the decimal mark 計算 uses, and follow it when the
     // locale changes.
     void theMarksFollowTheDecimalMark()
