@@ -8,6 +8,7 @@
 #include "textio/LineFile.h"
 #include "textio/NumberForms.h"
 #include "textio/OrderedBlocks.h"
+#include "textio/ShortCopy.h"
 
 #include <QByteArray>
 
@@ -64,25 +65,6 @@ template <size_t Size> std::span<char, Size> roomAt(char *to)
     return std::span<char, Size>(to, Size);
 }
 
-// A text of up to 16 bytes by fixed-size moves, which the compiler inlines;
-// a call to memcpy for each costs more than its few bytes.
-char *copyShort(char *to, QByteArrayView text)
-{
-    const char *from = text.data();
-    const auto size = static_cast<size_t>(text.size());
-    if (size >= 8) {
-        std::memcpy(to, from, 8);
-        std::memcpy(to + size - 8, from + size - 8, 8);
-    } else if (size >= 4) {
-        std::memcpy(to, from, 4);
-        std::memcpy(to + size - 4, from + size - 4, 4);
-    } else {
-        for (size_t i = 0; i < size; ++i)
-            to[i] = from[i];
-    }
-    return to + size;
-}
-
 // One sample's data lines: its values and, when the values were just
 // collected from it, the sheet whose texts they were read from.
 struct Sample
@@ -106,11 +88,13 @@ qsizetype FormatDataLines(const Sample &sample, int32_t first, int32_t last, cha
         to += 4;
         const QByteArrayView typed =
             sample.sheet != nullptr ? sample.sheet->Value(i) : QByteArrayView();
-        if (sample.sheet != nullptr && TypedAsPrinted(typed, decimalMark))
-            to = copyShort(to, typed);
-        else
+        if (sample.sheet != nullptr && TypedAsPrinted(typed, decimalMark)) {
+            CopyShort(to, typed.data(), static_cast<size_t>(typed.size()));
+            to += typed.size();
+        } else {
             to += RealToGeneralChars(sample.values[static_cast<size_t>(i)], 9, 1, decimalMark,
                                      roomAt<RealTextCapacity>(to));
+        }
         std::memcpy(to, "\r\n", 2);
         to += 2;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "textio/BackgroundWriteback.h"
+#include "textio/ShortCopy.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -65,7 +66,7 @@ public:
         const qsizetype size = bytes.size();
         if (error_ != 0 || size > 16 || used_ + size > BufferSize)
             return writeLong(bytes);
-        copyShort(buffer_.get() + used_, bytes.data(), size);
+        CopyShort(buffer_.get() + used_, bytes.data(), static_cast<size_t>(size));
         used_ += size;
         return 0;
     }
@@ -82,21 +83,6 @@ private:
     // lockTarget: the file went away meanwhile; the name is a new file's.
     static constexpr int TargetGone = -100001;
 
-    // Up to 16 bytes with fixed-size moves, which the compiler inlines; a
-    // call to memcpy costs more than these few bytes.
-    static void copyShort(char *to, const char *from, qsizetype size)
-    {
-        if (size >= 8) {
-            std::memcpy(to, from, 8);
-            std::memcpy(to + size - 8, from + size - 8, 8);
-        } else if (size >= 4) {
-            std::memcpy(to, from, 4);
-            std::memcpy(to + size - 4, from + size - 4, 4);
-        } else {
-            for (qsizetype i = 0; i < size; ++i)
-                to[i] = from[i];
-        }
-    }
     int writeLong(QByteArrayView bytes);
     int openTarget(const QByteArray &path, Targets targets);
     int lockTarget(const QByteArray &target, struct stat &status);
