@@ -1,5 +1,6 @@
 #include "tests/app/ScriptedPlatform.h"
 #include "tests/app/WindowTestMain.h"
+#include "tests/common/KilledWriter.h"
 #include "tests/common/PipeUnblocker.h"
 #include "tests/common/WithoutPermissionOverride.h"
 
@@ -421,32 +422,9 @@ private slots:
         setMode(target, 0666);
         setMode(root() + "/locked", 0555);
 
-        int written[2];
-        QVERIFY(pipe(written) == 0);
-        const pid_t saver = fork();
-        QVERIFY(saver >= 0);
-        if (saver == 0) {
-            close(written[0]);
-            const WithoutPermissionOverride asPlainUser;
-            LineFile f;
-            AssignLineFile(f, target);
-            OpenForWriting(f);
-            // Well past the buffer, so the file holds new bytes when the kill comes.
-            for (int i = 0; i < 100000; ++i)
-                WriteLine(f, {"new line ", LineItem(i)});
-            const char ready = 'w';
-            if (write(written[1], &ready, 1) == 1)
-                pause();
-            _exit(1);
-        }
-        close(written[1]);
-        char ready = 0;
-        const bool wrote = read(written[0], &ready, 1) == 1;
-        close(written[0]);
-        kill(saver, SIGKILL);
-        int status = 0;
-        QCOMPARE(waitpid(saver, &status, 0), saver);
-        QVERIFY(wrote);
+        KilledWriter saver(target, true);
+        QVERIFY(saver.Wrote());
+        QVERIFY(saver.Kill());
 
         const QDir copies(stateDir->path() + "/ttest");
         const QStringList names = copies.entryList(QDir::Files);

@@ -1,3 +1,4 @@
+#include "tests/common/KilledWriter.h"
 #include "tests/common/PipeUnblocker.h"
 #include "tests/common/WithoutPermissionOverride.h"
 #include "textio/Cp932.h"
@@ -900,32 +901,10 @@ void TestLineFile::killedSaveLeavesNoTemporary()
     const QString target = at("data.txt");
     if (existing)
         putFile(target, "old\r\n");
-    int written[2];
-    QVERIFY(pipe(written) == 0);
-    const pid_t child = fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        close(written[0]);
-        LineFile f;
-        AssignLineFile(f, target);
-        OpenForWriting(f);
-        // Well past the buffer, so the file holds bytes when the kill comes.
-        for (int i = 0; i < 100000; ++i)
-            WriteLine(f, {"new line ", LineItem(i)});
-        const char ready = 'w';
-        if (write(written[1], &ready, 1) == 1)
-            pause();
-        _exit(1);
-    }
-    close(written[1]);
-    char ready = 0;
-    const bool wrote = read(written[0], &ready, 1) == 1;
-    close(written[0]);
-    kill(child, SIGKILL);
-    int status = 0;
-    QCOMPARE(waitpid(child, &status, 0), child);
-    QVERIFY(wrote);
-    QVERIFY(WIFSIGNALED(status));
+    KilledWriter writer(target, false);
+    QVERIFY(writer.Wrote());
+    const std::optional<int> status = writer.Kill();
+    QVERIFY(status && WIFSIGNALED(*status));
     QCOMPARE(entries(), existing ? QStringList{"data.txt"} : QStringList());
     if (existing)
         QCOMPARE(contents(target), QByteArray("old\r\n"));
@@ -959,34 +938,11 @@ void TestLineFile::killedRewriteLeavesANamedCopy()
         QVERIFY(link(QFile::encodeName(target).constData(),
                      QFile::encodeName(at("link.txt")).constData()) == 0);
     }
-    int written[2];
-    QVERIFY(pipe(written) == 0);
-    const pid_t child = fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        close(written[0]);
-        const WithoutPermissionOverride asPlainUser;
-        LineFile f;
-        AssignLineFile(f, target);
-        OpenForWriting(f);
-        // Well past the buffer, so the file holds new bytes when the kill comes.
-        for (int i = 0; i < 100000; ++i)
-            WriteLine(f, {"new line ", LineItem(i)});
-        const char ready = 'w';
-        if (write(written[1], &ready, 1) == 1)
-            pause();
-        _exit(1);
-    }
-    close(written[1]);
-    char ready = 0;
-    const bool wrote = read(written[0], &ready, 1) == 1;
-    close(written[0]);
+    KilledWriter writer(target, true);
+    QVERIFY(writer.Wrote());
     const QByteArrayList whileWriting = OldContentsCopy::LeftBehind(QFile::encodeName(target));
-    kill(child, SIGKILL);
-    int status = 0;
-    QCOMPARE(waitpid(child, &status, 0), child);
-    QVERIFY(wrote);
-    QVERIFY(WIFSIGNALED(status));
+    const std::optional<int> status = writer.Kill();
+    QVERIFY(status && WIFSIGNALED(*status));
     QCOMPARE(whileWriting, QByteArrayList());
 
     QVERIFY(contents(target) != old); // part of the new contents
