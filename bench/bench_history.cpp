@@ -10,6 +10,7 @@
 #include "app/history/WindowHistory.h"
 #include "app/platform/MessageBox.h"
 #include "app/platform/PhysicalMemory.h"
+#include "bench/SilentBox.h"
 #include "datafile/DataFile.h"
 #include "sheets/SampleData.h"
 #include "textio/LineFile.h"
@@ -26,12 +27,6 @@
 #include <cstdlib>
 
 namespace {
-
-class SilentBox : public MessageBox
-{
-public:
-    void ShowMessage(QByteArrayView) override {}
-};
 
 constexpr double MiB = 1 << 20;
 

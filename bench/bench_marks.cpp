@@ -10,6 +10,8 @@
 #include "app/grid/TStringGrid.h"
 #include "app/history/RowTextsCommand.h"
 #include "app/platform/MessageBox.h"
+#include "bench/BenchTiming.h"
+#include "bench/SilentBox.h"
 #include "sheets/HalfWidthDigits.h"
 #include "sheets/SampleSheet.h"
 #include "textio/Cp932.h"
@@ -27,27 +29,12 @@ namespace {
 
 constexpr int Repeats = 7;
 
-using Clock = std::chrono::steady_clock;
-
-template <typename Operation> double timeMs(Operation operation)
-{
-    const auto start = Clock::now();
-    operation();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 void print(const char *what, std::vector<double> ms)
 {
-    std::sort(ms.begin(), ms.end());
-    std::printf("%-34s median %8.3f ms   fastest %8.3f ms   slowest %8.3f ms\n", what,
-                ms[ms.size() / 2], ms.front(), ms.back());
+    const Timing t = Spread(std::move(ms));
+    std::printf("%-34s median %8.3f ms   fastest %8.3f ms   slowest %8.3f ms\n", what, t.median,
+                t.fastest, t.slowest);
 }
-
-class SilentBox : public MessageBox
-{
-public:
-    void ShowMessage(QByteArrayView) override {}
-};
 
 SampleSheet sheetOf(int rows)
 {
@@ -75,11 +62,11 @@ void timeTheGrid(int rows, const char *label)
     std::vector<double> top, bottom, keystroke;
     for (int i = 0; i < Repeats; ++i) {
         scroll.setValue(0);
-        top.push_back(timeMs([&] { grid.viewport()->repaint(); }));
+        top.push_back(TimeMs([&] { grid.viewport()->repaint(); }));
         scroll.setValue(scroll.maximum());
-        bottom.push_back(timeMs([&] { grid.viewport()->repaint(); }));
+        bottom.push_back(TimeMs([&] { grid.viewport()->repaint(); }));
         const QModelIndex cell = grid.indexAt(QPoint(4, 4));
-        keystroke.push_back(timeMs([&] {
+        keystroke.push_back(TimeMs([&] {
             grid.model()->setData(cell, i % 2 ? QStringLiteral("１") : QStringLiteral("1"));
             grid.viewport()->repaint();
         }));
@@ -107,11 +94,11 @@ int main(int argc, char *argv[])
     QUndoStack steps;
     std::vector<double> convert, undo;
     for (int i = 0; i < Repeats; ++i) {
-        convert.push_back(timeMs([&] {
+        convert.push_back(TimeMs([&] {
             steps.push(new RowTextsCommand(QStringLiteral("数字を半角に直す"), grid.sheetModel(),
                                            HalfWidthChanges(grid.sheet())));
         }));
-        undo.push_back(timeMs([&] { steps.undo(); }));
+        undo.push_back(TimeMs([&] { steps.undo(); }));
     }
     if (!HalfWidthChanges(sheet).rows.size())
         return 1;

@@ -11,6 +11,8 @@
 #include "app/grid/TStringGrid.h"
 #include "app/history/PasteCommand.h"
 #include "app/platform/MessageBox.h"
+#include "bench/BenchTiming.h"
+#include "bench/SilentBox.h"
 #include "sheets/PastedColumn.h"
 #include "sheets/SampleData.h"
 #include "sheets/SampleSheet.h"
@@ -31,27 +33,12 @@ namespace {
 constexpr int Lines = 1'000'000;
 constexpr int Repeats = 7;
 
-using Clock = std::chrono::steady_clock;
-
-template <typename Operation> double timeMs(Operation operation)
-{
-    const auto start = Clock::now();
-    operation();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 void print(const char *what, std::vector<double> ms)
 {
-    std::sort(ms.begin(), ms.end());
-    std::printf("%-22s median %.1f ms   fastest %.1f ms   slowest %.1f ms\n", what,
-                ms[ms.size() / 2], ms.front(), ms.back());
+    const Timing t = Spread(std::move(ms));
+    std::printf("%-22s median %.1f ms   fastest %.1f ms   slowest %.1f ms\n", what, t.median,
+                t.fastest, t.slowest);
 }
-
-class SilentBox : public MessageBox
-{
-public:
-    void ShowMessage(QByteArrayView) override {}
-};
 
 } // namespace
 
@@ -70,9 +57,9 @@ int main(int argc, char *argv[])
     std::vector<double> parse, fill, window;
     for (int i = 0; i < Repeats; ++i) {
         PastedColumn column;
-        parse.push_back(timeMs([&] { column = ParsePastedColumn(text); }));
+        parse.push_back(TimeMs([&] { column = ParsePastedColumn(text); }));
         SampleSheet sheet("   X  =");
-        fill.push_back(timeMs([&] { sheet.PasteValues(1, column.cells); }));
+        fill.push_back(TimeMs([&] { sheet.PasteValues(1, column.cells); }));
 
         SampleSheet shown("   X  =");
         SilentBox messages;
@@ -86,7 +73,7 @@ int main(int argc, char *argv[])
         grid.resize(169, 225);
         grid.show();
         QApplication::processEvents();
-        window.push_back(timeMs([&] {
+        window.push_back(TimeMs([&] {
             grid.PasteText(text);
             QApplication::processEvents();
         }));
@@ -107,13 +94,13 @@ int main(int argc, char *argv[])
     for (int i = 0; i < Repeats; ++i) {
         const SampleData shown;
         SampleData pasted;
-        blockPaste.push_back(timeMs([&] {
+        blockPaste.push_back(TimeMs([&] {
             const PastedColumn column = ParsePastedColumn(block);
             pasted = TwoColumns::FromFields(column.cells, column.seconds, isNumber).Applied(shown);
         }));
         SampleData read;
         blockFile.push_back(
-            timeMs([&] { read = TwoColumnText::Parse(csv, '.', isNumber).Applied(shown); }));
+            TimeMs([&] { read = TwoColumnText::Parse(csv, '.', isNumber).Applied(shown); }));
         if (pasted.sheetY.RowCount() != Lines + 1 || read.sheetY.RowCount() != Lines + 1)
             return 1;
     }

@@ -14,6 +14,7 @@
 #include "app/picture/PictureStyle.h"
 #include "app/picture/ResultsPicture.h"
 #include "app/results/ResultsRun.h"
+#include "bench/BenchTiming.h"
 #include "estimation/Estimates.h"
 #include "sheets/SampleSheet.h"
 #include "textio/Cp932.h"
@@ -33,20 +34,11 @@ namespace {
 
 constexpr int Repeats = 5;
 
-using Clock = std::chrono::steady_clock;
-
-template <typename Operation> double timeMs(Operation operation)
-{
-    const auto start = Clock::now();
-    operation();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 void print(const char *what, long n, std::vector<double> ms)
 {
-    std::sort(ms.begin(), ms.end());
+    const Timing t = Spread(std::move(ms));
     std::printf("%-34s n %-9ld median %8.2f ms   fastest %8.2f ms   slowest %8.2f ms\n", what, n,
-                ms[ms.size() / 2], ms.front(), ms.back());
+                t.median, t.fastest, t.slowest);
 }
 
 SampleValues normalValues(int32_t n, double mean, double sd, unsigned seed)
@@ -65,7 +57,7 @@ double drawOnce(const PictureData &data, const PictureStyle &style, qreal scale)
     QImage image(static_cast<int>(size.width() * scale), static_cast<int>(size.height() * scale),
                  QImage::Format_RGB32);
     image.setDevicePixelRatio(scale);
-    return timeMs([&] {
+    return TimeMs([&] {
         QPainter painter(&image);
         DrawResultsPicture(painter, QRectF(QPointF(0, 0), size), data, style);
     });
@@ -79,9 +71,9 @@ void drawingTimes(int32_t n, const PictureStyle &style)
     for (int i = 0; i < Repeats; ++i) {
         Estimates estimates;
         estimate.push_back(
-            timeMs([&] { estimates = Estimate(x, n, Cp932("Ｘ変数"), y, n, Cp932("Ｙ変数")); }));
+            TimeMs([&] { estimates = Estimate(x, n, Cp932("Ｘ変数"), y, n, Cp932("Ｙ変数")); }));
         PictureData data;
-        const double made = timeMs([&] { data = MakePictureData(estimates, x, y, '.'); });
+        const double made = TimeMs([&] { data = MakePictureData(estimates, x, y, '.'); });
         prepare.push_back(made);
         screen.push_back(drawOnce(data, style, 1));
         png.push_back(drawOnce(data, style, 2));
@@ -115,14 +107,14 @@ void updateTimes(int32_t n)
     std::vector<double> copy, run;
     for (int i = 0; i < Repeats; ++i) {
         std::shared_ptr<const SampleSheet> copied;
-        copy.push_back(timeMs([&] { copied = std::make_shared<const SampleSheet>(x); }));
+        copy.push_back(TimeMs([&] { copied = std::make_shared<const SampleSheet>(x); }));
         // One sheet changed: it is collected anew, the other brought along.
         ResultsRun::Side changed{copied, nullptr, std::nullopt, Cp932("Ｘ変数")};
         const ResultsRun::Outcome before =
             ResultsRun({std::make_shared<const SampleSheet>(y), nullptr, std::nullopt, {}},
                        {std::make_shared<const SampleSheet>(y), nullptr, std::nullopt, {}}, '.')();
         ResultsRun::Side kept{nullptr, before.y, std::nullopt, Cp932("Ｙ変数")};
-        run.push_back(timeMs([&] { ResultsRun(changed, kept, '.')(); }));
+        run.push_back(TimeMs([&] { ResultsRun(changed, kept, '.')(); }));
     }
     print("update: copy of the changed sheet", n, copy);
     print("update: run on the worker", n, run);

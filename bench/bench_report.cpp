@@ -10,6 +10,7 @@
 #include "analysis/CalculationRun.h"
 #include "analysis/ResultsReport.h"
 #include "analysis/Statistics.h"
+#include "bench/BenchTiming.h"
 #include "sheets/SampleData.h"
 #include "textio/LineFile.h"
 #include "textio/NumberForms.h"
@@ -27,8 +28,6 @@ constexpr int Runs = 7;
 const char *const ReportPath = "/tmp/bench_report.txt";
 const char *const LinesPath = "/tmp/bench_report_lines.txt";
 
-using Clock = std::chrono::steady_clock;
-
 // Texts like "51.2345", varied by a small linear congruential generator.
 SampleSheet sheetOf(const char *header, unsigned base)
 {
@@ -42,13 +41,6 @@ SampleSheet sheetOf(const char *header, unsigned base)
         sheet.SetValue(r, text);
     }
     return sheet;
-}
-
-template <typename Work> double timeMs(Work work)
-{
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 void writeReport(const SampleValues &valuesX, const SampleValues &valuesY)
@@ -117,21 +109,21 @@ int main()
         SampleValues valuesX, valuesY;
         std::optional<QByteArray> message;
         collection.ms.push_back(
-            timeMs([&] { message = CollectSamples(data, valuesX, valuesY, '.'); }));
+            TimeMs([&] { message = CollectSamples(data, valuesX, valuesY, '.'); }));
         // The benchmark's texts are numbers: a message means the run is broken.
         if (message) {
             std::fprintf(stderr, "unexpected message: %s\n", message->constData());
             return 1;
         }
         std::remove(ReportPath);
-        report.ms.push_back(timeMs([&] { writeReport(valuesX, valuesY); }));
+        report.ms.push_back(TimeMs([&] { writeReport(valuesX, valuesY); }));
         total.ms.push_back(collection.ms.back() + report.ms.back());
 
-        statistics.ms.push_back(timeMs([&] { keep += computeStatistics(valuesX, valuesY); }));
+        statistics.ms.push_back(TimeMs([&] { keep += computeStatistics(valuesX, valuesY); }));
         valueTexts.ms.push_back(
-            timeMs([&] { bytes += valueTextBytes(valuesX) + valueTextBytes(valuesY); }));
+            TimeMs([&] { bytes += valueTextBytes(valuesX) + valueTextBytes(valuesY); }));
         std::remove(LinesPath);
-        dataLines.ms.push_back(timeMs([&] { writeDataLines(2 * Observations); }));
+        dataLines.ms.push_back(TimeMs([&] { writeDataLines(2 * Observations); }));
     }
 
     std::printf("%d runs, %d + %d observations, report in %s (%lld value text bytes, %Lg)\n", Runs,

@@ -3,6 +3,7 @@
 // of each, the one insertion that grows the cell array, and the sheet's
 // memory per row.
 
+#include "bench/BenchTiming.h"
 #include "sheets/SampleSheet.h"
 
 #include <algorithm>
@@ -14,28 +15,6 @@ namespace {
 
 constexpr int Observations = 1'000'000;
 constexpr int Repeats = 50;
-
-using Clock = std::chrono::steady_clock;
-
-struct Timing
-{
-    double median;
-    double fastest;
-    double slowest;
-};
-
-Timing summarize(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.front(), ms.back()};
-}
-
-template <typename Operation> double timeMs(Operation operation)
-{
-    const auto start = Clock::now();
-    operation();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 void print(const char *what, const Timing &t)
 {
@@ -57,20 +36,20 @@ int main()
     sheet.SetCurrentCell(1, 1);
 
     // The first insertion also grows the cell array, once; timed apart.
-    const double growing = timeMs([&] { sheet.InsertRow(); });
+    const double growing = TimeMs([&] { sheet.InsertRow(); });
     sheet.DeleteRow();
 
     // Paired so the sheet keeps its size from one round to the next.
     std::vector<double> inserts;
     std::vector<double> deletes;
     for (int i = 0; i < Repeats; ++i) {
-        inserts.push_back(timeMs([&] { sheet.InsertRow(); }));
-        deletes.push_back(timeMs([&] { sheet.DeleteRow(); }));
+        inserts.push_back(TimeMs([&] { sheet.InsertRow(); }));
+        deletes.push_back(TimeMs([&] { sheet.DeleteRow(); }));
     }
 
     std::printf("%d observations, row 1 selected, %d rounds\n", Observations, Repeats);
-    print("InsertRow", summarize(inserts));
-    print("DeleteRow", summarize(deletes));
+    print("InsertRow", Spread(inserts));
+    print("DeleteRow", Spread(deletes));
     std::printf("first InsertRow, growing the cell array: %.3f ms\n", growing);
     const double bytes = 16.0 * sheet.RowCount() + static_cast<double>(sheet.HeapBytes());
     std::printf("memory    %.1f bytes per row (16 per cell + long texts)\n",
