@@ -1,63 +1,32 @@
 #include "textio/Cp932.h"
 
 #include "textio/SystemErrors.h"
+#include "textio/TextConverter.h"
 
 #include <QList>
 
-#include <cerrno>
-#include <iconv.h>
 #include <stdexcept>
 
 namespace {
 
-// One converter per direction and thread, reset before each use.
-class Converter
+// One converter per direction and thread; each run starts afresh.
+TextConverter &openConverter(TextConverter &converter)
 {
-public:
-    Converter(const char *to, const char *from) : cd_(iconv_open(to, from))
-    {
-        if (cd_ == reinterpret_cast<iconv_t>(-1))
-            throw std::runtime_error("iconv cannot convert between UTF-8 and CP932");
-    }
-    ~Converter() { iconv_close(cd_); }
-    Converter(const Converter &) = delete;
-    Converter &operator=(const Converter &) = delete;
-
-    enum class Stop { Done, Invalid, Incomplete };
-
-    // Converts as much of [in, in + inLeft) as it can, appending to out.
-    Stop run(const char *&in, size_t &inLeft, QByteArray &out)
-    {
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        char buffer[4096];
-        while (inLeft > 0) {
-            char *outPtr = buffer;
-            size_t outLeft = sizeof buffer;
-            const size_t rc = iconv(cd_, const_cast<char **>(&in), &inLeft, &outPtr, &outLeft);
-            out.append(buffer, outPtr - buffer);
-            if (rc != static_cast<size_t>(-1))
-                continue;
-            if (errno == E2BIG)
-                continue;
-            return errno == EINVAL ? Stop::Incomplete : Stop::Invalid;
-        }
-        return Stop::Done;
-    }
-
-private:
-    iconv_t cd_;
-};
-
-Converter &toCp932()
-{
-    thread_local Converter converter("CP932", "UTF-8");
+    if (!converter.IsOpen())
+        throw std::runtime_error("iconv cannot convert between UTF-8 and CP932");
     return converter;
 }
 
-Converter &fromCp932()
+TextConverter &toCp932()
 {
-    thread_local Converter converter("UTF-8", "CP932");
-    return converter;
+    thread_local TextConverter converter("CP932", "UTF-8");
+    return openConverter(converter);
+}
+
+TextConverter &fromCp932()
+{
+    thread_local TextConverter converter("UTF-8", "CP932");
+    return openConverter(converter);
 }
 
 char32_t firstCodePoint(const char *utf8, size_t length)
@@ -74,7 +43,7 @@ QByteArray utf8ToCp932(const char *in, size_t length)
 {
     QByteArray out;
     out.reserve(static_cast<qsizetype>(length));
-    if (toCp932().run(in, length, out) != Converter::Stop::Done)
+    if (toCp932().Run(in, length, out) != TextConverter::Stop::Done)
         throw EEncodingError(firstCodePoint(in, length));
     return out;
 }
@@ -104,13 +73,8 @@ QString FromCp932(QByteArrayView bytes)
 {
     QByteArray utf8;
     utf8.reserve(bytes.size() * 3 / 2);
-    const char *in = bytes.data();
-    size_t left = static_cast<size_t>(bytes.size());
-    while (fromCp932().run(in, left, utf8) != Converter::Stop::Done) {
-        utf8.append("\xEF\xBF\xBD"); // U+FFFD for the byte that starts no character
-        ++in;
-        --left;
-    }
+    // U+FFFD for each byte that starts no character.
+    fromCp932().RunReplacing(bytes, "\xEF\xBF\xBD", TextConverter::OneByte, utf8);
     return QString::fromUtf8(utf8);
 }
 
@@ -119,7 +83,7 @@ bool IsValidCp932(QByteArrayView bytes)
     QByteArray ignored;
     const char *in = bytes.data();
     size_t left = static_cast<size_t>(bytes.size());
-    return fromCp932().run(in, left, ignored) == Converter::Stop::Done;
+    return fromCp932().Run(in, left, ignored) == TextConverter::Stop::Done;
 }
 
 QByteArray Cp932(const char *utf8)

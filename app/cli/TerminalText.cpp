@@ -1,13 +1,12 @@
 #include "app/cli/TerminalText.h"
 
 #include "textio/Cp932.h"
+#include "textio/TextConverter.h"
 #include "textio/WriteAll.h"
 
 #include <QString>
 
-#include <cerrno>
 #include <cstdlib>
-#include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
 
@@ -33,41 +32,30 @@ QByteArray ToTerminalText(QStringView text, const QByteArray &codeset)
     return Utf8ToTerminalText(text.toUtf8(), codeset);
 }
 
+namespace {
+
+// The bytes of the UTF-8 character at in, 0 when none starts there.
+size_t utf8CharacterLength(const char *in, size_t inLeft)
+{
+    const QString rest = QString::fromUtf8(in, static_cast<qsizetype>(inLeft));
+    if (rest.isEmpty())
+        return 0;
+    return static_cast<size_t>(
+        QStringView(rest).left(rest.at(0).isHighSurrogate() ? 2 : 1).toUtf8().size());
+}
+
+} // namespace
+
 QByteArray Utf8ToTerminalText(const QByteArray &utf8, const QByteArray &codeset)
 {
     if (codeset.compare("UTF-8", Qt::CaseInsensitive) == 0)
         return utf8;
-    const iconv_t cd = iconv_open((codeset + "//TRANSLIT").constData(), "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    TextConverter converter((codeset + "//TRANSLIT").constData(), "UTF-8");
+    if (!converter.IsOpen())
         return utf8;
+    // A character even transliteration cannot give shows as "?".
     QByteArray out;
-    const char *in = utf8.constData();
-    size_t inLeft = static_cast<size_t>(utf8.size());
-    char buffer[1024];
-    while (inLeft > 0) {
-        char *outPtr = buffer;
-        size_t outLeft = sizeof buffer;
-        const size_t rc = iconv(cd, const_cast<char **>(&in), &inLeft, &outPtr, &outLeft);
-        out.append(buffer, outPtr - buffer);
-        if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
-            // A character even transliteration cannot give: show it as "?".
-            out.append('?');
-            const QString rest = QString::fromUtf8(in, static_cast<qsizetype>(inLeft));
-            const qsizetype skip =
-                rest.isEmpty()
-                    ? 0
-                    : QStringView(rest).left(rest.at(0).isHighSurrogate() ? 2 : 1).toUtf8().size();
-            if (skip == 0 || static_cast<size_t>(skip) > inLeft)
-                break;
-            in += skip;
-            inLeft -= static_cast<size_t>(skip);
-        }
-    }
-    char *outPtr = buffer;
-    size_t outLeft = sizeof buffer;
-    iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
-    out.append(buffer, outPtr - buffer);
-    iconv_close(cd);
+    converter.RunReplacing(utf8, "?", utf8CharacterLength, out);
     return out;
 }
 
