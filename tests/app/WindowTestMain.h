@@ -60,6 +60,7 @@ inline void typeName(QLineEdit *edit, const QString &name)
 
 #include "app/window/TForm1.h"
 #include "ScriptedPlatform.h"
+#include "tests/common/FileBytes.h"
 #include "tests/common/SheetValues.h"
 #include "textio/Cp932.h"
 
@@ -101,6 +102,14 @@ protected:
     std::unique_ptr<TForm1> form;
 
     QString path(const char *name) const { return dir->filePath(QString::fromUtf8(name)); }
+
+    // The sheets as 保存 writes them, into out.dat of the scratch folder.
+    QByteArray savedFile()
+    {
+        platform->answerFileDialog(path("out.dat"));
+        form->SaveButton->click();
+        return ReadFileBytes(path("out.dat"));
+    }
 
     static void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {

@@ -91,13 +91,6 @@ class TstLongTexts : public WindowTestCase
         QCOMPARE(platform->errors, QStringList());
     }
 
-    QByteArray savedFile()
-    {
-        platform->answerFileDialog(path("out.dat"));
-        form->SaveButton->click();
-        return ReadFileBytes(path("out.dat"));
-    }
-
 private slots:
     void init()
     {

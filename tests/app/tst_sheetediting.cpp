@@ -80,13 +80,6 @@ class TstSheetEditing : public WindowTestCase
     // How the row that Return added is left.
     enum class Leave { Up, ClickAbove, OtherSheet, Escape };
 
-    QByteArray savedFile()
-    {
-        platform->answerFileDialog(path("out.dat"));
-        form->SaveButton->click();
-        return ReadFileBytes(path("out.dat"));
-    }
-
 private slots:
     void init()
     {
