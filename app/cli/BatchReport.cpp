@@ -2,6 +2,7 @@
 
 #include "analysis/CalculationRun.h"
 #include "analysis/ReportOnDataFile.h"
+#include "app/cli/BatchFailureLine.h"
 #include "app/cli/CollectedDataFile.h"
 #include "textio/Cp932.h"
 #include "textio/ErrorBoxText.h"
@@ -21,7 +22,7 @@ BatchReport::BatchReport(QString dataFile, QString reportFile, char decimalMark)
 
 bool BatchReport::fail(const QString &file, const QString &text)
 {
-    failureLine_ = QStringLiteral("ttest: ") + file + QStringLiteral(": ") + text;
+    failureLine_ = BatchFailureLine(file, text);
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "app/cli/BatchSummary.h"
 
+#include "app/cli/BatchFailureLine.h"
 #include "app/cli/CollectedDataFile.h"
 #include "app/cli/SummaryJson.h"
 #include "app/cli/SummaryText.h"
@@ -19,7 +20,7 @@ BatchSummary::BatchSummary(QString dataFile, char decimalMark, long double confi
 
 bool BatchSummary::fail(const QString &text)
 {
-    failureLine_ = QStringLiteral("ttest: ") + dataFile_ + QStringLiteral(": ") + text;
+    failureLine_ = BatchFailureLine(dataFile_, text);
     return false;
 }
 

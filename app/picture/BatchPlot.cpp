@@ -1,6 +1,7 @@
 #include "app/picture/BatchPlot.h"
 
 #include "analysis/ReportOnDataFile.h"
+#include "app/cli/BatchFailureLine.h"
 #include "app/cli/CollectedDataFile.h"
 #include "app/picture/PictureData.h"
 #include "estimation/Estimates.h"
@@ -18,7 +19,7 @@ BatchPlot::BatchPlot(QString dataFile, QString plotFile, PictureFormat format, c
 
 bool BatchPlot::fail(const QString &file, const QString &text)
 {
-    failureLine_ = QStringLiteral("ttest: ") + file + QStringLiteral(": ") + text;
+    failureLine_ = BatchFailureLine(file, text);
     return false;
 }
 
