@@ -3,12 +3,12 @@
 #include "analysis/Statistics.h"
 #include "analysis/TypedAsPrinted.h"
 #include "sheets/SampleData.h"
-#include "textio/BackgroundWork.h"
 #include "textio/Cp932.h"
 #include "textio/LineFile.h"
 #include "textio/NumberForms.h"
-#include "textio/OrderedBlocks.h"
 #include "textio/ShortCopy.h"
+#include "threads/BackgroundWork.h"
+#include "threads/OrderedBlocks.h"
 
 #include <QByteArray>
 

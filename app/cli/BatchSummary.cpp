@@ -5,7 +5,7 @@
 #include "app/cli/SummaryJson.h"
 #include "app/cli/SummaryText.h"
 #include "app/cli/TerminalText.h"
-#include "estimation/Estimates.h"
+#include "estimation/Estimate.h"
 #include "textio/ErrorBoxText.h"
 
 #include <exception>
@@ -36,12 +36,14 @@ bool BatchSummary::Run()
         const auto nx = static_cast<int32_t>(collected.valuesX.size() - 1);
         const auto ny = static_cast<int32_t>(collected.valuesY.size() - 1);
         const Estimates estimates =
-            Estimate(collected.valuesX, nx, collected.data.nameX, collected.valuesY, ny,
-                     collected.data.nameY, confidence_);
+            Estimate(collected.valuesX, nx, collected.valuesY, ny, confidence_);
+        const QByteArray &nameX = collected.data.nameX;
+        const QByteArray &nameY = collected.data.nameY;
         if (format_ == SummaryFormat::Json)
-            output_ = SummaryJson(estimates);
+            output_ = SummaryJson(estimates, nameX, nameY);
         else
-            output_ = Utf8ToTerminalText(SummaryText(estimates, decimalMark_), terminalCodeset_);
+            output_ = Utf8ToTerminalText(SummaryText(estimates, nameX, nameY, decimalMark_),
+                                         terminalCodeset_);
         return true;
     } catch (const std::exception &failure) {
         return fail(ErrorBoxUnicodeText(failure));

@@ -4,7 +4,7 @@
 #include "app/cli/BatchFailureLine.h"
 #include "app/cli/CollectedDataFile.h"
 #include "app/picture/PictureData.h"
-#include "estimation/Estimates.h"
+#include "estimation/Estimate.h"
 #include "textio/Cp932.h"
 #include "textio/ErrorBoxText.h"
 #include "textio/FileIdentity.h"
@@ -35,9 +35,10 @@ bool BatchPlot::Run()
         const SampleValues &x = collected.valuesX;
         const SampleValues &y = collected.valuesY;
         const Estimates estimates =
-            Estimate(x, static_cast<int32_t>(x.size()) - 1, collected.data.nameX, y,
-                     static_cast<int32_t>(y.size()) - 1, collected.data.nameY);
-        WritePictureFile(plotFile_, format_, MakePictureData(estimates, x, y, decimalMark_),
+            Estimate(x, static_cast<int32_t>(x.size()) - 1, y, static_cast<int32_t>(y.size()) - 1);
+        WritePictureFile(plotFile_, format_,
+                         MakePictureData(estimates, collected.data.nameX, collected.data.nameY, x,
+                                         y, decimalMark_),
                          PictureStyle::Light(font_), DefaultPictureSize);
         return true;
     } catch (const EInOutError &failure) {
