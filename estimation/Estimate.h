@@ -10,5 +10,5 @@
 // data; a figure it cannot give is empty.
 //   X {1, 2, 3}, Y {2, 4, 6}, C 0.95 → student.t ≈ −1.549, student.df 4,
 //                                      x.mean 2, y.median 4
-Estimates Estimate(const ExtendedArray &valuesX, int32_t nx, const ExtendedArray &valuesY, int32_t ny,
-                   long double confidence = 0.95L);
+Estimates Estimate(const ExtendedArray &valuesX, int32_t nx, const ExtendedArray &valuesY,
+                   int32_t ny, long double confidence = 0.95L);
