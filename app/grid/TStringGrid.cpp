@@ -12,6 +12,7 @@
 #include "textio/Cp932.h"
 #include "textio/SystemErrors.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -214,14 +215,25 @@ void TStringGrid::AddEntryRow()
     // The current cell moves to the new row, and the typing box with it.
     model_.InsertValueAt(row, {}, {1, row});
     entryRow_ = row;
+    entryRowGoneFor_ = nullptr;
 }
 
-void TStringGrid::DropEmptyEntryRow()
+void TStringGrid::DropEmptyEntryRow(const QObject *pressed)
 {
     if (!entryRow_ || !model_.sheet().Value(*entryRow_).isEmpty())
         return;
     const int row = *std::exchange(entryRow_, std::nullopt);
+    if (model_.sheet().CurrentCell().row == row)
+        entryRowGoneFor_ = pressed ? pressed : QApplication::focusWidget();
     model_.EraseValueAt(row, model_.sheet().CurrentCell());
+}
+
+bool TStringGrid::EntryRowGoesFor(const QObject *pressed) const
+{
+    if (entryRowGoneFor_ && entryRowGoneFor_ == pressed)
+        return true;
+    return entryRow_ && model_.sheet().CurrentCell().row == *entryRow_ &&
+           model_.sheet().Value(*entryRow_).isEmpty();
 }
 
 void TStringGrid::AddMenuAction(QAction *action)
@@ -441,7 +453,7 @@ void TStringGrid::PasteText(const QString &text, PasteMode mode)
     if (column.cells.empty())
         return;
     if (column.hasTabs()) {
-        pasteSheets(column);
+        pasteSheets(column, text);
         return;
     }
     const bool replacing = mode == PasteMode::Replace;
@@ -477,14 +489,19 @@ void TStringGrid::PasteText(const QString &text, PasteMode mode)
     showPasted();
 }
 
-void TStringGrid::pasteSheets(const PastedColumn &column)
+void TStringGrid::pasteSheets(PastedColumn &column, const QString &text)
 {
-    TwoColumns columns = TwoColumns::FromFields(column.cells, column.seconds, isNumber_);
-    if (!changedBy([&] { emit sheetsPasteRequested(columns); }))
+    // The column kept only two fields of a line; a wider block is read anew.
+    TextTable table;
+    if (column.moreColumns) {
+        table = ParsePastedTable(text);
+    } else {
+        column.seconds.resize(column.cells.size());
+        table.columns = {std::move(column.cells), std::move(column.seconds)};
+    }
+    if (!changedBy([&] { emit sheetsPasteRequested(table); }))
         return;
     showPasted();
-    if (column.moreColumns)
-        messages_.ShowMessage(Cp932("貼り付けたのは最初の2列だけです。"));
 }
 
 void TStringGrid::showPasted()
