@@ -45,6 +45,10 @@ const std::vector<WindowKey> &WindowKeys()
          "やり直し",
          false},
         {WindowCommand::Results, {Qt::CTRL | Qt::Key_R}, "結果とグラフ（別のウィンドウ）", false},
+        {WindowCommand::NextInvalid,
+         {QKeyCombination(Qt::Key_F8)},
+         "次の無効な値（薄い赤のセル）へ",
+         false},
         {WindowCommand::Help, {QKeyCombination(Qt::Key_F1)}, "この説明", false},
     };
     return keys;

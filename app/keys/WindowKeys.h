@@ -10,7 +10,19 @@
 class QKeyEvent;
 
 // What a key of the main window does, wherever the focus is in it.
-enum class WindowCommand { Save, Load, Print, Calculate, Add, Delete, Undo, Redo, Results, Help };
+enum class WindowCommand {
+    Save,
+    Load,
+    Print,
+    Calculate,
+    Add,
+    Delete,
+    Undo,
+    Redo,
+    Results,
+    NextInvalid,
+    Help
+};
 
 // One key of the main window: its combinations (the first is the one a
 // menu shows beside its item), the F1 guide's words for it (UTF-8), and
