@@ -64,8 +64,7 @@ void TestTextToReal::accepted_data()
     QTest::newRow("19 significant digits after zeros")
         << QByteArray("0009999999999999999999") << '.' << Extended(9999999999999999999ULL);
     QTest::newRow("27 fraction digits")
-        << QByteArray("-0.000000000000000000000512302") << '.'
-        << -(512302 * nearestPower("-27"));
+        << QByteArray("-0.000000000000000000000512302") << '.' << -(512302 * nearestPower("-27"));
     QTest::newRow("28 fraction digits")
         << QByteArray("0.0000000000000000000000512302") << '.' << 512302 * nearestPower("-28");
     QTest::newRow("fraction digits and exponent as one power")

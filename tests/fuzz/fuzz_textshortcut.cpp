@@ -37,8 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArrayView text(reinterpret_cast<const char *>(data) + 1,
                               static_cast<qsizetype>(size - 1));
     const std::optional<Extended> quick = readWith([&] { return TextToReal(text, mark); });
-    const std::optional<Extended> full =
-        readWith([&] { return TextToRealByFullRule(text, mark); });
+    const std::optional<Extended> full = readWith([&] { return TextToRealByFullRule(text, mark); });
     bool same = quick.has_value() == full.has_value();
     if (same && quick)
         same = std::memcmp(&*quick, &*full, 10) == 0;
