@@ -4,8 +4,8 @@
 #include "textio/IoCodeOfErrno.h"
 #include "textio/OldContentsCopy.h"
 #include "textio/SystemErrors.h"
-#include "textio/WorkerPool.h"
 #include "textio/WriteAll.h"
+#include "threads/WorkerPool.h"
 
 #include <QRandomGenerator>
 
