@@ -115,8 +115,8 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
     const bool wide = parser.isSet(x) || parser.isSet(y);
     const bool grouped = parser.isSet(group) || parser.isSet(value) || parser.isSet(levels);
     if (wide || grouped) {
-        const bool batch = command.action_ == Action::Report || command.action_ == Action::Summary ||
-                           command.action_ == Action::Plot;
+        const bool batch = command.action_ == Action::Report ||
+                           command.action_ == Action::Summary || command.action_ == Action::Plot;
         const bool pairs = wide ? columns.x.size() && columns.y.size() && !grouped
                                 : columns.group.size() && columns.value.size();
         const bool levelPair = !parser.isSet(levels) || columns.levels.size() == 2;

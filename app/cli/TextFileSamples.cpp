@@ -37,8 +37,7 @@ std::optional<int> columnOf(const TextTable &table, bool header, const QString &
 } // namespace
 
 std::optional<QString> LoadTextFileSamples(const QString &fileName, char decimalMark,
-                                           const ColumnOptions &options,
-                                           DataFileSamples &samples)
+                                           const ColumnOptions &options, DataFileSamples &samples)
 {
     LineFile file;
     AssignLineFile(file, fileName);
@@ -58,8 +57,7 @@ std::optional<QString> LoadTextFileSamples(const QString &fileName, char decimal
         const std::optional<int> a = columnOf(table, choice.header, first);
         const std::optional<int> b = columnOf(table, choice.header, second);
         if (!a || !b || *a == *b)
-            return QStringLiteral("列 %1 がありません。")
-                       .arg(!a ? first : second) +
+            return QStringLiteral("列 %1 がありません。").arg(!a ? first : second) +
                    columnList(table, choice.header);
         choice.layout = grouping ? ColumnChoice::Layout::Long : ColumnChoice::Layout::Wide;
         (grouping ? choice.group : choice.x) = *a;
@@ -70,9 +68,8 @@ std::optional<QString> LoadTextFileSamples(const QString &fileName, char decimal
             QStringList found;
             for (const QByteArray &level : levels)
                 found << FromCp932(level);
-            const QStringList wanted = options.levels.isEmpty() && levels.size() == 2
-                                           ? found
-                                           : options.levels;
+            const QStringList wanted =
+                options.levels.isEmpty() && levels.size() == 2 ? found : options.levels;
             if (wanted.size() != 2 || wanted[0] == wanted[1] || !found.contains(wanted[0]) ||
                 !found.contains(wanted[1]))
                 return QStringLiteral("X と Y の群を --levels 群,群 で選んでください。群: ") +

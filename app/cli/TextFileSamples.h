@@ -32,5 +32,4 @@ struct ColumnOptions
 //     3 値。--x 列 --y 列 か --group 列 --value 列 [--levels 群,群] で選んでください"
 //   the same, --group 群 --value 3 → nameX A, valuesX the values of A …
 std::optional<QString> LoadTextFileSamples(const QString &fileName, char decimalMark,
-                                           const ColumnOptions &options,
-                                           DataFileSamples &samples);
+                                           const ColumnOptions &options, DataFileSamples &samples);

@@ -78,7 +78,8 @@ private slots:
         QTest::addColumn<double>("meanY");
         QTest::addColumn<double>("t");
         QTest::addColumn<QString>("status");
-        const QString header = QStringLiteral("1 行目を見出しとして読みました（Ctrl+Z で元に戻せます）");
+        const QString header =
+            QStringLiteral("1 行目を見出しとして読みました（Ctrl+Z で元に戻せます）");
         QTest::newRow("ID, group, reaction time")
             << exportFile("reaction-times.csv") << true
             << QStringList{"--group", "群", "--value", "反応時間"} << "1組"
@@ -135,7 +136,8 @@ private slots:
         const PooledStatistics pooled = ComputePooled(basic, nx, ny);
         QVERIFY(closeTo(double(basic.meanX), meanX));
         QVERIFY(closeTo(double(basic.meanY), meanY));
-        QVERIFY2(closeTo(double(pooled.t), t), qPrintable(QString::number(double(pooled.t), 'g', 17)));
+        QVERIFY2(closeTo(double(pooled.t), t),
+                 qPrintable(QString::number(double(pooled.t), 'g', 17)));
         QCOMPARE(pooled.df, nx + ny - 2);
 
         // The program itself, as a script runs it.
@@ -168,8 +170,8 @@ private slots:
         QTest::newRow("groups not there")
             << QStringList{"--summary", rt, "--group", "群", "--value", "3", "--levels", "A,B"} << 1
             << "ttest: " + rt + ": X と Y の群を --levels 群,群 で選んでください。群: 1組, 2組\n";
-        QTest::newRow("--x without --y") << QStringList{"--summary", rt, "--x", "3"} << 2
-                                         << QString();
+        QTest::newRow("--x without --y")
+            << QStringList{"--summary", rt, "--x", "3"} << 2 << QString();
         QTest::newRow("a data file has no columns to choose")
             << QStringList{"--summary", "a.dat", "--x", "1", "--y", "2"} << 2 << QString();
         QTest::newRow("one layout")

@@ -126,7 +126,7 @@ private slots:
         QFETCH(QByteArray, nameY);
         TextTable table;
         table.columns = {fieldsOf(first), fieldsOf(second)};
-        table.columns[1].resize(first.size());
+        table.columns[1].resize(table.columns[0].size());
         const TwoColumns columns = ColumnLayout::Proposed(table, isNumber);
         QCOMPARE(listOf(columns.x), x);
         QCOMPARE(listOf(columns.y), y);
