@@ -51,6 +51,7 @@ int runReport(const CommandLine &command, int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     BatchReport report(command.dataFile(), command.reportFile(), ReadDecimalMark());
+    report.SetColumns(command.columns());
     if (report.Run())
         exitWithoutTeardown(Success);
     WriteTerminalLine(STDERR_FILENO, report.failureLine());
@@ -63,6 +64,7 @@ int runSummary(const CommandLine &command, int argc, char *argv[])
     QCoreApplication application(argc, argv);
     BatchSummary summary(command.dataFile(), ReadDecimalMark(), command.confidence(),
                          command.summaryFormat(), TerminalCodeset());
+    summary.SetColumns(command.columns());
     if (!summary.Run()) {
         WriteTerminalLine(STDERR_FILENO, summary.failureLine());
         exitWithoutTeardown(Failure);
@@ -98,6 +100,7 @@ int runPlot(const CommandLine &command, int argc, char *argv[])
     InstallFontSubstitutes();
     BatchPlot plot(command.dataFile(), command.plotFile(), *PictureFormatOf(command.plotFile()),
                    ReadDecimalMark(), QFont(QStringLiteral("ＭＳ Ｐゴシック")));
+    plot.SetColumns(command.columns());
     if (plot.Run())
         exitWithoutTeardown(Success);
     WriteTerminalLine(STDERR_FILENO, plot.failureLine());
