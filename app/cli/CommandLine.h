@@ -24,6 +24,9 @@
 //   {"ttest", "--summary", "a.dat", "--confidence", "1"}   → UsageError (0 < C < 1)
 //   {"ttest", "--summary", "a.dat", "--format", "xml"}     → UsageError
 //   {"ttest", "--format", "json", "a.dat"}                 → UsageError (only with --summary)
+//   {"ttest", "--summary", "a.dat", "--paired"}            → Summary, paired
+//   {"ttest", "--paired", "a.dat"}                         → UsageError (only with --summary,
+//   --plot)
 // C is written with a full stop whatever the locale: "0.9", "9e-1".
 class CommandLine
 {
@@ -46,6 +49,8 @@ public:
     SummaryFormat summaryFormat() const { return summaryFormat_; }
     double confidence() const { return confidence_; }
     static constexpr double DefaultConfidence = 0.95;
+    // Summary, Plot: --paired, row i of X with row i of Y.
+    bool paired() const { return paired_; }
 
     // The texts the program prints, in Japanese or in English, as UTF-8.
     // Help ends with a line end; the usage line, for a usage error, has none.
@@ -61,4 +66,5 @@ private:
     QString plotFile_;
     SummaryFormat summaryFormat_ = SummaryFormat::Text;
     double confidence_ = DefaultConfidence;
+    bool paired_ = false;
 };
