@@ -43,6 +43,8 @@ public:
     // collection gives it, or any other failure as the default error box
     // words it (the system's own texts straight from the locale's encoding).
     const QString &failureLine() const { return form_.failureLine(); }
+    // The columns of a text file of columns (--x, --y, --group …).
+    void SetColumns(ColumnOptions columns) { form_.setColumns(std::move(columns)); }
 
 private:
     bool toFile();
