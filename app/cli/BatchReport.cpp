@@ -4,6 +4,7 @@
 #include "analysis/ReportOnDataFile.h"
 #include "app/cli/BatchFailureLine.h"
 #include "app/cli/CollectedDataFile.h"
+#include "datafile/OldContentsNotice.h"
 #include "textio/Cp932.h"
 #include "textio/ErrorBoxText.h"
 #include "textio/FileIdentity.h"
@@ -29,6 +30,7 @@ bool BatchReport::fail(const QString &file, const QString &text)
 bool BatchReport::Run()
 {
     failureLine_.clear();
+    noticeLine_.clear();
     const bool toStandardOutput = reportFile_ == QStringLiteral("-");
     // Standard output too may be the data file (ttest --report a - >> a).
     const FileIdentity target = toStandardOutput ? FileIdentity::OfDescriptor(STDOUT_FILENO)
@@ -39,11 +41,14 @@ bool BatchReport::Run()
     // report's own open refuses one that takes the name meanwhile.
     struct stat status;
     if (!toStandardOutput && stat(QFile::encodeName(reportFile_).constData(), &status) == 0 &&
-        !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+        !S_ISREG(status.st_mode))
         return fail(reportFile_,
                     FromCp932(ErrorBoxText(EInOutError(EInOutError::NotARegularFile))));
     if (std::optional<QString> failure = LoadAndCollect(dataFile_, decimalMark_, collected_))
         return fail(dataFile_, *failure);
+    if (!toStandardOutput)
+        if (const std::optional<QByteArray> notice = OldContentsNotice(reportFile_))
+            noticeLine_ = BatchFailureLine(reportFile_, FromCp932(*notice));
     try {
         LineFile report;
         if (toStandardOutput)

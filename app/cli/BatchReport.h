@@ -10,8 +10,8 @@
 // start-up state, collects both samples as 計算 does, and writes the report
 // through the same core run, so its bytes are the window's. "-" as the
 // report's name is standard output, streamed; any other REPORTFILE must be a
-// regular file or a new name: a device or a pipe is refused at once, before
-// the data file is read.
+// regular file or a new name: a folder, a device or a pipe is refused at
+// once, before the data file is read.
 //
 // A failure ends the run where it happens, as in the window: a report file
 // is then left as it was (a new name gets no file), while standard output
@@ -42,6 +42,11 @@ public:
     // collection gives it, or any other failure as the default error box
     // words it (the system's own texts straight from the locale's encoding).
     const QString &failureLine() const { return failureLine_; }
+    // The line for standard error, before the outcome's, when a rewrite of
+    // the report file in place was killed and left the copy of its old
+    // contents (see OldContentsNotice): "ttest: ", the file, ": ", the notice.
+    // Empty otherwise.
+    const QString &noticeLine() const { return noticeLine_; }
 
 private:
     bool fail(const QString &file, const QString &text);
@@ -50,5 +55,6 @@ private:
     QString reportFile_;
     char decimalMark_;
     QString failureLine_;
+    QString noticeLine_;
     CollectedDataFile collected_;
 };
