@@ -293,6 +293,20 @@ TwoColumns ColumnLayout::Apply(const TextTable &table, const ColumnChoice &choic
     return columns;
 }
 
+std::vector<QByteArray> ColumnLayout::LevelsOf(const TextTable &table, bool header, int column,
+                                               size_t limit)
+{
+    std::vector<QByteArray> levels;
+    if (column < 0 || size_t(column) >= table.columnCount())
+        return levels;
+    for (size_t row = header ? 1 : 0; row < table.rowCount() && levels.size() < limit; ++row) {
+        const QByteArrayView field = table.field(size_t(column), row);
+        if (!IsMissing(field) && std::find(levels.begin(), levels.end(), field) == levels.end())
+            levels.push_back(field.toByteArray());
+    }
+    return levels;
+}
+
 QByteArray ColumnLayout::ColumnName(const TextTable &table, bool header, int column)
 {
     if (header && table.rowCount() > 0 && !table.field(size_t(column), 0).isEmpty())

@@ -71,6 +71,12 @@ struct ColumnLayout
     //   header "ID,群" column 1 → "群"   no header, column 1 → "列 2"
     static QByteArray ColumnName(const TextTable &table, bool header, int column);
 
+    // A column's distinct fields below the header, missing values aside, in
+    // the order met, at most limit of them: the groups a chooser offers.
+    //   "群" "A" "B" "NA" "A" "C", header → {"A", "B", "C"}
+    static std::vector<QByteArray> LevelsOf(const TextTable &table, bool header, int column,
+                                            size_t limit);
+
     // What the status line tells of the reading, empty when nothing: the
     // first row taken as names or, looking like a header, taken as data; the
     // columns taken out of more; the missing values left out (CP932).

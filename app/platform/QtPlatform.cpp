@@ -1,5 +1,6 @@
 #include "app/platform/QtPlatform.h"
 
+#include "app/platform/ColumnChooser.h"
 #include "app/platform/DialogOwner.h"
 #include "textio/ShownText.h"
 
@@ -103,6 +104,17 @@ void QtPlatform::ShowMessage(QByteArrayView cp932Text)
     QMessageBox box(QMessageBox::NoIcon, title_, ShownText(cp932Text), QMessageBox::Ok, parent_);
     ShowDialogOwner(parent_);
     box.exec();
+}
+
+std::optional<ColumnChoice> QtPlatform::ChooseColumns(const TextTable &table,
+                                                      const ColumnChoice &proposal)
+{
+    ColumnChooser chooser(table, proposal, parent_);
+    chooser.setWindowTitle(QStringLiteral("列の選択"));
+    ShowDialogOwner(parent_);
+    if (chooser.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return chooser.choice();
 }
 
 bool QtPlatform::HasDefaultPrinter()

@@ -19,7 +19,9 @@
 #include "app/window/ButtonKeys.h"
 #include "app/window/FileDropFilter.h"
 #include "app/window/FrameAccessibility.h"
+#include "app/window/NextInvalidValue.h"
 #include "app/window/StatusLabel.h"
+#include "app/window/TableImport.h"
 #include "app/window/TButton.h"
 #include "app/window/TEdit.h"
 #include "app/window/TextFileImport.h"
@@ -71,9 +73,13 @@ TForm1::TForm1(Platform &platform, QWidget *parent)
     history_ = std::make_unique<WindowHistory>(
         *this, WindowParts{data_, *StringGridX, *StringGridY, *EditXLabel, *EditYLabel},
         WindowHistory::DefaultByteBound(PhysicalMemoryBytes()));
-    textFiles_ = std::make_unique<TextFileImport>(platform_, *history_, data_, DecimalMark_);
+    tables_ = std::make_unique<TableImport>(platform_, *history_, data_, DecimalMark_,
+                                            [this](const QString &text) { SetStatus(text); });
+    textFiles_ = std::make_unique<TextFileImport>(platform_, *tables_, DecimalMark_);
     ConnectHandlers();
     new ButtonKeys(*this);
+    new NextInvalidValue(*this, *StringGridX, *StringGridY,
+                         [this](const QString &text) { SetStatus(text); });
     results_ = std::make_unique<ResultsOpener>(ResultsSource{*this, data_, *StringGridX,
                                                              *StringGridY, *EditXLabel, *EditYLabel,
                                                              [this] { return DecimalMark_; }},
@@ -89,6 +95,7 @@ TForm1::~TForm1()
     // its cell in data_.
     results_.reset();
     textFiles_.reset();
+    tables_.reset();
     history_.reset();
     delete StringGridX;
     delete StringGridY;
@@ -203,8 +210,8 @@ void TForm1::ConnectSheet(TStringGrid &grid)
             [this, &grid](const TStringGrid::ColumnPaste &paste) {
                 Dispatch([&] { history_->Paste(grid, paste); });
             });
-    connect(&grid, &TStringGrid::sheetsPasteRequested, this, [this](const TwoColumns &columns) {
-        Dispatch([&] { history_->Replace(columns.Applied(data_), QStringLiteral("貼り付け")); });
+    connect(&grid, &TStringGrid::sheetsPasteRequested, this, [this](const TextTable &table) {
+        Dispatch([&] { tables_->Take(table, QStringLiteral("貼り付け")); });
     });
     connect(&grid, &TStringGrid::clearRequested, this,
             [this, &grid] { Dispatch([&] { history_->Clear(grid); }); });
@@ -324,9 +331,9 @@ void TForm1::CalcButtonClick(QObject *)
         CollectSamplesOrInvalidRow(data_, ValuesX, ValuesY, DecimalMark_);
     collecting.end();
     if (invalid) {
+        // The focus stays where it was: the next keystroke must not replace
+        // the value named. 次の無効な値へ (F8) goes there.
         platform_.ShowMessage(invalid->message);
-        // The box closed, the user is at the cell to mend.
-        (invalid->inSheetY ? StringGridY : StringGridX)->GoToRow(invalid->row);
         return;
     }
 

@@ -37,7 +37,9 @@ class AddressSpaceLimit
 public:
     explicit AddressSpaceLimit(rlim_t more = rlim_t{256} << 20)
     {
-#if !defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__)
+        Q_UNUSED(more);
+#else
         getrlimit(RLIMIT_AS, &old_);
         QFile statm(QStringLiteral("/proc/self/statm"));
         statm.open(QIODevice::ReadOnly);
