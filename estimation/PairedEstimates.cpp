@@ -35,7 +35,7 @@ Figure correlation(const PairedValues &pairs, const SampleMoments &x, const Samp
 
 } // namespace
 
-PairedValues PairRows(const SampleValues &valuesX, int32_t nx, const SampleValues &valuesY,
+PairedValues PairRows(const ExtendedArray &valuesX, int32_t nx, const ExtendedArray &valuesY,
                       int32_t ny)
 {
     PairedValues pairs;
@@ -64,7 +64,7 @@ PairedEstimates EstimatePaired(const PairedValues &pairs, long double confidence
     paired.leftOut = pairs.leftOut;
 
     const auto count = static_cast<size_t>(pairs.n);
-    SampleValues differences(count + 1, 0);
+    ExtendedArray differences(count + 1, 0);
     std::vector<double> asR(count);
     for (size_t i = 1; i <= count; ++i) {
         differences.set(i, pairs.x[i] - pairs.y[i]);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "analysis/SampleCollection.h"
 #include "estimation/PairedFigures.h"
+#include "reals/ExtendedArray.h"
 
 #include <cstdint>
 
@@ -12,11 +12,11 @@
 //   X {_, 1, 2, 3}, Y {_, 2, 4} → x {_, 1, 2}, y {_, 2, 4}, n 2, leftOut 1
 struct PairedValues
 {
-    SampleValues x{0}, y{0};
+    ExtendedArray x{0}, y{0};
     int32_t n = 0;
     int32_t leftOut = 0;
 };
-PairedValues PairRows(const SampleValues &valuesX, int32_t nx, const SampleValues &valuesY,
+PairedValues PairRows(const ExtendedArray &valuesX, int32_t nx, const ExtendedArray &valuesY,
                       int32_t ny);
 
 // The paired figures of the kept pairs at confidence 0 < C < 1. Never

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "estimation/Estimates.h"
+#include "estimation/Figure.h"
 
 #include <cstdint>
 

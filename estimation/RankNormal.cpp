@@ -20,8 +20,10 @@ Figure TwoSidedNormalP(long double z)
 {
     if (std::isnan(z))
         return std::nullopt;
-    const boost::math::normal_distribution<long double, QuietPolicy> normal;
-    return DefinedFigure(2 * std::min(cdf(normal, z), cdf(complement(normal, z))));
+    return FigureOf([z] {
+        const boost::math::normal_distribution<long double, FigurePolicy> normal;
+        return 2 * std::min(cdf(normal, z), cdf(complement(normal, z)));
+    });
 }
 
 long double LargestStatisticBelow(long double zq, long double mean, long double sigma,

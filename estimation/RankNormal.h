@@ -1,6 +1,6 @@
 #pragma once
 
-#include "estimation/Estimates.h"
+#include "estimation/Figure.h"
 
 // The normal approximation of a rank statistic S (the signed-rank V, the
 // rank-sum W) as R's wilcox.test makes it for a two-sided test: with the

@@ -179,11 +179,14 @@ SignedRankEstimates SignedRankTest(std::vector<double> differences, long double 
             (static_cast<long double>(differences.front()) + differences.back()) / 2;
         return estimates;
     }
-    const boost::math::normal_distribution<long double, QuietPolicy> normal;
+    // z with P(Z > z) = p, 0 < p < 1.
+    auto upperQuantile = [](long double p) {
+        const boost::math::normal_distribution<long double, FigurePolicy> normal;
+        return quantile(complement(normal, p));
+    };
     long double a = alpha;
-    for (int i = 0; i < AlphaDoublings; ++i) {
-        if (*atMin - quantile(complement(normal, a / 2)) < 0 ||
-            *atMax - quantile(normal, a / 2) > 0)
+    for (int i = 0; i < AlphaDoublings && a < 2; ++i) {
+        if (*atMin - upperQuantile(a / 2) < 0 || *atMax + upperQuantile(a / 2) > 0)
             a *= 2;
         else
             break;
@@ -212,7 +215,7 @@ SignedRankEstimates SignedRankTest(std::vector<double> differences, long double 
         const long double k = static_cast<long double>(walshCount) - below;
         return walsh(k < 1 ? 1 : static_cast<uint64_t>(k));
     };
-    estimates.hlCiLow = crossing(quantile(complement(normal, a / 2)));
-    estimates.hlCiHigh = crossing(quantile(normal, a / 2));
+    estimates.hlCiLow = crossing(upperQuantile(a / 2));
+    estimates.hlCiHigh = crossing(-upperQuantile(a / 2));
     return estimates;
 }

@@ -105,9 +105,9 @@ std::vector<Figure> flatten(const PairedEstimates &e)
             std::nullopt};
 }
 
-SampleValues sampleOf(const Values &values)
+ExtendedArray sampleOf(const Values &values)
 {
-    SampleValues sample{0};
+    ExtendedArray sample{0};
     for (const double v : values)
         sample.push_back(v);
     return sample;
