@@ -227,6 +227,8 @@ private slots:
     void readTextLine();
     void readTextLines_data();
     void readTextLines();
+    void aLineThatNeverEndsIsRefused_data();
+    void aLineThatNeverEndsIsRefused();
     void readIntegerLine_data();
     void readIntegerLine();
     void readRemainingBytes_data();
@@ -403,6 +405,60 @@ void TestLineFile::readTextLine()
     QCOMPARE(ReadTextLine(f), QByteArray());
     CloseLineFile(f);
     QCOMPARE(f.mode(), LineFile::Mode::Closed);
+}
+
+// A line longer than any name or value a line edit could take is no data
+// file's, as gigabytes of NUL bytes (a sparse file here) are: it is refused
+// once it has grown long, looked ahead in rather than read and kept. A line
+// as long that does end is read whole.
+void TestLineFile::aLineThatNeverEndsIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("batched");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("3 GiB of NUL bytes, one line")
+        << QByteArray() << (qint64{3} << 30) << false << true;
+    QTest::newRow("as a value, read with many")
+        << QByteArray("1\r\n") << (qint64{3} << 30) << true << true;
+    QTest::newRow("20 MiB and a line end") << QByteArray(20 << 20, 'x') + "\r\n"
+                                           << qint64{0} << false << false;
+}
+
+void TestLineFile::aLineThatNeverEndsIsRefused()
+{
+    QFETCH(QByteArray, start);
+    QFETCH(qint64, size);
+    QFETCH(bool, batched);
+    QFETCH(bool, refused);
+    putFile(at("in.txt"), start);
+    if (size > 0)
+        QVERIFY(QFile(at("in.txt")).resize(size));
+    LineFile f;
+    AssignLineFile(f, at("in.txt"));
+    OpenForReading(f);
+    QByteArray last;
+    const std::optional<EInOutError> failure = failureOf([&] {
+        if (!batched) {
+            last = ReadTextLine(f);
+            return;
+        }
+        ReadTextLines(f, 1'000'000, [&](qsizetype first, LineBatch lines) {
+            if (first == 0)
+                last = lines.front().toByteArray();
+        });
+    });
+    if (refused) {
+        QVERIFY(failure);
+        QCOMPARE(failure->code(), EInOutError::LineTooLong);
+        QCOMPARE(failure->message(), Cp932("データファイルではありません（2147483647 "
+                                           "バイトより長い行があります）"));
+    } else {
+        QVERIFY(!failure);
+        QCOMPARE(last.size(), start.size() - 2);
+    }
+    if (batched)
+        QCOMPARE(last, QByteArray("1"));
 }
 
 void TestLineFile::readTextLines_data()
