@@ -2,6 +2,7 @@
 
 #include "app/grid/SheetTableModel.h"
 #include "app/grid/TStringGrid.h"
+#include "app/keys/WindowKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,7 +12,7 @@ NextInvalidValue::NextInvalidValue(QWidget &window, TStringGrid &gridX, TStringG
     : QObject(&window), window_(window), gridX_(gridX), gridY_(gridY), status_(std::move(status)),
       go_(new QAction(QStringLiteral("次の無効な値へ"), this))
 {
-    go_->setShortcut(QKeySequence(Qt::Key_F8));
+    go_->setShortcuts(KeySequencesOf(WindowCommand::NextInvalid));
     go_->setShortcutContext(Qt::WindowShortcut);
     connect(go_, &QAction::triggered, this, &NextInvalidValue::Go);
     window_.addAction(go_);

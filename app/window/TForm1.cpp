@@ -77,14 +77,18 @@ TForm1::TForm1(Platform &platform, QWidget *parent)
                                             [this](const QString &text) { SetStatus(text); });
     textFiles_ = std::make_unique<TextFileImport>(platform_, *tables_, DecimalMark_);
     ConnectHandlers();
-    new ButtonKeys(*this);
+    new ButtonKeys(*this, *StringGridX, *StringGridY, {EditXLabel, EditYLabel},
+                   ButtonKeys::Buttons{*SaveButton, *LoadButton, *PButton, *CalcButton, *AddXButton,
+                                       *AddYButton, *DelXButton, *DelYButton});
     new NextInvalidValue(*this, *StringGridX, *StringGridY,
                          [this](const QString &text) { SetStatus(text); });
     results_ = std::make_unique<ResultsOpener>(ResultsSource{*this, data_, *StringGridX,
                                                              *StringGridY, *EditXLabel, *EditYLabel,
                                                              [this] { return DecimalMark_; }},
                                                platform_);
-    new FileDropFilter(*this, platform_);
+    new FileDropFilter(
+        *this, platform_, [this] { return IsRunningAction(); },
+        [this](const QString &fileName) { OpenFile(fileName); });
     FormCreate(this);
 }
 
