@@ -2,6 +2,7 @@
 
 #include "analysis/ReportOnDataFile.h"
 #include "app/cli/BatchFailureLine.h"
+#include "sheets/TwoColumnText.h"
 #include "textio/Cp932.h"
 #include "textio/ErrorBoxText.h"
 #include "textio/FileIdentity.h"
@@ -39,12 +40,23 @@ bool BatchForm::refuseOutput()
     return true;
 }
 
+bool BatchForm::readsTextFile() const
+{
+    return TwoColumnText::IsTextFileName(dataFile_);
+}
+
 bool BatchForm::load(DataFileSamples &samples, SampleLinesSink *sink)
 {
     try {
-        LineFile data;
-        AssignLineFile(data, dataFile_);
-        LoadDataFileSamples(data, decimalMark_, samples, sink);
+        if (readsTextFile()) {
+            if (const std::optional<QString> unchosen =
+                    LoadTextFileSamples(dataFile_, decimalMark_, columns_, samples))
+                return fail(dataFile_, *unchosen);
+        } else {
+            LineFile data;
+            AssignLineFile(data, dataFile_);
+            LoadDataFileSamples(data, decimalMark_, samples, sink);
+        }
     } catch (const std::exception &failure) {
         return fail(dataFile_, ErrorBoxUnicodeText(failure));
     }

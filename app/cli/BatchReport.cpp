@@ -36,14 +36,18 @@ bool BatchReport::toFile()
         openFailure = std::current_exception();
     }
     std::optional<LoadingReport> writer;
-    if (!openFailure)
+    if (!openFailure && !form_.readsTextFile())
         writer.emplace(report, form_.decimalMark());
     if (!form_.load(samples_, writer ? &*writer : nullptr))
         return false;
     if (openFailure)
         return form_.failedWork(openFailure);
     try {
-        writer->finish(samples_);
+        if (writer)
+            writer->finish(samples_);
+        else
+            WriteResultsReport(report, samples_.nameX, samples_.valuesX, samples_.nameY,
+                               samples_.valuesY, form_.decimalMark());
         CloseLineFile(report);
         return true;
     } catch (...) {

@@ -48,6 +48,8 @@ public:
     // contents (see OldContentsNotice): "ttest: ", the file, ": ", the notice.
     // Empty otherwise.
     const QString &noticeLine() const { return noticeLine_; }
+    // The columns of a text file of columns (--x, --y, --group …).
+    void SetColumns(ColumnOptions columns) { form_.setColumns(std::move(columns)); }
 
 private:
     bool toFile();
