@@ -45,7 +45,10 @@ int runReport(const CommandLine &command, int argc, char *argv[])
     report.SetColumns(command.columns());
     // The report is complete and on disk (or all out on standard output): the
     // system takes the loaded data back at exit, faster than freeing them.
-    if (report.Run())
+    const bool complete = report.Run();
+    if (!report.noticeLine().isEmpty())
+        WriteTerminalLine(STDERR_FILENO, report.noticeLine());
+    if (complete)
         std::_Exit(Success);
     WriteTerminalLine(STDERR_FILENO, report.failureLine());
     return Failure;
