@@ -52,7 +52,10 @@ int runReport(const CommandLine &command, int argc, char *argv[])
     QCoreApplication application(argc, argv);
     BatchReport report(command.dataFile(), command.reportFile(), ReadDecimalMark());
     report.SetColumns(command.columns());
-    if (report.Run())
+    const bool complete = report.Run();
+    if (!report.noticeLine().isEmpty())
+        WriteTerminalLine(STDERR_FILENO, report.noticeLine());
+    if (complete)
         exitWithoutTeardown(Success);
     WriteTerminalLine(STDERR_FILENO, report.failureLine());
     exitWithoutTeardown(Failure);
@@ -63,7 +66,7 @@ int runSummary(const CommandLine &command, int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     BatchSummary summary(command.dataFile(), ReadDecimalMark(), command.confidence(),
-                         command.summaryFormat(), TerminalCodeset());
+                         command.summaryFormat(), TerminalCodeset(), command.paired());
     summary.SetColumns(command.columns());
     if (!summary.Run()) {
         WriteTerminalLine(STDERR_FILENO, summary.failureLine());
