@@ -493,10 +493,22 @@ private slots:
             << QStringList{"--format", "json", "a.dat"} << none << 2 << QByteArray() << usage;
         QTest::newRow("--confidence without --summary")
             << QStringList{"--confidence", "0.9", "a.dat"} << none << 2 << QByteArray() << usage;
-        for (const char *c : {"1", "0", "-0.5", "1.5", "95", "0,9", "nan", "0.9x", ""})
+        // What C must be, then the usage line.
+        for (const char *c : {"1", "0", "-0.5", "1.5", "95", "0,9", "nan", "0.9x", "abc", ""})
             QTest::addRow("confidence \"%s\"", c)
                 << QStringList{"--summary", "a.dat", "--confidence", c} << none << 2 << QByteArray()
-                << usage;
+                << "ttest: --confidence " + QByteArray(c) +
+                       ": C must lie strictly between 0 and 1, written with a full stop (0.95)\n" +
+                       usage;
+        QTest::newRow("confidence \"95\" in Japanese")
+            << QStringList{"--summary", "a.dat", "--confidence", "95"} << japanese << 2
+            << QByteArray()
+            << QByteArray("ttest: --confidence 95: C は 0 より大きく 1 より小さい数で、小数点は"
+                          "「.」です（0.95 など）\n"
+                          "使い方: ttest [データファイル] | ttest --report データファイル "
+                          "結果ファイル | ttest --summary データファイル [--format text|json] "
+                          "[--confidence C] | ttest --plot データファイル 画像ファイル | ttest "
+                          "--help\n");
         QTest::newRow("--help names --summary")
             << QStringList{"--help"} << none << 0
             << QByteArray("Usage: ttest [DATAFILE]\n"
