@@ -441,8 +441,8 @@ private slots:
 
         const QByteArray usage =
             "Usage: ttest [DATAFILE] | ttest --report DATAFILE REPORTFILE | ttest --summary "
-            "DATAFILE [--format text|json] [--confidence C] | ttest --plot DATAFILE PICTUREFILE | "
-            "ttest --help\n";
+            "DATAFILE [--format text|json] [--confidence C] [--paired] | ttest --plot DATAFILE "
+            "PICTUREFILE [--paired] | ttest --help\n";
         const QStringList none;
         const QStringList japanese = {"-LC_ALL", "LANG=ja_JP.UTF-8"};
         QTest::newRow("--version") << QStringList{"--version"} << none << 0
@@ -514,14 +514,14 @@ private slots:
             << QByteArray("Usage: ttest [DATAFILE]\n"
                           "       ttest --report DATAFILE REPORTFILE\n"
                           "       ttest --summary DATAFILE [--format text|json] [--confidence "
-                          "C]\n")
+                          "C] [--paired]\n")
             << QByteArray();
         QTest::newRow("a usage error in Japanese")
             << QStringList{"--bogus"} << japanese << 2 << QByteArray()
             << QByteArray("使い方: ttest [データファイル] | ttest --report データファイル "
                           "結果ファイル | ttest --summary データファイル [--format text|json] "
-                          "[--confidence C] | ttest --plot データファイル 画像ファイル | ttest "
-                          "--help\n");
+                          "[--confidence C] [--paired] | ttest --plot データファイル 画像ファイル "
+                          "[--paired] | ttest --help\n");
         QTest::newRow("the window without a display")
             << QStringList{} << none << 1 << QByteArray()
             << QByteArray("ttest: cannot open the window: no display could be reached (check "
