@@ -46,6 +46,11 @@ QByteArray object(std::initializer_list<Member> given,
     return text;
 }
 
+QByteArray object(std::initializer_list<Member> members, int depth)
+{
+    return object(members, {}, depth);
+}
+
 QByteArray sample(const SampleEstimates &s, const QByteArray &name)
 {
     return object({{"name", JsonString(FromCp932(name).toUtf8())}, {"n", QByteArray::number(s.n)}},
@@ -183,7 +188,7 @@ QByteArray SummaryJson(const Estimates &estimates, const QByteArray &nameX, cons
                    {"welch", test(estimates.welch)},
                    {"effect", effect(estimates.effect)},
                    {"checks", checks(estimates.checks)}},
-                  {}, 0) +
+                  0) +
            '\n';
 }
 
@@ -196,21 +201,21 @@ QByteArray PairedSummaryJson(const Estimates &samples, const PairedEstimates &pa
                    {"x", sample(samples.x, nameX)},
                    {"y", sample(samples.y, nameY)},
                    {"paired", object({{"n_pairs", QByteArray::number(p.nPairs)},
-                                      {"left_out", QByteArray::number(p.leftOut)},
-                                      {"mean_difference", JsonNumber(p.meanDifference)},
-                                      {"sd_difference", JsonNumber(p.sdDifference)},
-                                      {"se", JsonNumber(p.se)},
-                                      {"t", JsonNumber(p.t)},
-                                      {"df", JsonNumber(p.df)},
-                                      {"p_two_sided", JsonNumber(p.pTwoSided)},
-                                      {"p_less", JsonNumber(p.pLess)},
-                                      {"p_greater", JsonNumber(p.pGreater)},
-                                      {"ci_low", JsonNumber(p.ciLow)},
-                                      {"ci_high", JsonNumber(p.ciHigh)},
-                                      {"cohen_dz", JsonNumber(p.cohenDz)},
-                                      {"cohen_dz_ci_low", JsonNumber(p.cohenDzCiLow)},
-                                      {"cohen_dz_ci_high", JsonNumber(p.cohenDzCiHigh)},
-                                      {"correlation", JsonNumber(p.correlation)}},
+                                      {"left_out", QByteArray::number(p.leftOut)}},
+                                     {{"mean_difference", p.meanDifference},
+                                      {"sd_difference", p.sdDifference},
+                                      {"se", p.se},
+                                      {"t", p.t},
+                                      {"df", p.df},
+                                      {"p_two_sided", p.pTwoSided},
+                                      {"p_less", p.pLess},
+                                      {"p_greater", p.pGreater},
+                                      {"ci_low", p.ciLow},
+                                      {"ci_high", p.ciHigh},
+                                      {"cohen_dz", p.cohenDz},
+                                      {"cohen_dz_ci_low", p.cohenDzCiLow},
+                                      {"cohen_dz_ci_high", p.cohenDzCiHigh},
+                                      {"correlation", p.correlation}},
                                      1)},
                    {"wilcoxon_signed_rank", object({{"v", JsonNumber(w.v)},
                                                     {"p_two_sided", JsonNumber(w.pTwoSided)},

@@ -439,6 +439,11 @@ private slots:
         QTest::addColumn<QByteArray>("outStart");
         QTest::addColumn<QByteArray>("err");
 
+        const QByteArray japaneseUsage(
+            "使い方: ttest [データファイル] | ttest --report データファイル "
+            "結果ファイル | ttest --summary データファイル [--format text|json] "
+            "[--confidence C] [--paired] | ttest --plot データファイル 画像ファイル "
+            "[--paired] | ttest --help\n");
         const QByteArray usage =
             "Usage: ttest [DATAFILE] | ttest --report DATAFILE REPORTFILE | ttest --summary "
             "DATAFILE [--format text|json] [--confidence C] [--paired] | ttest --plot DATAFILE "
@@ -504,11 +509,8 @@ private slots:
             << QStringList{"--summary", "a.dat", "--confidence", "95"} << japanese << 2
             << QByteArray()
             << QByteArray("ttest: --confidence 95: C は 0 より大きく 1 より小さい数で、小数点は"
-                          "「.」です（0.95 など）\n"
-                          "使い方: ttest [データファイル] | ttest --report データファイル "
-                          "結果ファイル | ttest --summary データファイル [--format text|json] "
-                          "[--confidence C] | ttest --plot データファイル 画像ファイル | ttest "
-                          "--help\n");
+                          "「.」です（0.95 など）\n") +
+                   japaneseUsage;
         QTest::newRow("--help names --summary")
             << QStringList{"--help"} << none << 0
             << QByteArray("Usage: ttest [DATAFILE]\n"
@@ -517,11 +519,7 @@ private slots:
                           "C] [--paired]\n")
             << QByteArray();
         QTest::newRow("a usage error in Japanese")
-            << QStringList{"--bogus"} << japanese << 2 << QByteArray()
-            << QByteArray("使い方: ttest [データファイル] | ttest --report データファイル "
-                          "結果ファイル | ttest --summary データファイル [--format text|json] "
-                          "[--confidence C] [--paired] | ttest --plot データファイル 画像ファイル "
-                          "[--paired] | ttest --help\n");
+            << QStringList{"--bogus"} << japanese << 2 << QByteArray() << japaneseUsage;
         QTest::newRow("the window without a display")
             << QStringList{} << none << 1 << QByteArray()
             << QByteArray("ttest: cannot open the window: no display could be reached (check "
