@@ -171,6 +171,11 @@ bool columnIsEmpty(const std::vector<QByteArray> &column)
 
 } // namespace
 
+TwoColumns ColumnLayout::Proposed(const TextTable &table, const NumberTest &isNumber)
+{
+    return Apply(table, Of(table, isNumber).proposal);
+}
+
 bool ColumnLayout::IsMissing(QByteArrayView text)
 {
     text = withoutBlanks(text);

@@ -61,6 +61,9 @@ struct ColumnLayout
     //   Long A B over "A,1" "B,." "A,2" "-,3" → X {"1", "2"}, Y {}, 2 missing
     static TwoColumns Apply(const TextTable &table, const ColumnChoice &choice);
 
+    // Apply of the proposal, unasked.
+    static TwoColumns Proposed(const TextTable &table, const NumberTest &isNumber);
+
     // Empty, NA, NaN (in any case), ".", "-" or 欠測, blanks around them
     // aside.
     //   "" " NA " "nan" "." "-" "欠測" → true   "0" "-1" "NAN1" "欠" → false

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/cli/BatchSummary.h"
+#include "app/cli/TextFileSamples.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,14 @@
 //   {"ttest", "--summary", "a.dat", "--confidence", "1"}   → UsageError (0 < C < 1)
 //   {"ttest", "--summary", "a.dat", "--format", "xml"}     → UsageError
 //   {"ttest", "--format", "json", "a.dat"}                 → UsageError (only with --summary)
+//   {"ttest", "--summary", "a.dat", "--paired"}            → Summary, paired
+//   {"ttest", "--paired", "a.dat"}      → UsageError (only with --summary, --plot)
+//   {"ttest", "--summary", "a.csv", "--group", "群", "--value", "3", "--levels", "A,B"}
+//                                      → Summary, columns group 群, value 3, levels A B
+//   {"ttest", "--summary", "a.dat", "--x", "1", "--y", "2"} → UsageError (a text file's only)
+//   {"ttest", "--report", "a.csv", "-", "--x", "1"}         → UsageError (--x with --y)
+//   {"ttest", "--plot", "a.csv", "a.png", "--x", "1", "--y", "2", "--group", "3"}
+//                                      → UsageError (one layout)
 // C is written with a full stop whatever the locale: "0.9", "9e-1".
 class CommandLine
 {
@@ -45,7 +54,11 @@ public:
     // Summary: --format (text by default) and --confidence (0.95 by default).
     SummaryFormat summaryFormat() const { return summaryFormat_; }
     double confidence() const { return confidence_; }
+    // Report, Summary, Plot of a .csv or .tsv file: the columns chosen.
+    const ColumnOptions &columns() const { return columns_; }
     static constexpr double DefaultConfidence = 0.95;
+    // Summary, Plot: --paired, row i of X with row i of Y.
+    bool paired() const { return paired_; }
 
     // The texts the program prints, in Japanese or in English, as UTF-8.
     // Help ends with a line end; the usage line, for a usage error, has none.
@@ -61,4 +74,6 @@ private:
     QString plotFile_;
     SummaryFormat summaryFormat_ = SummaryFormat::Text;
     double confidence_ = DefaultConfidence;
+    ColumnOptions columns_;
+    bool paired_ = false;
 };
