@@ -93,6 +93,12 @@ void DesktopProgram::clickAt(QPoint at)
                   QStringLiteral("click"), QStringLiteral("1")});
 }
 
+void DesktopProgram::moveTo(QPoint at)
+{
+    session_.run(QStringLiteral("xdotool"),
+                 {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+}
+
 void DesktopProgram::key(const QString &keys)
 {
     session_.run(QStringLiteral("xdotool"),
@@ -131,4 +137,20 @@ int DesktopProgram::popupsShown() const
     const std::vector<DesktopSession::ScreenWindow> windows = session_.mappedWindows();
     return static_cast<int>(std::count_if(windows.begin(), windows.end(),
                                           [](const auto &window) { return window.popup; }));
+}
+
+int DesktopProgram::framesShown() const
+{
+    const std::vector<DesktopSession::ScreenWindow> windows = session_.mappedWindows();
+    return static_cast<int>(std::count_if(windows.begin(), windows.end(),
+                                          [](const auto &window) { return !window.popup; }));
+}
+
+QString DesktopProgram::popupTypes() const
+{
+    QStringList types;
+    for (const DesktopSession::ScreenWindow &window : session_.mappedWindows())
+        if (window.popup)
+            types << (window.type.isEmpty() ? QStringLiteral("?") : window.type);
+    return types.join(QStringLiteral(", "));
 }

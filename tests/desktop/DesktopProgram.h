@@ -50,6 +50,8 @@ public:
     bool click(const QString &role, const QString &name);
     // The same at a point of the screen.
     void clickAt(QPoint at);
+    // The mouse moves there, no more.
+    void moveTo(QPoint at);
     // Keys as xdotool names them ("ctrl+o", "Return", "shift+F10").
     void key(const QString &keys);
     // Types text as keys; "\n" is Return.
@@ -61,6 +63,10 @@ public:
     QString activeWindowTitle() const;
     // Popups (menus, completion lists, tooltips) mapped on the screen now.
     int popupsShown() const;
+    // Their types, as DesktopSession::ScreenWindow has them: "TOOLTIP, COMBO".
+    QString popupTypes() const;
+    // Windows of the window manager's (their frames) mapped on the screen now.
+    int framesShown() const;
 
 private:
     DesktopSession &session_;

@@ -35,6 +35,28 @@ bool WaitUntil(const std::function<bool()> &done, int timeoutMs)
     return true;
 }
 
+QString WindowType(Display *x, Window window)
+{
+    const Atom property = XInternAtom(x, "_NET_WM_WINDOW_TYPE", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char *data = nullptr;
+    QString name;
+    if (XGetWindowProperty(x, window, property, 0, 1, False, XA_ATOM, &type, &format, &count,
+                           &after, &data) == Success &&
+        count == 1 && format == 32) {
+        if (char *atom = XGetAtomName(x, *reinterpret_cast<Atom *>(data))) {
+            name = QString::fromLatin1(atom).remove(QStringLiteral("_NET_WM_WINDOW_TYPE_"));
+            XFree(atom);
+        }
+    }
+    if (data != nullptr)
+        XFree(data);
+    return name;
+}
+
 } // namespace
 
 DesktopSession::DesktopSession()
@@ -243,7 +265,8 @@ std::vector<DesktopSession::ScreenWindow> DesktopSession::mappedWindows() const
             // The window manager keeps a window of its own off the screen.
             if (!screen.intersects(box) || box.width() <= 1 || box.height() <= 1)
                 continue;
-            windows.push_back({children[i], attributes.override_redirect != 0, box});
+            windows.push_back(
+                {children[i], attributes.override_redirect != 0, box, WindowType(x, children[i])});
         }
         XFree(children);
     }

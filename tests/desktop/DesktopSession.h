@@ -49,6 +49,9 @@ public:
         unsigned long id = 0;
         bool popup = false;
         QRect box;
+        // What the program says it is (_NET_WM_WINDOW_TYPE without its
+        // prefix: "TOOLTIP", "POPUP_MENU", "COMBO", "NORMAL"), empty if nothing.
+        QString type;
     };
     // The windows mapped now that lie on the screen, bottom to top.
     std::vector<ScreenWindow> mappedWindows() const;
