@@ -35,7 +35,7 @@ bool BatchForm::refuseOutput()
     // The output's own open refuses one that takes the name meanwhile.
     struct stat status;
     if (!toStandardOutput() && stat(QFile::encodeName(output_).constData(), &status) == 0 &&
-        !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+        !S_ISREG(status.st_mode))
         return fail(output_, FromCp932(ErrorBoxText(EInOutError(EInOutError::NotARegularFile))));
     return true;
 }

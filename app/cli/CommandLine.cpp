@@ -46,6 +46,8 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
                                         QStringLiteral("confidence"));
     const QCommandLineOption plot(QStringLiteral("plot"));
     parser.addOptions({help, version, report, summary, format, confidence, plot});
+    const QCommandLineOption paired(QStringLiteral("paired"));
+    parser.addOption(paired);
     const QCommandLineOption x(QStringLiteral("x"), QString(), QStringLiteral("column"));
     const QCommandLineOption y(QStringLiteral("y"), QString(), QStringLiteral("column"));
     const QCommandLineOption group(QStringLiteral("group"), QString(), QStringLiteral("column"));
@@ -59,11 +61,14 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
         return command;
     }
     const QStringList files = parser.positionalArguments();
+    command.paired_ = parser.isSet(paired);
     if (parser.isSet(help)) {
         command.action_ = Action::Help;
     } else if (parser.isSet(version)) {
         command.action_ = Action::Version;
     } else if ((parser.isSet(format) || parser.isSet(confidence)) && !parser.isSet(summary)) {
+        command.action_ = Action::UsageError;
+    } else if (parser.isSet(paired) && !parser.isSet(summary) && !parser.isSet(plot)) {
         command.action_ = Action::UsageError;
     } else if (parser.isSet(summary)) {
         const QString formatName =
@@ -131,8 +136,8 @@ QByteArray CommandLine::HelpText(bool japanese)
     if (japanese)
         return R"(使い方: ttest [データファイル]
         ttest --report データファイル 結果ファイル
-        ttest --summary データファイル [--format text|json] [--confidence C]
-        ttest --plot データファイル 画像ファイル
+        ttest --summary データファイル [--format text|json] [--confidence C] [--paired]
+        ttest --plot データファイル 画像ファイル [--paired]
 
 独立な2標本のスチューデントの t 検定（等分散）の計算機です。
 
@@ -150,10 +155,15 @@ QByteArray CommandLine::HelpText(bool japanese)
                             確認）を標準出力に書き出します。text は端末向けの
                             要約、json は UTF-8 の JSON です。C は信頼係数で、
                             0 より大きく 1 より小さい数（既定 0.95）です。
+                            --paired は対応のある 2 標本として、X の i 行目と
+                            Y の i 行目を組にし、対応のある t 検定と符号付き
+                            順位検定を書き出します（片方だけに値のある行は
+                            除き、その数を示します）。
   ttest --plot データファイル 画像ファイル
                             ウィンドウを開かずに、データファイルの結果の図を
                             画像ファイルに描きます。形式は名前の拡張子で
-                            決まります（.png、.svg、.pdf）。
+                            決まります（.png、.svg、.pdf）。--paired では
+                            組ごとの線と差の図を描きます。
   -h, --help                この説明を表示します。
   -v, --version             版を表示します。
 
@@ -163,8 +173,8 @@ QByteArray CommandLine::HelpText(bool japanese)
 )";
     return R"(Usage: ttest [DATAFILE]
        ttest --report DATAFILE REPORTFILE
-       ttest --summary DATAFILE [--format text|json] [--confidence C]
-       ttest --plot DATAFILE PICTUREFILE
+       ttest --summary DATAFILE [--format text|json] [--confidence C] [--paired]
+       ttest --plot DATAFILE PICTUREFILE [--paired]
 
 Student t-test of two independent samples with pooled variance.
 
@@ -186,10 +196,15 @@ Student t-test of two independent samples with pooled variance.
                             window: text is a summary for the terminal, json
                             one JSON object in UTF-8. C is the confidence
                             level, strictly between 0 and 1 (0.95 by default).
+                            --paired pairs row i of X with row i of Y and
+                            writes the paired t test and the signed-rank test
+                            instead (rows with a value on one side only are
+                            left out and counted).
   ttest --plot DATAFILE PICTUREFILE
                             draws the results picture of DATAFILE into
                             PICTUREFILE without a window, as PNG, SVG or PDF
-                            by its suffix (.png, .svg, .pdf).
+                            by its suffix (.png, .svg, .pdf); with --paired,
+                            the pairs and their differences.
   -h, --help                shows this help.
   -v, --version             shows the version.
 
@@ -203,11 +218,11 @@ QByteArray CommandLine::UsageLine(bool japanese)
 {
     if (japanese)
         return "使い方: ttest [データファイル] | ttest --report データファイル 結果ファイル | "
-               "ttest --summary データファイル [--format text|json] [--confidence C] | "
-               "ttest --plot データファイル 画像ファイル | ttest --help";
+               "ttest --summary データファイル [--format text|json] [--confidence C] [--paired] | "
+               "ttest --plot データファイル 画像ファイル [--paired] | ttest --help";
     return "Usage: ttest [DATAFILE] | ttest --report DATAFILE REPORTFILE | "
-           "ttest --summary DATAFILE [--format text|json] [--confidence C] | "
-           "ttest --plot DATAFILE PICTUREFILE | ttest --help";
+           "ttest --summary DATAFILE [--format text|json] [--confidence C] [--paired] | "
+           "ttest --plot DATAFILE PICTUREFILE [--paired] | ttest --help";
 }
 
 QByteArray CommandLine::VersionLine()

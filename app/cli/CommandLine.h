@@ -25,6 +25,8 @@
 //   {"ttest", "--summary", "a.dat", "--confidence", "1"}   → UsageError (0 < C < 1)
 //   {"ttest", "--summary", "a.dat", "--format", "xml"}     → UsageError
 //   {"ttest", "--format", "json", "a.dat"}                 → UsageError (only with --summary)
+//   {"ttest", "--summary", "a.dat", "--paired"}            → Summary, paired
+//   {"ttest", "--paired", "a.dat"}      → UsageError (only with --summary, --plot)
 //   {"ttest", "--summary", "a.csv", "--group", "群", "--value", "3", "--levels", "A,B"}
 //                                      → Summary, columns group 群, value 3, levels A B
 //   {"ttest", "--summary", "a.dat", "--x", "1", "--y", "2"} → UsageError (a text file's only)
@@ -55,6 +57,8 @@ public:
     // Report, Summary, Plot of a .csv or .tsv file: the columns chosen.
     const ColumnOptions &columns() const { return columns_; }
     static constexpr double DefaultConfidence = 0.95;
+    // Summary, Plot: --paired, row i of X with row i of Y.
+    bool paired() const { return paired_; }
 
     // The texts the program prints, in Japanese or in English, as UTF-8.
     // Help ends with a line end; the usage line, for a usage error, has none.
@@ -71,4 +75,5 @@ private:
     SummaryFormat summaryFormat_ = SummaryFormat::Text;
     double confidence_ = DefaultConfidence;
     ColumnOptions columns_;
+    bool paired_ = false;
 };

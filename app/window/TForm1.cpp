@@ -354,10 +354,12 @@ void TForm1::CalcButtonClick(QObject *)
         return;
     }
 
+    TellOfOldContents(OpenDialog1->FileName);
     // A run that fails from here on leaves a file of that name as it was.
     BusyCursor busy;
     LineFile report;
-    AssignLineFile(report, OpenDialog1->FileName);
+    // As ttest --report refuses them: a pipe or a device is no report file.
+    AssignLineFile(report, OpenDialog1->FileName, FileKinds::RegularFilesOnly);
     WriteReportFile(report, data_, ValuesX, ValuesY, DecimalMark_, [&] {
         SetStatus(starting);
         repaint();

@@ -203,6 +203,8 @@ private slots:
                                                 << "report.txt" << QByteArray("/dev/zero");
         QTest::newRow("a pipe as report file")
             << "--report" << example << "fifo" << QByteArray("fifo");
+        QTest::newRow("a folder as report file")
+            << "--report" << example << "sub" << QByteArray("sub");
         QTest::newRow("/dev/null as report file")
             << "--report" << example << "/dev/null" << QByteArray("/dev/null");
         QTest::newRow("a pipe as picture file")
@@ -244,6 +246,28 @@ private slots:
             QDir(dir->path())
                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         QCOMPARE(left, (QStringList{"data.dat", "fifo", "fifo.png", "sub"}));
+    }
+
+    // A rewrite in place of the report file (it has a second hard link)
+    // killed while it copied its new contents in left the copy of its old
+    // contents beside it (made here as that kill leaves it): the next report
+    // to it says where that copy is on standard error, and goes on.
+    void aKilledRewriteOfTheReportIsToldOf()
+    {
+        QVERIFY(WriteFileBytes(path("data.dat"), dataFile("1 2 3", "2 4 6")));
+        QVERIFY(WriteFileBytes(path("report.txt"), QByteArray()));
+        QCOMPARE(link(QFile::encodeName(path("report.txt")).constData(),
+                      QFile::encodeName(path("link.txt")).constData()),
+                 0);
+        const QString copy = QDir(dir->path()).canonicalPath() + "/.report.txt.Q7xk2P.old";
+        QVERIFY(WriteFileBytes(copy, "old report\r\n"));
+        const Outcome outcome = run({"--report", "data.dat", "report.txt"});
+        QCOMPARE(outcome.err, "ttest: report.txt: このファイルへの書き込みが途中で止まったときの、"
+                              "元の内容の写しが残っています:\n" +
+                                  QFile::encodeName(copy) + "\n");
+        QCOMPARE(outcome.status, 0);
+        QCOMPARE(ReadFileBytes(path("report.txt")), ExampleReportBytes());
+        QCOMPARE(ReadFileBytes(copy), QByteArray("old report\r\n"));
     }
 
     // Each failure line names its file, the one the failure is about, and a
@@ -417,8 +441,8 @@ private slots:
 
         const QByteArray usage =
             "Usage: ttest [DATAFILE] | ttest --report DATAFILE REPORTFILE | ttest --summary "
-            "DATAFILE [--format text|json] [--confidence C] | ttest --plot DATAFILE PICTUREFILE | "
-            "ttest --help\n";
+            "DATAFILE [--format text|json] [--confidence C] [--paired] | ttest --plot DATAFILE "
+            "PICTUREFILE [--paired] | ttest --help\n";
         const QStringList none;
         const QStringList japanese = {"-LC_ALL", "LANG=ja_JP.UTF-8"};
         QTest::newRow("--version") << QStringList{"--version"} << none << 0
@@ -478,14 +502,14 @@ private slots:
             << QByteArray("Usage: ttest [DATAFILE]\n"
                           "       ttest --report DATAFILE REPORTFILE\n"
                           "       ttest --summary DATAFILE [--format text|json] [--confidence "
-                          "C]\n")
+                          "C] [--paired]\n")
             << QByteArray();
         QTest::newRow("a usage error in Japanese")
             << QStringList{"--bogus"} << japanese << 2 << QByteArray()
             << QByteArray("使い方: ttest [データファイル] | ttest --report データファイル "
                           "結果ファイル | ttest --summary データファイル [--format text|json] "
-                          "[--confidence C] | ttest --plot データファイル 画像ファイル | ttest "
-                          "--help\n");
+                          "[--confidence C] [--paired] | ttest --plot データファイル 画像ファイル "
+                          "[--paired] | ttest --help\n");
         QTest::newRow("the window without a display")
             << QStringList{} << none << 1 << QByteArray()
             << QByteArray("ttest: cannot open the window: no display could be reached (check "
