@@ -102,7 +102,7 @@ int runPlot(const CommandLine &command, int argc, char *argv[])
     // The words in the main window's face, as the results window shows them.
     InstallFontSubstitutes();
     BatchPlot plot(command.dataFile(), command.plotFile(), *PictureFormatOf(command.plotFile()),
-                   ReadDecimalMark(), QFont(QStringLiteral("ＭＳ Ｐゴシック")));
+                   ReadDecimalMark(), QFont(QStringLiteral("ＭＳ Ｐゴシック")), command.paired());
     plot.SetColumns(command.columns());
     if (plot.Run())
         exitWithoutTeardown(Success);
@@ -165,6 +165,9 @@ int main(int argc, char *argv[])
         printLine(STDOUT_FILENO, CommandLine::VersionLine());
         return Success;
     case CommandLine::Action::UsageError:
+        if (command.badConfidence())
+            printLine(STDERR_FILENO,
+                      CommandLine::ConfidenceLine(JapaneseMessages(), *command.badConfidence()));
         printLine(STDERR_FILENO, CommandLine::UsageLine(JapaneseMessages()));
         return UsageError;
     case CommandLine::Action::Report:
