@@ -12,6 +12,7 @@
 #include "textio/Cp932.h"
 #include "textio/SystemErrors.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -214,14 +215,25 @@ void TStringGrid::AddEntryRow()
     // The current cell moves to the new row, and the typing box with it.
     model_.InsertValueAt(row, {}, {1, row});
     entryRow_ = row;
+    entryRowGoneFor_ = nullptr;
 }
 
-void TStringGrid::DropEmptyEntryRow()
+void TStringGrid::DropEmptyEntryRow(const QObject *pressed)
 {
     if (!entryRow_ || !model_.sheet().Value(*entryRow_).isEmpty())
         return;
     const int row = *std::exchange(entryRow_, std::nullopt);
+    if (model_.sheet().CurrentCell().row == row)
+        entryRowGoneFor_ = pressed ? pressed : QApplication::focusWidget();
     model_.EraseValueAt(row, model_.sheet().CurrentCell());
+}
+
+bool TStringGrid::EntryRowGoesFor(const QObject *pressed) const
+{
+    if (entryRowGoneFor_ && entryRowGoneFor_ == pressed)
+        return true;
+    return entryRow_ && model_.sheet().CurrentCell().row == *entryRow_ &&
+           model_.sheet().Value(*entryRow_).isEmpty();
 }
 
 void TStringGrid::AddMenuAction(QAction *action)

@@ -87,8 +87,16 @@ public:
     //   "13" typed, Tab → entryRowTyped(2, "13");  nothing typed → "12.5"
     void AddEntryRow();
     // Takes an empty new-entry row away: before a step of the history, which
-    // would otherwise find it in its way, or keep it.
-    void DropEmptyEntryRow();
+    // would otherwise find it in its way, or keep it. A row that was the
+    // current one is remembered as gone for `pressed` (by default the widget
+    // the focus is going to: the button a click takes it away for).
+    void DropEmptyEntryRow(const QObject *pressed = nullptr);
+    // Whether the current row is an empty new-entry row, or was one that went
+    // as `pressed` took the focus or its key: a deletion then has nothing
+    // left to delete, the row's going was it. Forgotten at the next step.
+    //   "12.5" "13" "" (new-entry row 3, current), 削除 pressed → true
+    bool EntryRowGoesFor(const QObject *pressed) const;
+    void ForgetEntryRowGone() { entryRowGoneFor_ = nullptr; }
     // The row AddEntryRow opened, until its first text is reported; while its
     // text is empty, those who read the sheet between steps take it for no row.
     std::optional<int> NewEntryRow() const { return entryRow_; }
@@ -217,5 +225,7 @@ private:
     QByteArray openedText_; // what Escape gives back
     // The new-entry row, while nothing is typed into it yet.
     std::optional<int> entryRow_;
+    // What the current new-entry row last went for (DropEmptyEntryRow).
+    QPointer<const QObject> entryRowGoneFor_;
     QList<QPointer<QAction>> menuActions_;
 };

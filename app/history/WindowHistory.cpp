@@ -125,6 +125,16 @@ template <typename Op> void WindowHistory::step(Op op)
     restartVisits();
 }
 
+void WindowHistory::restartVisits()
+{
+    parts_.gridX.RestartTyping();
+    parts_.gridY.RestartTyping();
+    parts_.gridX.ForgetEntryRowGone();
+    parts_.gridY.ForgetEntryRowGone();
+    for (NameVisit &visit : names_)
+        visit.text = *visit.name;
+}
+
 WindowHistory::Focus WindowHistory::focusNow() const
 {
     QWidget *focused = QApplication::focusWidget();
@@ -210,14 +220,6 @@ void WindowHistory::reportVisits()
         reportName(visit);
 }
 
-void WindowHistory::restartVisits()
-{
-    parts_.gridX.RestartTyping();
-    parts_.gridY.RestartTyping();
-    for (NameVisit &visit : names_)
-        visit.text = *visit.name;
-}
-
 void WindowHistory::reportName(NameVisit &visit)
 {
     if (!visit.open || *visit.name == visit.text)
@@ -238,11 +240,15 @@ void WindowHistory::InsertRow(TStringGrid &grid)
     });
 }
 
-void WindowHistory::DeleteRow(TStringGrid &grid)
+void WindowHistory::DeleteRow(TStringGrid &grid, const QObject *pressed)
 {
-    step([this, &grid] {
+    // With the empty row Return added current, the deletion is that row's
+    // going, already done as the focus left it for the button, or as the step
+    // begins.
+    const bool entryRowGoes = grid.EntryRowGoesFor(pressed);
+    step([this, &grid, entryRowGoes] {
         const SampleSheet &sheet = grid.sheet();
-        if (!sheet.DeleteDropsRow())
+        if (entryRowGoes || !sheet.DeleteDropsRow())
             return;
         const SampleSheet::Cell current = sheet.CurrentCell();
         push(std::make_unique<RowCommand>(grid.sheetModel(), RowCommand::Kind::Deletion,

@@ -48,10 +48,11 @@ public:
     static size_t DefaultByteBound(size_t physicalMemory);
 
     // The row buttons. A deletion that changes nothing (one row left) is no
-    // step; an insertion into a full sheet throws ETooManyRows, changing
-    // nothing.
+    // step, nor is one of the empty row Return added, which goes as the
+    // button (`pressed`) takes the focus; an insertion into a full sheet
+    // throws ETooManyRows, changing nothing.
     void InsertRow(TStringGrid &grid);
-    void DeleteRow(TStringGrid &grid);
+    void DeleteRow(TStringGrid &grid, const QObject *pressed);
     // Shows the loaded data in place of the window's; its step keeps the
     // replaced data.
     void Load(SampleData loaded);

@@ -71,7 +71,7 @@ void ButtonKeys::press(QPushButton &button)
     TStringGrid *focused = sheetOf(QApplication::focusWidget());
     for (TStringGrid *grid : {window_.StringGridX, window_.StringGridY}) {
         grid->ReportTyping();
-        grid->DropEmptyEntryRow();
+        grid->DropEmptyEntryRow(&button);
     }
     // The row taken away may have taken its typing box, and the focus, along.
     if (focused && !sheetOf(QApplication::focusWidget()))

@@ -304,14 +304,14 @@ void TForm1::AddYButtonClick(QObject *)
     history_->InsertRow(*StringGridY);
 }
 
-void TForm1::DelXButtonClick(QObject *)
+void TForm1::DelXButtonClick(QObject *sender)
 {
-    history_->DeleteRow(*StringGridX);
+    history_->DeleteRow(*StringGridX, sender);
 }
 
-void TForm1::DelYButtonClick(QObject *)
+void TForm1::DelYButtonClick(QObject *sender)
 {
-    history_->DeleteRow(*StringGridY);
+    history_->DeleteRow(*StringGridY, sender);
 }
 
 void TForm1::CalcButtonClick(QObject *)

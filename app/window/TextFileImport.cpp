@@ -5,6 +5,7 @@
 #include "app/history/WindowHistory.h"
 #include "app/platform/Platform.h"
 #include "app/window/BusyCursor.h"
+#include "sheets/ColumnLayout.h"
 #include "sheets/SampleData.h"
 #include "sheets/TwoColumnText.h"
 #include "textio/Cp932.h"
@@ -33,8 +34,10 @@ void TextFileImport::Load(const QString &fileName)
     AssignLineFile(file, fileName);
     TwoColumns columns;
     try {
-        columns = TwoColumnText::Read(
-            file, mark, [mark](QByteArrayView text) { return IsNumberText(text, mark); });
+        const TextTable table = TwoColumnText::ReadTable(file, mark);
+        columns = ColumnLayout::Apply(table, ColumnLayout::Of(table, [mark](QByteArrayView text) {
+                                                 return IsNumberText(text, mark);
+                                             }).proposal);
     } catch (const EEncodingError &refused) {
         busy.end();
         platform_.ShowMessage(Cp932Validator::RefusedPasteText(refused));

@@ -137,7 +137,7 @@ private slots:
 
         // A step after it, however small, leaves no room for it.
         h.gridX.setCurrentIndex(h.gridX.IndexOf(1));
-        h.history.DeleteRow(h.gridX);
+        h.history.DeleteRow(h.gridX, nullptr);
         QCOMPARE(h.data.sheetX.RowCount(), 10'000);
         h.history.Undo();
         QCOMPARE(h.data.sheetX.RowCount(), 10'001);

@@ -30,12 +30,12 @@ extern "C" const char *__asan_default_options()
 
 namespace {
 
-// While it lives, the process may map only 256 MiB more than it does now
+// While it lives, the process may map only `more` bytes more than it does now
 // (not under AddressSanitizer, whose allocator sets the bound).
 class AddressSpaceLimit
 {
 public:
-    AddressSpaceLimit()
+    explicit AddressSpaceLimit(rlim_t more = rlim_t{256} << 20)
     {
 #if !defined(__SANITIZE_ADDRESS__)
         getrlimit(RLIMIT_AS, &old_);
@@ -43,7 +43,7 @@ public:
         statm.open(QIODevice::ReadOnly);
         const rlim_t mapped = statm.readLine().split(' ').first().toULongLong() * 4096;
         rlimit limit = old_;
-        limit.rlim_cur = mapped + (rlim_t{256} << 20);
+        limit.rlim_cur = mapped + more;
         setrlimit(RLIMIT_AS, &limit);
 #endif
     }
@@ -125,6 +125,27 @@ private slots:
         form->LoadButton->click();
         QCOMPARE(platform->errors.size(), 1);
         QCOMPARE(form->data().nameX, QByteArray("A"));
+    }
+
+    // Qt's header of a sheet takes 8 bytes a row, 128 MiB as it grows to
+    // 10^7 rows, and crashes where it cannot have them: rows that the view
+    // could not show are refused before the sheet changes.
+    void rowsTheViewCannotShowAreRefused()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer's allocator gives 256 MiB to any one allocation");
+#endif
+        SampleSheet large(Cp932("   X  ="));
+        large.SetRowCount(SampleSheet::MaxRowCount);
+        const QByteArrayList before = state();
+        {
+            const AddressSpaceLimit limit(rlim_t{64} << 20);
+            QVERIFY_THROWS_EXCEPTION(std::bad_alloc,
+                                     form->StringGridX->sheetModel().SwapSheet(large));
+        }
+        QCOMPARE(state(), before);
+        QCOMPARE(large.RowCount(), SampleSheet::MaxRowCount);
+        QCOMPARE(form->StringGridX->model()->rowCount(), 2);
     }
 
     void aPasteThatRunsOutOfMemorySaysSo_data()

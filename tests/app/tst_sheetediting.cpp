@@ -331,6 +331,49 @@ private slots:
         QCOMPARE(shownValues(form->data().sheetX), QStringList{""});
     }
 
+    void deletingTheRowReturnAddedDeletesOnlyIt_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<int>("currentRow");
+        QTest::newRow("click on 削除（X）") << "click" << QStringList{"12.5", "13"} << 2;
+        QTest::newRow("Ctrl+Delete") << "Ctrl+Delete" << QStringList{"12.5", "13"} << 2;
+        QTest::newRow("削除（X）'s own call") << "call" << QStringList{"12.5", "13"} << 2;
+        // Left for the Y sheet first, the row was gone before 削除 and the
+        // current row is 13's, which the deletion then takes.
+        QTest::newRow("left first, then 削除（X）") << "leave, click" << QStringList{"12.5"} << 1;
+    }
+
+    // Rows 12.5, 13 and the empty row Return added, current: the deletion of
+    // that row is its going, whatever takes it away first.
+    void deletingTheRowReturnAddedDeletesOnlyIt()
+    {
+        QFETCH(QString, how);
+        QFETCH(QStringList, values);
+        QFETCH(int, currentRow);
+        enterX(1);
+        type(QStringLiteral("12.5"));
+        key(Qt::Key_Return);
+        type(QStringLiteral("13"));
+        key(Qt::Key_Return);
+        QCOMPARE(form->data().sheetX.CurrentCell().row, 3);
+        if (how == "click") {
+            QTest::mouseClick(form->DelXButton, Qt::LeftButton);
+        } else if (how == "Ctrl+Delete") {
+            press(Qt::CTRL | Qt::Key_Delete);
+        } else if (how == "call") {
+            form->DelXButton->click();
+        } else {
+            QTest::mouseClick(form->StringGridY->viewport(), Qt::LeftButton);
+            QTest::mouseClick(form->DelXButton, Qt::LeftButton);
+        }
+        QCOMPARE(shownValues(form->data().sheetX), values);
+        QCOMPARE(form->data().sheetX.CurrentCell().row, currentRow);
+        // The next deletion takes the value of the row now current.
+        QTest::mouseClick(form->DelXButton, Qt::LeftButton);
+        QCOMPARE(shownValues(form->data().sheetX), QStringList{"12.5"});
+    }
+
     void anEmptyRowReturnAddedOutlivesAVisitToAnotherWindow()
     {
         enterX(1);
