@@ -151,7 +151,8 @@ struct TakenLines
 // them, as lines first, first + 1, …: the bytes are cut into pieces at line
 // ends, whose lines are counted, then split and taken, on several threads.
 TakenLines takeCompleteLines(QByteArrayView bytes, qsizetype most, qsizetype first,
-                             const std::function<void(qsizetype, LineBatch)> &take)
+                             const std::function<void(qsizetype, LineBatch)> &take,
+                             const std::function<void(qsizetype, qsizetype)> &inOrder)
 {
     constexpr qsizetype PieceBytes = 256 * 1024;
     const auto pieces = static_cast<size_t>(std::min<qsizetype>(
@@ -194,7 +195,12 @@ TakenLines takeCompleteLines(QByteArrayView bytes, qsizetype most, qsizetype fir
             if (starts[k + 1] > taken.lines)
                 taken.bytes = at - bytes.data(); // the piece that holds the last line taken
         },
-        [](size_t, size_t) { return true; });
+        [&](size_t k, size_t) {
+            const qsizetype lines = std::min(starts[k + 1], taken.lines) - starts[k];
+            if (inOrder && lines > 0)
+                inOrder(first + starts[k], lines);
+            return true;
+        });
     return taken;
 }
 
@@ -409,7 +415,8 @@ QByteArray ReadTextLine(LineFile &file)
 }
 
 void ReadTextLines(LineFile &file, qsizetype count,
-                   const std::function<void(qsizetype first, LineBatch lines)> &take)
+                   const std::function<void(qsizetype first, LineBatch lines)> &take,
+                   const std::function<void(qsizetype first, qsizetype size)> &inOrder)
 {
     LineFile::State &s = *file.state_;
     if (s.mode != LineFile::Mode::Reading) {
@@ -427,6 +434,8 @@ void ReadTextLines(LineFile &file, qsizetype count,
         std::deque<QByteArray> owned;
         const QByteArrayView line = lineText(pending, owned);
         take(done, LineBatch(&line, 1));
+        if (inOrder)
+            inOrder(done, 1);
         ++done;
         pending.clear();
         inLine = false;
@@ -447,6 +456,8 @@ void ReadTextLines(LineFile &file, qsizetype count,
             while (done < count) {
                 const qsizetype size = std::min(count - done, EmptyBatch);
                 take(done, LineBatch(empty).first(static_cast<size_t>(size)));
+                if (inOrder)
+                    inOrder(done, size);
                 done += size;
             }
             break;
@@ -465,8 +476,8 @@ void ReadTextLines(LineFile &file, qsizetype count,
         }
         const qsizetype lastLf = chunk.lastIndexOf(LF);
         if (done < count && lastLf >= at) {
-            const TakenLines taken =
-                takeCompleteLines(chunk.sliced(at, lastLf + 1 - at), count - done, done, take);
+            const TakenLines taken = takeCompleteLines(chunk.sliced(at, lastLf + 1 - at),
+                                                       count - done, done, take, inOrder);
             done += taken.lines;
             at += taken.bytes;
         }

@@ -1,49 +1,30 @@
 #include "app/picture/BatchPlot.h"
 
-#include "analysis/ReportOnDataFile.h"
-#include "app/cli/BatchFailureLine.h"
-#include "app/cli/CollectedDataFile.h"
 #include "app/picture/PictureData.h"
 #include "estimation/Estimates.h"
-#include "textio/Cp932.h"
-#include "textio/ErrorBoxText.h"
-#include "textio/FileIdentity.h"
-#include "textio/SystemErrors.h"
 
 BatchPlot::BatchPlot(QString dataFile, QString plotFile, PictureFormat format, char decimalMark,
                      QFont font)
-    : dataFile_(std::move(dataFile)), plotFile_(std::move(plotFile)), format_(format),
-      decimalMark_(decimalMark), font_(std::move(font))
+    : form_(std::move(dataFile), std::move(plotFile), decimalMark), format_(format),
+      font_(std::move(font))
 {
-}
-
-bool BatchPlot::fail(const QString &file, const QString &text)
-{
-    failureLine_ = BatchFailureLine(file, text);
-    return false;
 }
 
 bool BatchPlot::Run()
 {
-    failureLine_.clear();
-    if (FileIdentity::OfName(plotFile_).SameFileAs(FileIdentity::OfName(dataFile_)))
-        return fail(plotFile_, FromCp932(ReportOnDataFileText(plotFile_)));
-    CollectedDataFile collected;
-    if (std::optional<QString> failure = LoadAndCollect(dataFile_, decimalMark_, collected))
-        return fail(dataFile_, *failure);
+    DataFileSamples samples;
+    if (!form_.refuseOutput() || !form_.load(samples))
+        return false;
     try {
-        const SampleValues &x = collected.valuesX;
-        const SampleValues &y = collected.valuesY;
-        const Estimates estimates =
-            Estimate(x, static_cast<int32_t>(x.size()) - 1, collected.data.nameX, y,
-                     static_cast<int32_t>(y.size()) - 1, collected.data.nameY);
-        WritePictureFile(plotFile_, format_, MakePictureData(estimates, x, y, decimalMark_),
+        const SampleValues &x = samples.valuesX;
+        const SampleValues &y = samples.valuesY;
+        const Estimates estimates = Estimate(x, static_cast<int32_t>(x.size()) - 1, samples.nameX,
+                                             y, static_cast<int32_t>(y.size()) - 1, samples.nameY);
+        WritePictureFile(form_.output(), format_,
+                         MakePictureData(estimates, x, y, form_.decimalMark()),
                          PictureStyle::Light(font_), DefaultPictureSize);
         return true;
-    } catch (const EInOutError &failure) {
-        // Only the picture's file is open once the data is collected.
-        return fail(plotFile_, ErrorBoxUnicodeText(failure));
-    } catch (const std::exception &failure) {
-        return fail(dataFile_, ErrorBoxUnicodeText(failure));
+    } catch (...) {
+        return form_.failedWork(std::current_exception());
     }
 }
