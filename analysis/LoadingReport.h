@@ -2,7 +2,7 @@
 
 #include "analysis/DataFileSamples.h"
 #include "analysis/Statistics.h"
-#include "textio/BackgroundWork.h"
+#include "threads/BackgroundWork.h"
 
 #include <QByteArrayView>
 

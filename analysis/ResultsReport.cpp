@@ -3,9 +3,9 @@
 #include "analysis/ReportParts.h"
 #include "analysis/Statistics.h"
 #include "sheets/SampleData.h"
-#include "textio/BackgroundWork.h"
 #include "textio/LineFile.h"
-#include "textio/OrderedBlocks.h"
+#include "threads/BackgroundWork.h"
+#include "threads/OrderedBlocks.h"
 
 #include <algorithm>
 #include <memory>

@@ -2,7 +2,8 @@
 
 #include "analysis/TextToReal.h"
 #include "sheets/SampleSheet.h"
-#include "textio/OrderedBlocks.h"
+#include "threads/OrderedBlocks.h"
+#include "threads/Processors.h"
 
 #include <QByteArray>
 

@@ -5,8 +5,9 @@
 #include "textio/DiskWriter.h"
 #include "textio/IntegerWord.h"
 #include "textio/NumberForms.h"
-#include "textio/OrderedBlocks.h"
 #include "textio/SystemErrors.h"
+#include "threads/OrderedBlocks.h"
+#include "threads/Processors.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "textio/SystemErrors.h"
 
-#include "textio/Cp932.h"
+#include "textio/FixedCp932.h"
 
 EConvertError::EConvertError(QByteArrayView text)
     : ESystemError("'" + text.toByteArray() + Cp932("' は浮動小数点数ではありません"))

@@ -3,7 +3,7 @@
 #include "app/cli/SummaryJson.h"
 #include "app/cli/SummaryText.h"
 #include "app/cli/TerminalText.h"
-#include "estimation/Estimates.h"
+#include "estimation/Estimate.h"
 
 #include <exception>
 
@@ -24,13 +24,14 @@ bool BatchSummary::Run()
     try {
         const auto nx = static_cast<int32_t>(samples.valuesX.size() - 1);
         const auto ny = static_cast<int32_t>(samples.valuesY.size() - 1);
-        const Estimates estimates = Estimate(samples.valuesX, nx, samples.nameX, samples.valuesY,
-                                             ny, samples.nameY, confidence_);
+        const Estimates estimates = Estimate(samples.valuesX, nx, samples.valuesY, ny, confidence_);
+        const QByteArray &nameX = samples.nameX;
+        const QByteArray &nameY = samples.nameY;
         if (format_ == SummaryFormat::Json)
-            output_ = SummaryJson(estimates);
+            output_ = SummaryJson(estimates, nameX, nameY);
         else
-            output_ =
-                Utf8ToTerminalText(SummaryText(estimates, form_.decimalMark()), terminalCodeset_);
+            output_ = Utf8ToTerminalText(SummaryText(estimates, nameX, nameY, form_.decimalMark()),
+                                         terminalCodeset_);
         return true;
     } catch (...) {
         return form_.failedWork(std::current_exception());

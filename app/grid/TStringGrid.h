@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/grid/SheetMenuTarget.h"
 #include "sheets/NumberTest.h"
 #include "sheets/SampleSheet.h"
 #include "sheets/TwoColumns.h"
@@ -35,7 +36,7 @@ class SheetTableModel;
 //                  text (LongTextBox): the cell's whole text to the clipboard
 //   Ctrl+V         a text of several lines fills the column, a block of
 //                  columns both sheets (PasteText)
-class TStringGrid : public QTableView
+class TStringGrid : public QTableView, public SheetMenuTarget
 {
     Q_OBJECT
 
@@ -103,7 +104,8 @@ public:
 
     // Items of the window's own, added at the end of the sheet's context menu.
     void AddMenuAction(QAction *action);
-    const QList<QPointer<QAction>> &menuActions() const { return menuActions_; }
+    const QList<QPointer<QAction>> &menuActions() const override { return menuActions_; }
+    QWidget &menuOwner() override { return *this; }
 
     // The view's cell of a sheet row (invalid for a fixed row).
     QModelIndex IndexOf(int sheetRow) const;
@@ -152,13 +154,14 @@ public slots:
     void SyncFromSheet();
     // Ctrl+V, 貼り付け and 置き換えて貼り付け (the clipboard's column in place
     // of the sheet): each raises clipboardPasteRequested.
-    void Paste() { emit clipboardPasteRequested(PasteMode::Fill); }
-    void PasteReplacing() { emit clipboardPasteRequested(PasteMode::Replace); }
-    void CopyValues(); // ValuesText to the clipboard
-    void CopyCell();   // the current cell's whole text to the clipboard
+    void Paste() override { emit clipboardPasteRequested(PasteMode::Fill); }
+    void PasteReplacing() override { emit clipboardPasteRequested(PasteMode::Replace); }
+    void CopyValues() override; // ValuesText to the clipboard
+    void CopyCell() override;   // the current cell's whole text to the clipboard
     // The context menu's requests, for whoever takes them.
-    void Clear() { emit clearRequested(); }
-    void ChooseTextFile() { emit textFileRequested(); }
+    void RequestHalfWidth() override { emit halfWidthRequested(); }
+    void Clear() override { emit clearRequested(); }
+    void ChooseTextFile() override { emit textFileRequested(); }
 
 signals:
     void typingEdited(int row, const QByteArray &before, const QByteArray &after);

@@ -43,9 +43,9 @@ private:
     char mark_;
 };
 
-QString nameOf(const SampleEstimates &sample, const char *unnamed)
+QString nameOf(const QByteArray &name, const char *unnamed)
 {
-    return sample.name.isEmpty() ? QString::fromLatin1(unnamed) : FromCp932(sample.name);
+    return name.isEmpty() ? QString::fromLatin1(unnamed) : FromCp932(name);
 }
 
 } // namespace
@@ -59,8 +59,8 @@ void EstimatesTable::Show(const ResultsState &state)
     const int decimals = ValueDecimals(e);
     std::vector<Row> rows;
 
-    const QString nameX = nameOf(e.x, "X");
-    const QString nameY = nameOf(e.y, "Y");
+    const QString nameX = nameOf(state.nameX, "X");
+    const QString nameY = nameOf(state.nameY, "Y");
     for (const auto &[sample, name] : {std::pair{&e.x, nameX}, std::pair{&e.y, nameY}}) {
         Row count = make.row(name + QStringLiteral(" の n"));
         make.text(count, Value, QString::number(sample->n), QString::number(sample->n));

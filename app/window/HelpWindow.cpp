@@ -1,6 +1,7 @@
 #include "app/window/HelpWindow.h"
 
 #include "app/grid/SheetContextMenu.h"
+#include "app/grid/TStringGrid.h"
 #include "app/window/TForm1.h"
 
 #include <QAction>

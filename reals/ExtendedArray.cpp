@@ -1,6 +1,6 @@
-#include "textio/ExtendedArray.h"
+#include "reals/ExtendedArray.h"
 
-#include "textio/WorkerPool.h"
+#include "threads/WorkerPool.h"
 
 #include <memory>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "textio/Extended.h"
-#include "textio/ZeroedAllocator.h"
+#include "reals/Extended.h"
+#include "reals/ZeroedAllocator.h"
 
 #include <cstddef>
 #include <cstring>

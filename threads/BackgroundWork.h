@@ -5,9 +5,10 @@
 
 // A piece of work done on one of the program's workers while the caller goes
 // on with its own; wait() returns once it is done and rethrows what it threw.
-// An object destroyed without wait() still waits for the work, so nothing
-// the work reads goes away under it. Where no worker can be had, the
-// constructor does the work itself.
+// Work no worker has begun by then is done by wait() itself, on the caller's
+// thread, so waiting never depends on a free worker. An object destroyed
+// without wait() still waits for the work (or does it), so nothing the work
+// reads goes away under it.
 //   BackgroundWork sums([&] { total = Sum(values); }); write(); sums.wait(); use(total);
 class BackgroundWork
 {

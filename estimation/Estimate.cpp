@@ -1,4 +1,4 @@
-#include "estimation/Estimates.h"
+#include "estimation/Estimate.h"
 
 #include "estimation/DefinedFigure.h"
 #include "estimation/EffectSizes.h"
@@ -15,11 +15,10 @@
 
 namespace {
 
-SampleEstimates describe(const SampleValues &values, const SampleMoments &moments,
-                         const QByteArray &name, long double confidence)
+SampleEstimates describe(const ExtendedArray &values, const SampleMoments &moments,
+                         long double confidence)
 {
     SampleEstimates sample;
-    sample.name = name;
     sample.n = moments.n;
     sample.mean = moments.mean;
     sample.min = moments.min;
@@ -37,10 +36,14 @@ SampleEstimates describe(const SampleValues &values, const SampleMoments &moment
         }
         // Values without spread have no interval of their mean.
         if (sample.se && *sample.se > 0 && sample.mean) {
-            const boost::math::students_t_distribution<long double, QuietPolicy> t(n - 1);
-            const long double q = quantile(complement(t, (1 - confidence) / 2));
-            sample.ciLow = DefinedFigure(*sample.mean - q * *sample.se);
-            sample.ciHigh = DefinedFigure(*sample.mean + q * *sample.se);
+            const Figure q = FigureOf([&] {
+                const boost::math::students_t_distribution<long double, FigurePolicy> t(n - 1);
+                return quantile(complement(t, (1 - confidence) / 2));
+            });
+            if (q) {
+                sample.ciLow = DefinedFigure(*sample.mean - *q * *sample.se);
+                sample.ciHigh = DefinedFigure(*sample.mean + *q * *sample.se);
+            }
         }
     }
     return sample;
@@ -48,16 +51,15 @@ SampleEstimates describe(const SampleValues &values, const SampleMoments &moment
 
 } // namespace
 
-Estimates Estimate(const SampleValues &valuesX, int32_t nx, const QByteArray &nameX,
-                   const SampleValues &valuesY, int32_t ny, const QByteArray &nameY,
-                   long double confidence)
+Estimates Estimate(const ExtendedArray &valuesX, int32_t nx, const ExtendedArray &valuesY,
+                   int32_t ny, long double confidence)
 {
     Estimates estimates;
     estimates.confidence = confidence;
     const SampleMoments x = ComputeMoments(valuesX, nx);
     const SampleMoments y = ComputeMoments(valuesY, ny);
-    estimates.x = describe(valuesX, x, nameX, confidence);
-    estimates.y = describe(valuesY, y, nameY, confidence);
+    estimates.x = describe(valuesX, x, confidence);
+    estimates.y = describe(valuesY, y, confidence);
     estimates.student = StudentTest(x, y, confidence);
     estimates.welch = WelchTest(x, y, confidence);
     estimates.effect = ComputeEffects(x, y, estimates.student, confidence);

@@ -3,12 +3,8 @@
 #include <cstddef>
 #include <functional>
 
-// The processors this process may run on (its affinity), at least 1.
-size_t UsableProcessors();
-
-// The workers RunOrderedBlocks uses unless told otherwise: one for each
-// usable processor, at most 16 (past that the blocks come faster than a disk
-// takes them).
+// The workers RunOrderedBlocks uses unless told otherwise: the threads of
+// the program's pool.
 size_t DefaultBlockWorkers();
 
 // Independent pieces of work done on worker threads and handed back in
@@ -17,7 +13,9 @@ size_t DefaultBlockWorkers();
 // the calling thread for block 0, then 1, and so on, with the slot its block
 // was produced into (block % slotCount), which is free again once consume returns.
 // The workers are the program's (WorkerPool), at most `workers` of them at
-// once, and no more than there are blocks or slots.
+// once, and no more than there are blocks or slots. A block that no worker
+// has taken when the consumer is due to take it is produced on the calling
+// thread, so the run goes on while the pool's threads are busy elsewhere.
 //
 // A failure keeps the sequential order: what produce throws is rethrown when
 // its block is due, and a throwing consume ends the run; either way no later

@@ -1,4 +1,4 @@
-#include "textio/BackgroundWork.h"
+#include "threads/BackgroundWork.h"
 
 #include <QTest>
 

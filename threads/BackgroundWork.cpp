@@ -1,6 +1,6 @@
-#include "textio/BackgroundWork.h"
+#include "threads/BackgroundWork.h"
 
-#include "textio/WorkerPool.h"
+#include "threads/WorkerPool.h"
 
 #include <condition_variable>
 #include <exception>
@@ -12,11 +12,19 @@ struct BackgroundWork::State
     std::function<void()> work;
     std::mutex mutex;
     std::condition_variable finished;
+    bool begun = false;
     bool done = false;
     std::exception_ptr failure;
 
-    void run()
+    // Does the work unless another thread has begun it.
+    void runUnlessBegun()
     {
+        {
+            std::lock_guard lock(mutex);
+            if (begun)
+                return;
+            begun = true;
+        }
         std::exception_ptr caught;
         try {
             work();
@@ -31,6 +39,13 @@ struct BackgroundWork::State
         }
         finished.notify_all();
     }
+
+    void finish()
+    {
+        runUnlessBegun();
+        std::unique_lock lock(mutex);
+        finished.wait(lock, [&] { return done; });
+    }
 };
 
 BackgroundWork::BackgroundWork(std::function<void()> work) : state_(std::make_shared<State>())
@@ -38,24 +53,24 @@ BackgroundWork::BackgroundWork(std::function<void()> work) : state_(std::make_sh
     state_->work = std::move(work);
     try {
         // The worker holds the state too, so it outlives this object if it must.
-        WorkerPool::Program().Start([state = state_] { state->run(); });
+        WorkerPool::Program().Start([state = state_] { state->runUnlessBegun(); });
     } catch (...) {
-        state_->run();
+        // No worker: the work is done here.
+        state_->runUnlessBegun();
     }
 }
 
 BackgroundWork::~BackgroundWork()
 {
-    std::unique_lock lock(state_->mutex);
-    state_->finished.wait(lock, [&] { return state_->done; });
+    state_->finish();
 }
 
 void BackgroundWork::wait()
 {
+    state_->finish();
     std::exception_ptr failure;
     {
-        std::unique_lock lock(state_->mutex);
-        state_->finished.wait(lock, [&] { return state_->done; });
+        std::lock_guard lock(state_->mutex);
         failure = std::exchange(state_->failure, nullptr);
     }
     if (failure)

@@ -1,4 +1,4 @@
-#include "textio/ExtendedArray.h"
+#include "reals/ExtendedArray.h"
 
 #include <QTest>
 

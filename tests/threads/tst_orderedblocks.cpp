@@ -1,4 +1,4 @@
-#include "textio/OrderedBlocks.h"
+#include "threads/OrderedBlocks.h"
 
 #include <QTest>
 
