@@ -55,7 +55,7 @@ int runSummary(const CommandLine &command, int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     BatchSummary summary(command.dataFile(), ReadDecimalMark(), command.confidence(),
-                         command.summaryFormat(), TerminalCodeset());
+                         command.summaryFormat(), TerminalCodeset(), command.resampling());
     if (!summary.Run()) {
         WriteTerminalLine(STDERR_FILENO, summary.failureLine());
         return Failure;

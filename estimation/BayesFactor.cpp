@@ -1,5 +1,7 @@
 #include "estimation/BayesFactor.h"
 
+#include "estimation/DefinedFigure.h"
+
 #include <boost/math/quadrature/exp_sinh.hpp>
 
 #include <cmath>
@@ -27,9 +29,10 @@ BayesEstimates JzsBayesFactor(const Figure &t, long double n1, long double n2, l
                                 constant - 1.5L * std::log(g) - 1 / (2 * g) + null;
         return std::exp(log);
     };
-    boost::math::quadrature::exp_sinh<long double> quadrature;
-    const long double bf = quadrature.integrate(integrand, 1e-13L);
-    bayes.bf10 = DefinedFigure(bf);
+    bayes.bf10 = FigureOf([&] {
+        boost::math::quadrature::exp_sinh<long double, FigurePolicy> quadrature;
+        return quadrature.integrate(integrand, 1e-13L);
+    });
     if (bayes.bf10 && *bayes.bf10 > 0)
         bayes.bf01 = DefinedFigure(1 / *bayes.bf10);
     return bayes;

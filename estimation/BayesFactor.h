@@ -1,8 +1,6 @@
 #pragma once
 
-#include "estimation/DefinedFigure.h"
-
-#include <cmath>
+#include "estimation/Estimates.h"
 
 // The JZS Bayes factor of the two-sample t test (Rouder, Speckman, Sun,
 // Morey and Iverson 2009): a Cauchy prior of scale r on the standardized
@@ -12,10 +10,5 @@
 //          (2π)^−½ g^−3/2 e^−1/(2g) dg / (1 + t²/ν)^−(ν+1)/2,
 // one integral over g by Boost's double-exponential quadrature.
 //   t 3.5, 20 + 20, r √2/2 → BF₁₀ 26.74355, BF₀₁ 0.037392
-struct BayesEstimates
-{
-    long double priorR = std::sqrt(2.0L) / 2; // BayesFactor's "medium"
-    Figure bf10, bf01;
-};
 BayesEstimates JzsBayesFactor(const Figure &t, long double n1, long double n2,
-                              long double priorR = std::sqrt(2.0L) / 2);
+                              long double priorR = BayesEstimates().priorR);

@@ -1,5 +1,7 @@
 #include "estimation/BootstrapInterval.h"
 
+#include "estimation/DefinedFigure.h"
+#include "estimation/ResampleStreams.h"
 #include "estimation/UniformIndex.h"
 
 #include <boost/math/distributions/normal.hpp>
@@ -13,7 +15,7 @@ namespace {
 
 constexpr uint64_t BootstrapStream = 1;
 
-using Normal = boost::math::normal_distribution<long double, QuietPolicy>;
+using Normal = boost::math::normal_distribution<long double, FigurePolicy>;
 
 // boot's norm.inter: the replicate at (B + 1)·level, interpolated on the
 // normal scale between the two about it; the extremes outside them.
@@ -91,7 +93,8 @@ Figure MeanDifferenceAcceleration(const std::vector<long double> &x,
 
 BootstrapEstimates BootstrapMeanDifference(const std::vector<long double> &x,
                                            const std::vector<long double> &y,
-                                           long double confidence, ResampleSettings settings)
+                                           long double confidence, ResampleSettings settings,
+                                           size_t workers)
 {
     BootstrapEstimates bootstrap;
     bootstrap.settings = settings;
@@ -99,14 +102,23 @@ BootstrapEstimates BootstrapMeanDifference(const std::vector<long double> &x,
         return bootstrap;
     std::vector<long double> &replicates = bootstrap.replicates;
     replicates.resize(settings.resamples);
+    // Four sums in turn, so that each addition need not wait for the one
+    // before it; the same order for every resample and every thread.
     const auto resampledMean = [](std::mt19937_64 &generator, const std::vector<long double> &v) {
-        long double sum = 0;
-        for (size_t i = 0; i < v.size(); ++i)
-            sum += v[UniformIndex(generator, v.size())];
-        return sum / static_cast<long double>(v.size());
+        SmallIndices draw(generator);
+        const auto count = static_cast<uint32_t>(v.size());
+        long double sums[4] = {0, 0, 0, 0};
+        size_t i = 0;
+        for (; i + 4 <= v.size(); i += 4)
+            for (long double &sum : sums)
+                sum += v[draw(count)];
+        for (; i < v.size(); ++i)
+            sums[0] += v[draw(count)];
+        return ((sums[0] + sums[1]) + (sums[2] + sums[3])) / static_cast<long double>(v.size());
     };
+    workers = workers == 0 ? ResampleWorkers() : workers;
     ForEachResample(
-        settings.resamples, x.size() + y.size(), ResampleSlots(), [&](uint64_t index, size_t) {
+        settings.resamples, x.size() + y.size(), workers, workers, [&](uint64_t index, size_t) {
             std::mt19937_64 generator = ResampleGenerator(settings.seed, BootstrapStream, index);
             const long double mx = resampledMean(generator, x);
             replicates[index] = mx - resampledMean(generator, y);

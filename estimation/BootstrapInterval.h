@@ -1,18 +1,11 @@
 #pragma once
 
-#include "estimation/DefinedFigure.h"
-#include "estimation/ResampleStreams.h"
+#include "estimation/Estimates.h"
 
+#include <cstddef>
 #include <vector>
 
-// The BCa bootstrap interval (Efron 1987) of mean X − mean Y, each sample
-// resampled within itself.
-struct BootstrapEstimates
-{
-    ResampleSettings settings;
-    Figure ciLow, ciHigh;
-    std::vector<long double> replicates; // the resampled differences, sorted
-};
+// The BCa bootstrap interval (Efron 1987) of mean X − mean Y.
 
 // Limits of the BCa interval at confidence C from bootstrap replicates of
 // an estimate, as R's boot.ci(type = "bca") forms them: z₀ = Φ⁻¹(share of
@@ -36,11 +29,13 @@ BcaLimits BcaInterval(std::vector<long double> replicates, long double estimate,
 Figure MeanDifferenceAcceleration(const std::vector<long double> &x,
                                   const std::vector<long double> &y);
 
-// settings.resamples resamples of both samples (non-empty), drawn on the
-// program's workers; the same figures for a seed on any number of threads.
+// settings.resamples resamples of both samples, each within itself, drawn
+// on `workers` threads of the program's pool (0: all of them); the same
+// figures for a seed on any number of threads. Empty for an empty sample.
 BootstrapEstimates BootstrapMeanDifference(const std::vector<long double> &x,
                                            const std::vector<long double> &y,
-                                           long double confidence, ResampleSettings settings);
+                                           long double confidence, ResampleSettings settings,
+                                           size_t workers = 0);
 
 // The mean as every resampling figure takes it: the sum in order, over n.
 long double PlainMean(const std::vector<long double> &values);

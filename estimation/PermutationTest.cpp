@@ -1,5 +1,6 @@
 #include "estimation/PermutationTest.h"
 
+#include "estimation/ResampleStreams.h"
 #include "estimation/UniformIndex.h"
 
 #include <algorithm>
@@ -25,7 +26,8 @@ struct Scratch
 } // namespace
 
 PermutationEstimates PermutationTest(const std::vector<long double> &x,
-                                     const std::vector<long double> &y, ResampleSettings settings)
+                                     const std::vector<long double> &y, ResampleSettings settings,
+                                     size_t workers)
 {
     PermutationEstimates test;
     test.settings = settings;
@@ -52,10 +54,11 @@ PermutationEstimates PermutationTest(const std::vector<long double> &x,
     const long double threshold = std::fabs(observed - share) - 1e-14L * magnitude;
 
     const size_t slotCount =
-        std::clamp<size_t>(ScratchBytes / (sizeof(uint32_t) * total), 1, ResampleSlots());
+        std::clamp<size_t>(ScratchBytes / (sizeof(uint32_t) * total), 1, ResampleWorkers());
+    workers = workers == 0 ? ResampleWorkers() : workers;
     std::vector<Scratch> scratch(slotCount);
     std::vector<unsigned char> reaches(settings.resamples, 0);
-    ForEachResample(settings.resamples, k, slotCount, [&](uint64_t index, size_t slot) {
+    ForEachResample(settings.resamples, k, slotCount, workers, [&](uint64_t index, size_t slot) {
         Scratch &s = scratch[slot];
         if (s.order.empty()) {
             s.order.resize(total);
@@ -64,9 +67,10 @@ PermutationEstimates PermutationTest(const std::vector<long double> &x,
             s.swaps.resize(k);
         }
         std::mt19937_64 generator = ResampleGenerator(settings.seed, PermutationStream, index);
+        SmallIndices draw(generator);
         long double drawnSum = 0;
         for (size_t i = 0; i < k; ++i) {
-            const size_t j = i + UniformIndex(generator, total - i);
+            const size_t j = i + draw(static_cast<uint32_t>(total - i));
             std::swap(s.order[i], s.order[j]);
             s.swaps[i] = static_cast<uint32_t>(j);
             drawnSum += pooled[s.order[i]];

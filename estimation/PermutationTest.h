@@ -1,8 +1,8 @@
 #pragma once
 
-#include "estimation/DefinedFigure.h"
-#include "estimation/ResampleStreams.h"
+#include "estimation/Estimates.h"
 
+#include <cstddef>
 #include <vector>
 
 // The two-sided permutation test of mean X − mean Y: the m + n values
@@ -10,13 +10,10 @@
 // p = (1 + r)/(B + 1), r the reshuffles whose |difference| is at least the
 // observed one (Phipson and Smyth: a p-value from random reshuffles is never
 // 0). Drawn on the program's workers; the same p for a seed on any number
-// of threads. Empty for an empty sample.
+// of threads (`workers` of the program's pool, 0: all). Empty for an empty
+// sample.
 //   X {1, 2, 3}, Y {4, 5, 6}: only the observed split and its mirror of the
 //   20 reach |−3|, so p ≈ (1 + B/10)/(B + 1)
-struct PermutationEstimates
-{
-    ResampleSettings settings;
-    Figure pTwoSided;
-};
 PermutationEstimates PermutationTest(const std::vector<long double> &x,
-                                     const std::vector<long double> &y, ResampleSettings settings);
+                                     const std::vector<long double> &y, ResampleSettings settings,
+                                     size_t workers = 0);

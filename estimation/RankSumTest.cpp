@@ -1,5 +1,6 @@
 #include "estimation/RankSumTest.h"
 
+#include "estimation/DefinedFigure.h"
 #include "estimation/PairwiseSelection.h"
 #include "estimation/RankNormal.h"
 #include "estimation/RankSumDistribution.h"

@@ -1,22 +1,11 @@
 #pragma once
 
-#include "estimation/DefinedFigure.h"
+#include "estimation/Estimates.h"
 
 #include <vector>
 
-// The Wilcoxon rank-sum (Mann–Whitney) test of X against Y with the
-// Hodges–Lehmann shift, as R's wilcox.test(x, y, conf.int = TRUE,
-// conf.level = C) gives them, two-sided.
-struct RankSumEstimates
-{
-    Figure w;         // R₁ − m(m + 1)/2, midranks for ties
-    Figure pTwoSided; // exact, or normal with R's tie and continuity corrections
-    bool exact = false;
-    Figure hlEstimate; // the median of the differences x_i − y_j
-    Figure hlCiLow, hlCiHigh;
-    Figure rankBiserial; // 2W/(mn) − 1, positive when X tends to be larger
-};
-
+// The rank-sum test as R's wilcox.test(x, y, conf.int = TRUE, conf.level = C)
+// gives it, two-sided, from the sorted samples.
 // Exact when both samples have fewer than 50 values and the m + n values no
 // ties: the p-value from the null distribution, the interval from the
 // sorted differences at R's qwilcox places. Otherwise the normal

@@ -1,6 +1,6 @@
 #include "estimation/ResampleStreams.h"
 
-#include "textio/OrderedBlocks.h"
+#include "threads/OrderedBlocks.h"
 
 #include <algorithm>
 
@@ -21,12 +21,12 @@ std::mt19937_64 ResampleGenerator(uint64_t seed, uint64_t stream, uint64_t index
     return std::mt19937_64(splitMix(splitMix(splitMix(seed) ^ stream) ^ index));
 }
 
-size_t ResampleSlots()
+size_t ResampleWorkers()
 {
     return DefaultBlockWorkers();
 }
 
-void ForEachResample(uint64_t count, size_t drawsPerResample, size_t slotCount,
+void ForEachResample(uint64_t count, size_t drawsPerResample, size_t slotCount, size_t workers,
                      const std::function<void(uint64_t index, size_t slot)> &draw)
 {
     if (count == 0)
@@ -44,5 +44,5 @@ void ForEachResample(uint64_t count, size_t drawsPerResample, size_t slotCount,
             for (uint64_t index = first; index < last; ++index)
                 draw(index, slot);
         },
-        [](size_t, size_t) { return true; }, slotCount);
+        [](size_t, size_t) { return true; }, std::min(workers, slotCount));
 }

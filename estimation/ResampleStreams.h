@@ -1,20 +1,11 @@
 #pragma once
 
+#include "estimation/Estimates.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <random>
-
-// What a resampling figure is drawn from: how many resamples and the seed.
-// The default seed is fixed, so that a figure reads the same on every run
-// until the user asks for another seed.
-constexpr uint32_t DefaultResamples = 5000;
-constexpr uint64_t DefaultSeed = 20090401;
-struct ResampleSettings
-{
-    uint32_t resamples = DefaultResamples; // at least 1
-    uint64_t seed = DefaultSeed;
-};
 
 // The generator of resample `index` of a kind of resampling (`stream`:
 // each kind draws its own numbers) under a seed: mt19937_64 seeded with a
@@ -29,8 +20,9 @@ std::mt19937_64 ResampleGenerator(uint64_t seed, uint64_t stream, uint64_t index
 // is the one the running block holds, for scratch space of its own. A
 // resample that writes only its own result gives the same results on any
 // number of threads.
-void ForEachResample(uint64_t count, size_t drawsPerResample, size_t slotCount,
+// `workers` threads of the program's pool share the blocks.
+void ForEachResample(uint64_t count, size_t drawsPerResample, size_t slotCount, size_t workers,
                      const std::function<void(uint64_t index, size_t slot)> &draw);
 
-// The slotCount ForEachResample can keep busy: one a worker.
-size_t ResampleSlots();
+// The workers resampling uses unless told otherwise: the program's pool.
+size_t ResampleWorkers();

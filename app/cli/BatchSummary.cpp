@@ -8,9 +8,10 @@
 #include <exception>
 
 BatchSummary::BatchSummary(QString dataFile, char decimalMark, long double confidence,
-                           SummaryFormat format, QByteArray terminalCodeset)
+                           SummaryFormat format, QByteArray terminalCodeset,
+                           ResampleSettings resampling)
     : form_(std::move(dataFile), QStringLiteral("-"), decimalMark), confidence_(confidence),
-      format_(format), terminalCodeset_(std::move(terminalCodeset))
+      resampling_(resampling), format_(format), terminalCodeset_(std::move(terminalCodeset))
 {
 }
 
@@ -24,7 +25,8 @@ bool BatchSummary::Run()
     try {
         const auto nx = static_cast<int32_t>(samples.valuesX.size() - 1);
         const auto ny = static_cast<int32_t>(samples.valuesY.size() - 1);
-        const Estimates estimates = Estimate(samples.valuesX, nx, samples.valuesY, ny, confidence_);
+        Estimates estimates = Estimate(samples.valuesX, nx, samples.valuesY, ny, confidence_);
+        EstimateAlternatives(estimates, samples.valuesX, nx, samples.valuesY, ny, resampling_);
         const QByteArray &nameX = samples.nameX;
         const QByteArray &nameY = samples.nameY;
         if (format_ == SummaryFormat::Json)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/cli/BatchForm.h"
+#include "estimation/Estimates.h"
 
 #include <QByteArray>
 #include <QString>
@@ -23,7 +24,7 @@ class BatchSummary
 public:
     // confidence: 0 < C < 1. terminalCodeset: what the text form is written in.
     BatchSummary(QString dataFile, char decimalMark, long double confidence, SummaryFormat format,
-                 QByteArray terminalCodeset);
+                 QByteArray terminalCodeset, ResampleSettings resampling = {});
 
     // True when the estimates are made; output() then holds them.
     bool Run();
@@ -38,6 +39,7 @@ public:
 private:
     BatchForm form_;
     long double confidence_;
+    ResampleSettings resampling_;
     SummaryFormat format_;
     QByteArray terminalCodeset_;
     QByteArray output_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/cli/BatchSummary.h"
+#include "estimation/Estimates.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,9 @@
 //   {"ttest", "--summary", "a.dat", "--confidence", "1"}   → UsageError (0 < C < 1)
 //   {"ttest", "--summary", "a.dat", "--format", "xml"}     → UsageError
 //   {"ttest", "--format", "json", "a.dat"}                 → UsageError (only with --summary)
+//   {"ttest", "--summary", "a.dat", "--resamples", "999", "--seed", "7"} → Summary, 999 resamples,
+//   seed 7
+//   {"ttest", "--summary", "a.dat", "--resamples", "0"}    → UsageError
 // C is written with a full stop whatever the locale: "0.9", "9e-1".
 class CommandLine
 {
@@ -45,6 +49,9 @@ public:
     // Summary: --format (text by default) and --confidence (0.95 by default).
     SummaryFormat summaryFormat() const { return summaryFormat_; }
     double confidence() const { return confidence_; }
+    // Summary: --resamples N (1 … 10^6) and --seed S (0 … 2^64 − 1) of the
+    // bootstrap and the permutation test.
+    ResampleSettings resampling() const { return resampling_; }
     static constexpr double DefaultConfidence = 0.95;
 
     // The texts the program prints, in Japanese or in English, as UTF-8.
@@ -61,4 +68,5 @@ private:
     QString plotFile_;
     SummaryFormat summaryFormat_ = SummaryFormat::Text;
     double confidence_ = DefaultConfidence;
+    ResampleSettings resampling_;
 };

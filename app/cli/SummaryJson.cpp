@@ -88,6 +88,46 @@ QByteArray checks(const CheckEstimates &c)
                   1);
 }
 
+QByteArray mannWhitney(const RankSumEstimates &r)
+{
+    return object({{"w", JsonNumber(r.w)},
+                   {"p_two_sided", JsonNumber(r.pTwoSided)},
+                   {"exact", !r.w      ? "null"
+                             : r.exact ? "true"
+                                       : "false"},
+                   {"hl_estimate", JsonNumber(r.hlEstimate)},
+                   {"hl_ci_low", JsonNumber(r.hlCiLow)},
+                   {"hl_ci_high", JsonNumber(r.hlCiHigh)},
+                   {"rank_biserial", JsonNumber(r.rankBiserial)}},
+                  1);
+}
+
+QByteArray bootstrap(const BootstrapEstimates &b)
+{
+    return object({{"method", JsonString("bca")},
+                   {"resamples", QByteArray::number(b.settings.resamples)},
+                   {"seed", QByteArray::number(static_cast<qulonglong>(b.settings.seed))},
+                   {"ci_low", JsonNumber(b.ciLow)},
+                   {"ci_high", JsonNumber(b.ciHigh)}},
+                  1);
+}
+
+QByteArray permutation(const PermutationEstimates &p)
+{
+    return object({{"resamples", QByteArray::number(p.settings.resamples)},
+                   {"seed", QByteArray::number(static_cast<qulonglong>(p.settings.seed))},
+                   {"p_two_sided", JsonNumber(p.pTwoSided)}},
+                  1);
+}
+
+QByteArray bayes(const BayesEstimates &b)
+{
+    return object({{"prior_r", JsonNumber(b.priorR)},
+                   {"bf10", JsonNumber(b.bf10)},
+                   {"bf01", JsonNumber(b.bf01)}},
+                  1);
+}
+
 } // namespace
 
 QByteArray JsonNumber(const Figure &figure)
@@ -150,7 +190,11 @@ QByteArray SummaryJson(const Estimates &estimates, const QByteArray &nameX, cons
                    {"student", test(estimates.student)},
                    {"welch", test(estimates.welch)},
                    {"effect", effect(estimates.effect)},
-                   {"checks", checks(estimates.checks)}},
+                   {"checks", checks(estimates.checks)},
+                   {"mann_whitney", mannWhitney(estimates.mannWhitney)},
+                   {"bootstrap", bootstrap(estimates.bootstrap)},
+                   {"permutation", permutation(estimates.permutation)},
+                   {"bayes", bayes(estimates.bayes)}},
                   0) +
            '\n';
 }

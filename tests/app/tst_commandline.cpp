@@ -417,8 +417,8 @@ private slots:
 
         const QByteArray usage =
             "Usage: ttest [DATAFILE] | ttest --report DATAFILE REPORTFILE | ttest --summary "
-            "DATAFILE [--format text|json] [--confidence C] | ttest --plot DATAFILE PICTUREFILE | "
-            "ttest --help\n";
+            "DATAFILE [--format text|json] [--confidence C] [--resamples N] [--seed S] | ttest "
+            "--plot DATAFILE PICTUREFILE | ttest --help\n";
         const QStringList none;
         const QStringList japanese = {"-LC_ALL", "LANG=ja_JP.UTF-8"};
         QTest::newRow("--version") << QStringList{"--version"} << none << 0
@@ -473,19 +473,29 @@ private slots:
             QTest::addRow("confidence \"%s\"", c)
                 << QStringList{"--summary", "a.dat", "--confidence", c} << none << 2 << QByteArray()
                 << usage;
+        QTest::newRow("--seed without --summary")
+            << QStringList{"--seed", "7", "a.dat"} << none << 2 << QByteArray() << usage;
+        for (const char *n : {"0", "-1", "1000001", "1e3", "5000.0", "+5", "x", ""})
+            QTest::addRow("resamples \"%s\"", n)
+                << QStringList{"--summary", "a.dat", "--resamples", n} << none << 2 << QByteArray()
+                << usage;
+        for (const char *seed : {"-1", "18446744073709551616", "0x10", "seven", ""})
+            QTest::addRow("seed \"%s\"", seed) << QStringList{"--summary", "a.dat", "--seed", seed}
+                                               << none << 2 << QByteArray() << usage;
         QTest::newRow("--help names --summary")
             << QStringList{"--help"} << none << 0
             << QByteArray("Usage: ttest [DATAFILE]\n"
                           "       ttest --report DATAFILE REPORTFILE\n"
                           "       ttest --summary DATAFILE [--format text|json] [--confidence "
-                          "C]\n")
+                          "C] [--resamples N] [--seed S]\n")
             << QByteArray();
         QTest::newRow("a usage error in Japanese")
             << QStringList{"--bogus"} << japanese << 2 << QByteArray()
-            << QByteArray("使い方: ttest [データファイル] | ttest --report データファイル "
-                          "結果ファイル | ttest --summary データファイル [--format text|json] "
-                          "[--confidence C] | ttest --plot データファイル 画像ファイル | ttest "
-                          "--help\n");
+            << QByteArray(
+                   "使い方: ttest [データファイル] | ttest --report データファイル "
+                   "結果ファイル | ttest --summary データファイル [--format text|json] "
+                   "[--confidence C] [--resamples N] [--seed S] | ttest --plot データファイル "
+                   "画像ファイル | ttest --help\n");
         QTest::newRow("the window without a display")
             << QStringList{} << none << 1 << QByteArray()
             << QByteArray("ttest: cannot open the window: no display could be reached (check "

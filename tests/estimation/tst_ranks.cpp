@@ -8,8 +8,6 @@
 
 #include <QTest>
 
-#include <sched.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -50,24 +48,6 @@ Values tiedIntegers(size_t n, uint64_t seed, int spread)
         value = static_cast<long double>(generator() % static_cast<uint64_t>(spread)) / 4;
     std::sort(v.begin(), v.end());
     return v;
-}
-
-// Runs f with the calling thread, and so the workers it may use, held to
-// one processor.
-template <typename F> auto onOneProcessor(F f)
-{
-    cpu_set_t all, one;
-    sched_getaffinity(0, sizeof all, &all);
-    CPU_ZERO(&one);
-    for (size_t cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &all)) {
-            CPU_SET(cpu, &one);
-            break;
-        }
-    sched_setaffinity(0, sizeof one, &one);
-    auto result = f();
-    sched_setaffinity(0, sizeof all, &all);
-    return result;
 }
 
 } // namespace
@@ -292,17 +272,16 @@ void TestRanks::resamplingIsReproducibleOnAnyNumberOfThreads()
 {
     const Values x = tiedIntegers(3000, 8, 1000), y = tiedIntegers(2000, 9, 900);
     const ResampleSettings settings{2000, 77};
-    const BootstrapEstimates all = BootstrapMeanDifference(x, y, 0.95L, settings);
-    const BootstrapEstimates one =
-        onOneProcessor([&] { return BootstrapMeanDifference(x, y, 0.95L, settings); });
+    const BootstrapEstimates all = BootstrapMeanDifference(x, y, 0.95L, settings, 16);
+    const BootstrapEstimates one = BootstrapMeanDifference(x, y, 0.95L, settings, 1);
     QVERIFY(all.replicates == one.replicates);
     QCOMPARE(*all.ciLow, *one.ciLow);
     QCOMPARE(*all.ciHigh, *one.ciHigh);
     const BootstrapEstimates other = BootstrapMeanDifference(x, y, 0.95L, {2000, 78});
     QVERIFY(other.replicates != all.replicates);
 
-    const Figure p = PermutationTest(x, y, settings).pTwoSided;
-    QCOMPARE(*onOneProcessor([&] { return PermutationTest(x, y, settings).pTwoSided; }), *p);
+    QCOMPARE(*PermutationTest(x, y, settings, 1).pTwoSided,
+             *PermutationTest(x, y, settings, 16).pTwoSided);
 }
 
 void TestRanks::permutationNearTheExactP_data()
