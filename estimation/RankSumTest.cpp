@@ -1,12 +1,11 @@
 #include "estimation/RankSumTest.h"
 
 #include "estimation/DefinedFigure.h"
-#include "estimation/PairwiseSelection.h"
+#include "estimation/KthOfSortedRows.h"
 #include "estimation/RankNormal.h"
 #include "estimation/RankSumDistribution.h"
 
 #include <boost/math/distributions/normal.hpp>
-#include <boost/math/special_functions/erf.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -82,7 +81,10 @@ RankSumEstimates RankSumTest(const std::vector<long double> &x, const std::vecto
     test.rankBiserial = DefinedFigure(2 * ranks.w / mnReal - 1);
     test.exact = m < 50 && n < 50 && !ranks.ties;
 
-    const auto kth = [&](uint64_t k) { return KthDifference(x, y, k); };
+    // The differences x_i − y_j as rows sorted both ways: y from its largest.
+    const std::vector<size_t> firstColumn(m, 0);
+    const auto difference = [&](size_t i, size_t j) { return x[i] - y[n - 1 - j]; };
+    const auto kth = [&](uint64_t k) { return KthOfSortedRows(n, firstColumn, difference, k); };
     test.hlEstimate = mn % 2 == 1 ? kth((mn + 1) / 2) : (kth(mn / 2) + kth(mn / 2 + 1)) / 2;
 
     const auto sigmaOf = [&](long double tieTerm) {
@@ -104,21 +106,20 @@ RankSumEstimates RankSumTest(const std::vector<long double> &x, const std::vecto
     }
 
     const long double sigma = sigmaOf(ranks.tieTerm);
-    if (sigma > 0) {
-        const long double z = CorrectedZ(ranks.w - mnReal / 2, sigma);
-        test.pTwoSided = DefinedFigure(boost::math::erfc(std::fabs(z) / std::sqrt(2.0L)));
-    }
+    if (sigma > 0)
+        test.pTwoSided = TwoSidedNormalP(StandardizedRank(ranks.w, mnReal / 2, sigma, true));
 
     // Between two differences no x − d ties a y: σ has only the ties within
     // each sample. At the smallest difference the least x meet the largest y
     // (at the largest, the largest x the least y), and R starts its search
     // from the standardized statistic there.
-    const long double tiesWithin = TieTerm(x) + TieTerm(y);
+    const long double tiesWithin = tieTerm(x) + tieTerm(y);
     const long double sigmaBetween = sigmaOf(tiesWithin);
     const auto atEnd = [&](size_t a, size_t b, long double sign) {
         const auto ta = static_cast<long double>(a), tb = static_cast<long double>(b);
         const long double s = sigmaOf(tiesWithin - cube(ta) - cube(tb) + cube(ta + tb));
-        return s > 0 ? DefinedFigure(CorrectedZ(sign * (mnReal - ta * tb) / 2, s)) : Figure();
+        return s > 0 ? DefinedFigure(StandardizedRank(sign * (mnReal - ta * tb) / 2, 0, s, true))
+                     : Figure();
     };
     const Figure atMin = atEnd(runFromStart(x), runFromEnd(y), 1);
     const Figure atMax = atEnd(runFromEnd(x), runFromStart(y), -1);
@@ -129,11 +130,11 @@ RankSumEstimates RankSumTest(const std::vector<long double> &x, const std::vecto
             return x.front() - y.back();
         if (*atMax - zq >= 0)
             return x.back() - y.front();
-        const int64_t count = LastCountAtMostZero(0, static_cast<int64_t>(mn), [&](int64_t c) {
-            return CorrectedZ(static_cast<long double>(c) - mnReal / 2, sigmaBetween) - zq;
-        });
-        const uint64_t k = count < 0 ? mn : mn - static_cast<uint64_t>(count);
-        return kth(std::max<uint64_t>(k, 1));
+        // Between differences W counts those above the shift; the limit is
+        // the difference where that count falls past the largest whose z is
+        // below zq.
+        const long double below = LargestStatisticBelow(zq, mnReal / 2, sigmaBetween, true);
+        return kth(static_cast<uint64_t>(std::clamp(mnReal - below, 1.0L, mnReal)));
     };
     const boost::math::normal_distribution<long double> normal;
     const long double zq = quantile(complement(normal, alpha / 2));

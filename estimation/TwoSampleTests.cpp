@@ -69,3 +69,16 @@ TestEstimates WelchTest(const SampleMoments &x, const SampleMoments &y, long dou
     completeTest(test, confidence);
     return test;
 }
+
+TestEstimates PairedTest(const SampleMoments &differences, long double confidence)
+{
+    TestEstimates test;
+    test.difference = differences.mean;
+    if (differences.n >= 2 && differences.ss) {
+        const auto n = static_cast<long double>(differences.n);
+        test.df = n - 1;
+        test.se = DefinedFigure(std::sqrt(*differences.ss / (n - 1) / n));
+    }
+    completeTest(test, confidence);
+    return test;
+}

@@ -171,6 +171,11 @@ bool columnIsEmpty(const std::vector<QByteArray> &column)
 
 } // namespace
 
+TwoColumns ColumnLayout::Proposed(const TextTable &table, const NumberTest &isNumber)
+{
+    return Apply(table, Of(table, isNumber).proposal);
+}
+
 bool ColumnLayout::IsMissing(QByteArrayView text)
 {
     text = withoutBlanks(text);
@@ -291,6 +296,20 @@ TwoColumns ColumnLayout::Apply(const TextTable &table, const ColumnChoice &choic
                        : isHeaderOfNumbers(table) ? TwoColumns::FirstRow::NumbersAsData
                                                   : TwoColumns::FirstRow::Data;
     return columns;
+}
+
+std::vector<QByteArray> ColumnLayout::LevelsOf(const TextTable &table, bool header, int column,
+                                               size_t limit)
+{
+    std::vector<QByteArray> levels;
+    if (column < 0 || size_t(column) >= table.columnCount())
+        return levels;
+    for (size_t row = header ? 1 : 0; row < table.rowCount() && levels.size() < limit; ++row) {
+        const QByteArrayView field = table.field(size_t(column), row);
+        if (!IsMissing(field) && std::find(levels.begin(), levels.end(), field) == levels.end())
+            levels.push_back(field.toByteArray());
+    }
+    return levels;
 }
 
 QByteArray ColumnLayout::ColumnName(const TextTable &table, bool header, int column)

@@ -61,6 +61,9 @@ struct ColumnLayout
     //   Long A B over "A,1" "B,." "A,2" "-,3" → X {"1", "2"}, Y {}, 2 missing
     static TwoColumns Apply(const TextTable &table, const ColumnChoice &choice);
 
+    // Apply of the proposal, unasked.
+    static TwoColumns Proposed(const TextTable &table, const NumberTest &isNumber);
+
     // Empty, NA, NaN (in any case), ".", "-" or 欠測, blanks around them
     // aside.
     //   "" " NA " "nan" "." "-" "欠測" → true   "0" "-1" "NAN1" "欠" → false
@@ -70,6 +73,12 @@ struct ColumnLayout
     // field, or 列 and its number from 1 (CP932).
     //   header "ID,群" column 1 → "群"   no header, column 1 → "列 2"
     static QByteArray ColumnName(const TextTable &table, bool header, int column);
+
+    // A column's distinct fields below the header, missing values aside, in
+    // the order met, at most limit of them: the groups a chooser offers.
+    //   "群" "A" "B" "NA" "A" "C", header → {"A", "B", "C"}
+    static std::vector<QByteArray> LevelsOf(const TextTable &table, bool header, int column,
+                                            size_t limit);
 
     // What the status line tells of the reading, empty when nothing: the
     // first row taken as names or, looking like a header, taken as data; the

@@ -116,8 +116,7 @@ TextTable TwoColumnText::ParseTable(QByteArrayView bytes, char decimalMark)
 
 TwoColumns TwoColumnText::Parse(QByteArrayView bytes, char decimalMark, const NumberTest &isNumber)
 {
-    const TextTable table = ParseTable(bytes, decimalMark);
-    return ColumnLayout::Apply(table, ColumnLayout::Of(table, isNumber).proposal);
+    return ColumnLayout::Proposed(ParseTable(bytes, decimalMark), isNumber);
 }
 
 TextTable TwoColumnText::ReadTable(LineFile &file, char decimalMark)

@@ -1,16 +1,5 @@
 #include "sheets/TwoColumns.h"
 
-#include "sheets/ColumnLayout.h"
-
-TwoColumns TwoColumns::FromFields(const std::vector<QByteArray> &first,
-                                  const std::vector<QByteArray> &second, const NumberTest &isNumber)
-{
-    TextTable table;
-    table.columns = {first, second};
-    table.columns[1].resize(first.size());
-    return ColumnLayout::Apply(table, ColumnLayout::Of(table, isNumber).proposal);
-}
-
 SampleData TwoColumns::Applied(const SampleData &current) const
 {
     SampleData data;

@@ -30,12 +30,6 @@ struct TwoColumns
     enum class FirstRow { Data, Names, NumbersAsData };
     FirstRow firstRow = FirstRow::Data;
 
-    // The block of two columns read as ColumnLayout proposes, unasked.
-    // first[i] and second[i] are row i's two fields; a missing second field
-    // is empty, as is every field of second past its end.
-    static TwoColumns FromFields(const std::vector<QByteArray> &first,
-                                 const std::vector<QByteArray> &second, const NumberTest &isNumber);
-
     // The data with both sheets replaced by these columns, from row 1 on (an
     // empty column gives one empty row), in the states that current's sheets
     // take with those row counts, and the names the block brings in place of

@@ -60,12 +60,28 @@ void passLineEnd(DiskReader &reader)
     }
 }
 
+// A line that has grown this long without its end is looked ahead in: one
+// that will not end within EInOutError::LineTooLongBytes is refused before
+// more of it is read and kept.
+constexpr qsizetype LookAheadFrom = 16 * 1024 * 1024;
+
+void refuseEndlessLine(DiskReader &reader, qsizetype kept, bool &lookedAhead)
+{
+    if (lookedAhead || kept < LookAheadFrom)
+        return;
+    lookedAhead = true;
+    if (!reader.lineEndWithin(EInOutError::LineTooLongBytes - kept + 1))
+        throw EInOutError(EInOutError::LineTooLong);
+}
+
 // The text of a line up to its line end. A CR that does not start a CR LF
 // is dropped.
 QByteArray collectLine(DiskReader &reader)
 {
     QByteArray text;
+    bool lookedAhead = false;
     for (;;) {
+        refuseEndlessLine(reader, text.size(), lookedAhead);
         const QByteArrayView chunk = reader.available();
         if (chunk.isEmpty())
             return text;
@@ -429,6 +445,7 @@ void ReadTextLines(LineFile &file, qsizetype count,
         s.reader.enlargeBuffer(16 * 1024 * 1024);
     QByteArray pending; // the start of a line that runs on past the buffer
     bool inLine = false;
+    bool lookedAhead = false; // at pending's line
     qsizetype done = 0;
     // A line across reads, or the last one of the file, taken on this thread.
     auto takePending = [&] {
@@ -440,6 +457,7 @@ void ReadTextLines(LineFile &file, qsizetype count,
         ++done;
         pending.clear();
         inLine = false;
+        lookedAhead = false;
     };
     while (done < count) {
         const QByteArrayView chunk = s.reader.available();
@@ -469,6 +487,7 @@ void ReadTextLines(LineFile &file, qsizetype count,
             if (lf < 0) {
                 pending.append(chunk);
                 s.reader.consume(chunk.size());
+                refuseEndlessLine(s.reader, pending.size(), lookedAhead);
                 continue;
             }
             pending.append(chunk.first(lf));

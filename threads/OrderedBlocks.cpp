@@ -3,6 +3,7 @@
 #include "threads/WorkerPool.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -10,6 +11,10 @@
 #include <vector>
 
 namespace {
+
+// How long the consumer waits for a worker to join before it produces the
+// block due itself: long enough for an idle thread of the pool to wake.
+constexpr std::chrono::milliseconds WorkerWait(1);
 
 // Shared with the pool's tasks, which may begin after the run has ended:
 // those find it stopped and touch nothing of the caller's.
@@ -40,19 +45,29 @@ public:
         workerLeft_.notify_all();
     }
 
-    // The slot of the next block in order, once it is produced (here, if no
-    // worker has taken it); rethrows its failure.
+    // The slot of the next block in order, once it is produced; rethrows its
+    // failure. A block that no worker has taken a moment after it is due,
+    // while no worker has joined the run (the pool's threads all busy
+    // elsewhere), is produced here; once a worker has joined, the blocks are
+    // left to the workers, which take each as soon as its slot is free.
     size_t awaitBlock(size_t block)
     {
         const size_t slot = block % slotCount_;
         std::unique_lock lock(mutex_);
-        if (next_ == block) {
-            ++next_;
-            lock.unlock();
-            produceInto(block, slot);
-            lock.lock();
+        while (!ready_[slot]) {
+            if (next_ != block || serving_ > 0) {
+                blockReady_.wait(lock, [&] { return ready_[slot]; });
+                break;
+            }
+            if (blockReady_.wait_for(lock, WorkerWait, [&] { return ready_[slot]; }))
+                break;
+            if (next_ == block && serving_ == 0) {
+                ++next_;
+                lock.unlock();
+                produceInto(block, slot);
+                lock.lock();
+            }
         }
-        blockReady_.wait(lock, [&] { return ready_[slot]; });
         if (failures_[slot])
             std::rethrow_exception(failures_[slot]);
         return slot;

@@ -2,6 +2,7 @@
 
 #include "analysis/ReportOnDataFile.h"
 #include "app/cli/BatchFailureLine.h"
+#include "sheets/TwoColumnText.h"
 #include "textio/Cp932.h"
 #include "textio/ErrorBoxText.h"
 #include "textio/FileIdentity.h"
@@ -34,17 +35,28 @@ bool BatchForm::refuseOutput()
     // The output's own open refuses one that takes the name meanwhile.
     struct stat status;
     if (!toStandardOutput() && stat(QFile::encodeName(output_).constData(), &status) == 0 &&
-        !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+        !S_ISREG(status.st_mode))
         return fail(output_, FromCp932(ErrorBoxText(EInOutError(EInOutError::NotARegularFile))));
     return true;
+}
+
+bool BatchForm::readsTextFile() const
+{
+    return TwoColumnText::IsTextFileName(dataFile_);
 }
 
 bool BatchForm::load(DataFileSamples &samples, SampleLinesSink *sink)
 {
     try {
-        LineFile data;
-        AssignLineFile(data, dataFile_);
-        LoadDataFileSamples(data, decimalMark_, samples, sink);
+        if (readsTextFile()) {
+            if (const std::optional<QString> unchosen =
+                    LoadTextFileSamples(dataFile_, decimalMark_, columns_, samples))
+                return fail(dataFile_, *unchosen);
+        } else {
+            LineFile data;
+            AssignLineFile(data, dataFile_);
+            LoadDataFileSamples(data, decimalMark_, samples, sink);
+        }
     } catch (const std::exception &failure) {
         return fail(dataFile_, ErrorBoxUnicodeText(failure));
     }

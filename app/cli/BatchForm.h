@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/DataFileSamples.h"
+#include "app/cli/TextFileSamples.h"
 
 #include <QString>
 
@@ -15,8 +16,9 @@
 //     standard output appending to it; an output file when it is a folder, a
 //     device or a pipe. Both before the data file is read, so nothing waits.
 //  2. load: the data file as the window loads and collects it
-//     (LoadDataFileSamples); a failure, or the first invalid value, names the
-//     data file.
+//     (LoadDataFileSamples), or a text file of columns (.csv, .tsv) as the
+//     window reads it with the columns chosen (LoadTextFileSamples); a
+//     failure, or the first invalid value, names the data file.
 //  3. the form's own work (failedWork): an EInOutError names the output, the
 //     only file open by then; any other failure, made by the data, names the
 //     data file.
@@ -35,9 +37,13 @@ public:
     const QString &output() const { return output_; }
     bool toStandardOutput() const { return output_ == QStringLiteral("-"); }
     char decimalMark() const { return decimalMark_; }
+    // The columns of a text file; a data file has none to choose.
+    void setColumns(ColumnOptions columns) { columns_ = std::move(columns); }
+    bool readsTextFile() const;
 
     // Each gives false, the failure line set, when the run is to stop.
     bool refuseOutput();
+    // A text file's samples come whole: the sink sees none of them.
     bool load(DataFileSamples &samples, SampleLinesSink *sink = nullptr);
     bool failedWork(std::exception_ptr failure);
     bool fail(const QString &file, const QString &text);
@@ -48,5 +54,6 @@ private:
     QString dataFile_;
     QString output_;
     char decimalMark_;
+    ColumnOptions columns_;
     QString failureLine_;
 };

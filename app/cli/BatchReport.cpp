@@ -2,6 +2,9 @@
 
 #include "analysis/LoadingReport.h"
 #include "analysis/ResultsReport.h"
+#include "app/cli/BatchFailureLine.h"
+#include "datafile/OldContentsNotice.h"
+#include "textio/Cp932.h"
 #include "textio/LineFile.h"
 
 #include <unistd.h>
@@ -20,6 +23,8 @@ bool BatchReport::Run()
 
 bool BatchReport::toFile()
 {
+    if (const std::optional<QByteArray> notice = OldContentsNotice(reportFile_))
+        noticeLine_ = BatchFailureLine(reportFile_, FromCp932(*notice));
     LineFile report;
     AssignLineFile(report, reportFile_, FileKinds::RegularFilesOnly);
     // Opened first so that the data lines go out as they are read; a failed
@@ -31,14 +36,18 @@ bool BatchReport::toFile()
         openFailure = std::current_exception();
     }
     std::optional<LoadingReport> writer;
-    if (!openFailure)
+    if (!openFailure && !form_.readsTextFile())
         writer.emplace(report, form_.decimalMark());
     if (!form_.load(samples_, writer ? &*writer : nullptr))
         return false;
     if (openFailure)
         return form_.failedWork(openFailure);
     try {
-        writer->finish(samples_);
+        if (writer)
+            writer->finish(samples_);
+        else
+            WriteResultsReport(report, samples_.nameX, samples_.valuesX, samples_.nameY,
+                               samples_.valuesY, form_.decimalMark());
         CloseLineFile(report);
         return true;
     } catch (...) {

@@ -43,12 +43,20 @@ public:
     // collection gives it, or any other failure as the default error box
     // words it (the system's own texts straight from the locale's encoding).
     const QString &failureLine() const { return form_.failureLine(); }
+    // The line for standard error, before the outcome's, when a rewrite of
+    // the report file in place was killed and left the copy of its old
+    // contents (see OldContentsNotice): "ttest: ", the file, ": ", the notice.
+    // Empty otherwise.
+    const QString &noticeLine() const { return noticeLine_; }
+    // The columns of a text file of columns (--x, --y, --group …).
+    void SetColumns(ColumnOptions columns) { form_.setColumns(std::move(columns)); }
 
 private:
     bool toFile();
     bool toStandardOutput();
 
     QString reportFile_;
+    QString noticeLine_;
     BatchForm form_;
     DataFileSamples samples_;
 };

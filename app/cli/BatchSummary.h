@@ -35,6 +35,8 @@ public:
     // end), as --report words it: "ttest: ", the file, ": ", the text the
     // window would show.
     const QString &failureLine() const { return form_.failureLine(); }
+    // The columns of a text file of columns (--x, --y, --group …).
+    void SetColumns(ColumnOptions columns) { form_.setColumns(std::move(columns)); }
 
 private:
     BatchForm form_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/cli/BatchSummary.h"
+#include "app/cli/TextFileSamples.h"
 #include "estimation/Estimates.h"
 
 #include <QString>
@@ -25,8 +26,14 @@
 //   {"ttest", "--summary", "a.dat", "--confidence", "1"}   → UsageError (0 < C < 1)
 //   {"ttest", "--summary", "a.dat", "--format", "xml"}     → UsageError
 //   {"ttest", "--format", "json", "a.dat"}                 → UsageError (only with --summary)
-//   {"ttest", "--summary", "a.dat", "--resamples", "999", "--seed", "7"} → Summary, 999 resamples,
-//   seed 7
+//   {"ttest", "--summary", "a.csv", "--group", "群", "--value", "3", "--levels", "A,B"}
+//                                      → Summary, columns group 群, value 3, levels A B
+//   {"ttest", "--summary", "a.dat", "--x", "1", "--y", "2"} → UsageError (a text file's only)
+//   {"ttest", "--report", "a.csv", "-", "--x", "1"}         → UsageError (--x with --y)
+//   {"ttest", "--plot", "a.csv", "a.png", "--x", "1", "--y", "2", "--group", "3"}
+//                                      → UsageError (one layout)
+//   {"ttest", "--summary", "a.dat", "--resamples", "999", "--seed", "7"}
+//                                      → Summary, 999 resamples, seed 7
 //   {"ttest", "--summary", "a.dat", "--resamples", "0"}    → UsageError
 // C is written with a full stop whatever the locale: "0.9", "9e-1".
 class CommandLine
@@ -49,6 +56,8 @@ public:
     // Summary: --format (text by default) and --confidence (0.95 by default).
     SummaryFormat summaryFormat() const { return summaryFormat_; }
     double confidence() const { return confidence_; }
+    // Report, Summary, Plot of a .csv or .tsv file: the columns chosen.
+    const ColumnOptions &columns() const { return columns_; }
     // Summary: --resamples N (1 … 10^6) and --seed S (0 … 2^64 − 1) of the
     // bootstrap and the permutation test.
     ResampleSettings resampling() const { return resampling_; }
@@ -68,5 +77,6 @@ private:
     QString plotFile_;
     SummaryFormat summaryFormat_ = SummaryFormat::Text;
     double confidence_ = DefaultConfidence;
+    ColumnOptions columns_;
     ResampleSettings resampling_;
 };

@@ -31,6 +31,8 @@ public:
     // After a failed run, the line for standard error (without its line
     // end): "ttest: ", the file, ": ", the text the window would show.
     const QString &failureLine() const { return form_.failureLine(); }
+    // The columns of a text file of columns (--x, --y, --group …).
+    void SetColumns(ColumnOptions columns) { form_.setColumns(std::move(columns)); }
 
 private:
     BatchForm form_;

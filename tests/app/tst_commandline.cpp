@@ -203,6 +203,8 @@ private slots:
                                                 << "report.txt" << QByteArray("/dev/zero");
         QTest::newRow("a pipe as report file")
             << "--report" << example << "fifo" << QByteArray("fifo");
+        QTest::newRow("a folder as report file")
+            << "--report" << example << "sub" << QByteArray("sub");
         QTest::newRow("/dev/null as report file")
             << "--report" << example << "/dev/null" << QByteArray("/dev/null");
         QTest::newRow("a pipe as picture file")
@@ -244,6 +246,28 @@ private slots:
             QDir(dir->path())
                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         QCOMPARE(left, (QStringList{"data.dat", "fifo", "fifo.png", "sub"}));
+    }
+
+    // A rewrite in place of the report file (it has a second hard link)
+    // killed while it copied its new contents in left the copy of its old
+    // contents beside it (made here as that kill leaves it): the next report
+    // to it says where that copy is on standard error, and goes on.
+    void aKilledRewriteOfTheReportIsToldOf()
+    {
+        QVERIFY(WriteFileBytes(path("data.dat"), dataFile("1 2 3", "2 4 6")));
+        QVERIFY(WriteFileBytes(path("report.txt"), QByteArray()));
+        QCOMPARE(link(QFile::encodeName(path("report.txt")).constData(),
+                      QFile::encodeName(path("link.txt")).constData()),
+                 0);
+        const QString copy = QDir(dir->path()).canonicalPath() + "/.report.txt.Q7xk2P.old";
+        QVERIFY(WriteFileBytes(copy, "old report\r\n"));
+        const Outcome outcome = run({"--report", "data.dat", "report.txt"});
+        QCOMPARE(outcome.err, "ttest: report.txt: このファイルへの書き込みが途中で止まったときの、"
+                              "元の内容の写しが残っています:\n" +
+                                  QFile::encodeName(copy) + "\n");
+        QCOMPARE(outcome.status, 0);
+        QCOMPARE(ReadFileBytes(path("report.txt")), ExampleReportBytes());
+        QCOMPARE(ReadFileBytes(copy), QByteArray("old report\r\n"));
     }
 
     // Each failure line names its file, the one the failure is about, and a

@@ -37,7 +37,9 @@ class AddressSpaceLimit
 public:
     explicit AddressSpaceLimit(rlim_t more = rlim_t{256} << 20)
     {
-#if !defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__)
+        Q_UNUSED(more);
+#else
         getrlimit(RLIMIT_AS, &old_);
         QFile statm(QStringLiteral("/proc/self/statm"));
         statm.open(QIODevice::ReadOnly);
@@ -103,8 +105,9 @@ private slots:
 
     void cleanup() { closeWindow(); }
 
-    // 3 GB of NUL bytes (no line end: a file that is no data file) read as
-    // one line, which the memory cannot hold.
+    // 3 GB of NUL bytes (no line end: a file that is no data file) would be
+    // one line, longer than the memory left can hold: it is refused before
+    // it is read.
     void aLoadThatRunsOutOfMemorySaysSo()
     {
         QFile nul(path("nul.dat"));
@@ -116,8 +119,9 @@ private slots:
             const AddressSpaceLimit limit;
             form->LoadButton->click();
         }
-        QCOMPARE(platform->errors,
-                 QStringList{"メモリが足りません。データファイルではないのかもしれません."});
+        QCOMPARE(
+            platform->errors,
+            QStringList{"データファイルではありません（2147483647 バイトより長い行があります）."});
         QCOMPARE(state(), before);
         // The window goes on: the next load is made.
         QVERIFY(WriteFileBytes(path("in.dat"), "A\r\n1\r\n1\r\nB\r\n0\r\n"));

@@ -1,6 +1,6 @@
 #include "estimation/BayesFactor.h"
 #include "estimation/BootstrapInterval.h"
-#include "estimation/PairwiseSelection.h"
+#include "estimation/KthOfSortedRows.h"
 #include "estimation/PermutationTest.h"
 #include "estimation/RankSumDistribution.h"
 #include "estimation/RankSumTest.h"
@@ -48,6 +48,14 @@ Values tiedIntegers(size_t n, uint64_t seed, int spread)
         value = static_cast<long double>(generator() % static_cast<uint64_t>(spread)) / 4;
     std::sort(v.begin(), v.end());
     return v;
+}
+
+// The k-th smallest x_i − y_j as the rank-sum test selects it.
+long double kthDifference(const Values &x, const Values &y, uint64_t k)
+{
+    return KthOfSortedRows(
+        y.size(), std::vector<size_t>(x.size(), 0),
+        [&](size_t i, size_t j) { return x[i] - y[y.size() - 1 - j]; }, k);
 }
 
 } // namespace
@@ -143,7 +151,7 @@ void TestRanks::selectionMatchesTheSortedDifferences()
     for (const uint64_t k : {uint64_t{1}, mn / 3, mn / 2, mn / 2 + 1, mn - 7, mn}) {
         if (k < 1 || k > mn)
             continue;
-        QCOMPARE(KthDifference(x, y, k), all[k - 1]);
+        QCOMPARE(kthDifference(x, y, k), all[k - 1]);
     }
 }
 

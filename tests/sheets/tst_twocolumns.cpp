@@ -1,6 +1,7 @@
 #include "sheets/TwoColumns.h"
 
 #include "analysis/TextToReal.h"
+#include "sheets/ColumnLayout.h"
 #include "sheets/SampleData.h"
 #include "tests/common/SheetValues.h"
 #include "textio/Cp932.h"
@@ -123,8 +124,10 @@ private slots:
         QFETCH(QByteArrayList, y);
         QFETCH(QByteArray, nameX);
         QFETCH(QByteArray, nameY);
-        const TwoColumns columns =
-            TwoColumns::FromFields(fieldsOf(first), fieldsOf(second), isNumber);
+        TextTable table;
+        table.columns = {fieldsOf(first), fieldsOf(second)};
+        table.columns[1].resize(table.columns[0].size());
+        const TwoColumns columns = ColumnLayout::Proposed(table, isNumber);
         QCOMPARE(listOf(columns.x), x);
         QCOMPARE(listOf(columns.y), y);
         QCOMPARE(columns.nameX.value_or(QByteArray()), nameX);

@@ -172,8 +172,7 @@ private slots:
         LineFile file;
         AssignLineFile(file, name);
         const TextTable table = TwoColumnText::ReadTable(file, '.');
-        const TwoColumns columns =
-            ColumnLayout::Apply(table, ColumnLayout::Of(table, isNumber).proposal);
+        const TwoColumns columns = ColumnLayout::Proposed(table, isNumber);
         QCOMPARE(listOf(columns.x), QByteArrayList{"61.2"});
         QCOMPARE(listOf(columns.y), QByteArrayList{"170"});
         QCOMPARE(file.mode(), LineFile::Mode::Closed);
