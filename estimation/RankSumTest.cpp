@@ -64,6 +64,20 @@ long double cube(long double t)
     return t * t * t - t;
 }
 
+// Σ (t³ − t) over the runs of equal values of a sorted sample.
+long double tieTerm(const std::vector<long double> &sorted)
+{
+    long double term = 0;
+    for (size_t first = 0; first < sorted.size();) {
+        size_t last = first + 1;
+        while (last < sorted.size() && sorted[last] == sorted[first])
+            ++last;
+        term += cube(static_cast<long double>(last - first));
+        first = last;
+    }
+    return term;
+}
+
 } // namespace
 
 RankSumEstimates RankSumTest(const std::vector<long double> &x, const std::vector<long double> &y,

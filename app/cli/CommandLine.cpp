@@ -64,6 +64,8 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
     const QCommandLineOption seed(QStringLiteral("seed"), QString(), QStringLiteral("seed"));
     const QCommandLineOption plot(QStringLiteral("plot"));
     parser.addOptions({help, version, report, summary, format, confidence, resamples, seed, plot});
+    const QCommandLineOption paired(QStringLiteral("paired"));
+    parser.addOption(paired);
     const QCommandLineOption x(QStringLiteral("x"), QString(), QStringLiteral("column"));
     const QCommandLineOption y(QStringLiteral("y"), QString(), QStringLiteral("column"));
     const QCommandLineOption group(QStringLiteral("group"), QString(), QStringLiteral("column"));
@@ -77,6 +79,7 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
         return command;
     }
     const QStringList files = parser.positionalArguments();
+    command.paired_ = parser.isSet(paired);
     if (parser.isSet(help)) {
         command.action_ = Action::Help;
     } else if (parser.isSet(version)) {
@@ -84,6 +87,11 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
     } else if ((parser.isSet(format) || parser.isSet(confidence) || parser.isSet(resamples) ||
                 parser.isSet(seed)) &&
                !parser.isSet(summary)) {
+        command.action_ = Action::UsageError;
+    } else if (parser.isSet(paired) && !parser.isSet(summary) && !parser.isSet(plot)) {
+        command.action_ = Action::UsageError;
+    } else if (parser.isSet(paired) && (parser.isSet(resamples) || parser.isSet(seed))) {
+        // The paired analysis draws no resamples.
         command.action_ = Action::UsageError;
     } else if (parser.isSet(summary)) {
         const QString formatName =
@@ -158,8 +166,8 @@ QByteArray CommandLine::HelpText(bool japanese)
     if (japanese)
         return R"(使い方: ttest [データファイル]
         ttest --report データファイル 結果ファイル
-        ttest --summary データファイル [--format text|json] [--confidence C] [--resamples N] [--seed S]
-        ttest --plot データファイル 画像ファイル
+        ttest --summary データファイル [--format text|json] [--confidence C] [--resamples N] [--seed S] [--paired]
+        ttest --plot データファイル 画像ファイル [--paired]
 
 独立な2標本のスチューデントの t 検定（等分散）の計算機です。
 
@@ -181,10 +189,15 @@ QByteArray CommandLine::HelpText(bool japanese)
                             です。N はブートストラップと並べ替え検定の回数
                             （1～1000000、既定 5000）、S はその乱数の種
                             （既定 20090401）です。
+                            --paired は対応のある 2 標本として、X の i 行目と
+                            Y の i 行目を組にし、対応のある t 検定と符号付き
+                            順位検定を書き出します（片方だけに値のある行は
+                            除き、その数を示します）。
   ttest --plot データファイル 画像ファイル
                             ウィンドウを開かずに、データファイルの結果の図を
                             画像ファイルに描きます。形式は名前の拡張子で
-                            決まります（.png、.svg、.pdf）。
+                            決まります（.png、.svg、.pdf）。--paired では
+                            組ごとの線と差の図を描きます。
   -h, --help                この説明を表示します。
   -v, --version             版を表示します。
 
@@ -194,8 +207,8 @@ QByteArray CommandLine::HelpText(bool japanese)
 )";
     return R"(Usage: ttest [DATAFILE]
        ttest --report DATAFILE REPORTFILE
-       ttest --summary DATAFILE [--format text|json] [--confidence C] [--resamples N] [--seed S]
-       ttest --plot DATAFILE PICTUREFILE
+       ttest --summary DATAFILE [--format text|json] [--confidence C] [--resamples N] [--seed S] [--paired]
+       ttest --plot DATAFILE PICTUREFILE [--paired]
 
 Student t-test of two independent samples with pooled variance.
 
@@ -222,10 +235,15 @@ Student t-test of two independent samples with pooled variance.
                             resamples of the bootstrap and the permutation
                             test (1 to 1000000, 5000 by default), S their
                             seed (20090401 by default).
+                            --paired pairs row i of X with row i of Y and
+                            writes the paired t test and the signed-rank test
+                            instead (rows with a value on one side only are
+                            left out and counted).
   ttest --plot DATAFILE PICTUREFILE
                             draws the results picture of DATAFILE into
                             PICTUREFILE without a window, as PNG, SVG or PDF
-                            by its suffix (.png, .svg, .pdf).
+                            by its suffix (.png, .svg, .pdf); with --paired,
+                            the pairs and their differences.
   -h, --help                shows this help.
   -v, --version             shows the version.
 
@@ -240,12 +258,12 @@ QByteArray CommandLine::UsageLine(bool japanese)
     if (japanese)
         return "使い方: ttest [データファイル] | ttest --report データファイル 結果ファイル | "
                "ttest --summary データファイル [--format text|json] [--confidence C] [--resamples "
-               "N] [--seed S] | "
-               "ttest --plot データファイル 画像ファイル | ttest --help";
+               "N] [--seed S] [--paired] | "
+               "ttest --plot データファイル 画像ファイル [--paired] | ttest --help";
     return "Usage: ttest [DATAFILE] | ttest --report DATAFILE REPORTFILE | "
            "ttest --summary DATAFILE [--format text|json] [--confidence C] [--resamples N] [--seed "
-           "S] | "
-           "ttest --plot DATAFILE PICTUREFILE | ttest --help";
+           "S] [--paired] | "
+           "ttest --plot DATAFILE PICTUREFILE [--paired] | ttest --help";
 }
 
 QByteArray CommandLine::VersionLine()

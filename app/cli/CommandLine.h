@@ -26,6 +26,8 @@
 //   {"ttest", "--summary", "a.dat", "--confidence", "1"}   → UsageError (0 < C < 1)
 //   {"ttest", "--summary", "a.dat", "--format", "xml"}     → UsageError
 //   {"ttest", "--format", "json", "a.dat"}                 → UsageError (only with --summary)
+//   {"ttest", "--summary", "a.dat", "--paired"}            → Summary, paired
+//   {"ttest", "--paired", "a.dat"}      → UsageError (only with --summary, --plot)
 //   {"ttest", "--summary", "a.csv", "--group", "群", "--value", "3", "--levels", "A,B"}
 //                                      → Summary, columns group 群, value 3, levels A B
 //   {"ttest", "--summary", "a.dat", "--x", "1", "--y", "2"} → UsageError (a text file's only)
@@ -62,6 +64,8 @@ public:
     // bootstrap and the permutation test.
     ResampleSettings resampling() const { return resampling_; }
     static constexpr double DefaultConfidence = 0.95;
+    // Summary, Plot: --paired, row i of X with row i of Y.
+    bool paired() const { return paired_; }
 
     // The texts the program prints, in Japanese or in English, as UTF-8.
     // Help ends with a line end; the usage line, for a usage error, has none.
@@ -78,5 +82,6 @@ private:
     SummaryFormat summaryFormat_ = SummaryFormat::Text;
     double confidence_ = DefaultConfidence;
     ColumnOptions columns_;
+    bool paired_ = false;
     ResampleSettings resampling_;
 };

@@ -441,8 +441,8 @@ private slots:
 
         const QByteArray usage =
             "Usage: ttest [DATAFILE] | ttest --report DATAFILE REPORTFILE | ttest --summary "
-            "DATAFILE [--format text|json] [--confidence C] [--resamples N] [--seed S] | ttest "
-            "--plot DATAFILE PICTUREFILE | ttest --help\n";
+            "DATAFILE [--format text|json] [--confidence C] [--resamples N] [--seed S] [--paired] "
+            "| ttest --plot DATAFILE PICTUREFILE [--paired] | ttest --help\n";
         const QStringList none;
         const QStringList japanese = {"-LC_ALL", "LANG=ja_JP.UTF-8"};
         QTest::newRow("--version") << QStringList{"--version"} << none << 0
@@ -506,20 +506,22 @@ private slots:
         for (const char *seed : {"-1", "18446744073709551616", "0x10", "seven", ""})
             QTest::addRow("seed \"%s\"", seed) << QStringList{"--summary", "a.dat", "--seed", seed}
                                                << none << 2 << QByteArray() << usage;
+        QTest::newRow("--seed with --paired")
+            << QStringList{"--summary", "a.dat", "--paired", "--seed", "7"} << none << 2
+            << QByteArray() << usage;
         QTest::newRow("--help names --summary")
             << QStringList{"--help"} << none << 0
             << QByteArray("Usage: ttest [DATAFILE]\n"
                           "       ttest --report DATAFILE REPORTFILE\n"
                           "       ttest --summary DATAFILE [--format text|json] [--confidence "
-                          "C] [--resamples N] [--seed S]\n")
+                          "C] [--resamples N] [--seed S] [--paired]\n")
             << QByteArray();
         QTest::newRow("a usage error in Japanese")
             << QStringList{"--bogus"} << japanese << 2 << QByteArray()
-            << QByteArray(
-                   "使い方: ttest [データファイル] | ttest --report データファイル "
-                   "結果ファイル | ttest --summary データファイル [--format text|json] "
-                   "[--confidence C] [--resamples N] [--seed S] | ttest --plot データファイル "
-                   "画像ファイル | ttest --help\n");
+            << QByteArray("使い方: ttest [データファイル] | ttest --report データファイル "
+                          "結果ファイル | ttest --summary データファイル [--format text|json] "
+                          "[--confidence C] [--resamples N] [--seed S] [--paired] | ttest --plot "
+                          "データファイル 画像ファイル [--paired] | ttest --help\n");
         QTest::newRow("the window without a display")
             << QStringList{} << none << 1 << QByteArray()
             << QByteArray("ttest: cannot open the window: no display could be reached (check "
