@@ -127,7 +127,8 @@ int runWindow(const CommandLine &command, int argc, char *argv[])
         application->installTranslator(&qtTexts);
 
     QtPlatform platform(ApplicationTitle(QString::fromLocal8Bit(argv[0])));
-    TForm1 form(platform);
+    SampleDocument document;
+    TForm1 form(platform, document);
     platform.setParentWindow(&form);
     form.show();
     if (!command.dataFile().isEmpty())
