@@ -166,6 +166,9 @@ int main(int argc, char *argv[])
         printLine(STDOUT_FILENO, CommandLine::VersionLine());
         return Success;
     case CommandLine::Action::UsageError:
+        if (command.badConfidence())
+            printLine(STDERR_FILENO,
+                      CommandLine::ConfidenceLine(JapaneseMessages(), *command.badConfidence()));
         printLine(STDERR_FILENO, CommandLine::UsageLine(JapaneseMessages()));
         return UsageError;
     case CommandLine::Action::Report:

@@ -115,6 +115,8 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
             command.resampling_ = ResampleSettings{static_cast<uint32_t>(*b), *s};
         } else {
             command.action_ = Action::UsageError;
+            if (!c)
+                command.badConfidence_ = parser.value(confidence);
         }
     } else if (parser.isSet(plot)) {
         if (files.size() == 2 && !parser.isSet(report) && isPictureName(files[1])) {
@@ -159,6 +161,14 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
             command.action_ = Action::UsageError;
     }
     return command;
+}
+
+QByteArray CommandLine::ConfidenceLine(bool japanese, const QString &value)
+{
+    const QByteArray given = "ttest: --confidence " + value.toUtf8() + ": ";
+    if (japanese)
+        return given + "C は 0 より大きく 1 より小さい数で、小数点は「.」です（0.95 など）";
+    return given + "C must lie strictly between 0 and 1, written with a full stop (0.95)";
 }
 
 QByteArray CommandLine::HelpText(bool japanese)

@@ -16,7 +16,14 @@ QByteArray patternOf(int decimals)
 
 QString FixedText(long double value, int decimals, char decimalMark)
 {
+    if (std::isinf(value))
+        return InfinityText(value);
     return QString::fromLatin1(RealToPatternText(value, patternOf(decimals), decimalMark));
+}
+
+QString InfinityText(long double value)
+{
+    return value < 0 ? QStringLiteral("-∞") : QStringLiteral("∞");
 }
 
 QString FixedText(const Figure &value, int decimals, char decimalMark)
@@ -38,6 +45,8 @@ QString ExactText(const Figure &value, char decimalMark)
 {
     if (!value)
         return {};
+    if (std::isinf(*value))
+        return InfinityText(*value);
     return QString::fromLatin1(RealToGeneralText(*value, 18, 1, decimalMark));
 }
 
