@@ -103,7 +103,7 @@ int runPlot(const CommandLine &command, int argc, char *argv[])
     // The words in the main window's face, as the results window shows them.
     InstallFontSubstitutes();
     BatchPlot plot(command.dataFile(), command.plotFile(), *PictureFormatOf(command.plotFile()),
-                   ReadDecimalMark(), QFont(QStringLiteral("ＭＳ Ｐゴシック")));
+                   ReadDecimalMark(), QFont(QStringLiteral("ＭＳ Ｐゴシック")), command.paired());
     plot.SetColumns(command.columns());
     if (plot.Run())
         exitWithoutTeardown(Success);

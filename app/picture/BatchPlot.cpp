@@ -1,12 +1,14 @@
 #include "app/picture/BatchPlot.h"
 
+#include "app/picture/PairedPicture.h"
 #include "app/picture/PictureData.h"
 #include "estimation/Estimate.h"
+#include "estimation/PairedEstimates.h"
 
 BatchPlot::BatchPlot(QString dataFile, QString plotFile, PictureFormat format, char decimalMark,
-                     QFont font)
+                     QFont font, bool paired)
     : form_(std::move(dataFile), std::move(plotFile), decimalMark), format_(format),
-      font_(std::move(font))
+      font_(std::move(font)), paired_(paired)
 {
 }
 
@@ -18,6 +20,16 @@ bool BatchPlot::Run()
     try {
         const SampleValues &x = samples.valuesX;
         const SampleValues &y = samples.valuesY;
+        if (paired_) {
+            const PairedValues pairs = PairRows(x, static_cast<int32_t>(x.size()) - 1, y,
+                                                static_cast<int32_t>(y.size()) - 1);
+            WritePictureFile(form_.output(), format_,
+                             MakePairedPictureData(Estimate(pairs.x, pairs.n, pairs.y, pairs.n),
+                                                   EstimatePaired(pairs), pairs, samples.nameX,
+                                                   samples.nameY, form_.decimalMark()),
+                             PictureStyle::Light(font_), DefaultPictureSize);
+            return true;
+        }
         const Estimates estimates =
             Estimate(x, static_cast<int32_t>(x.size()) - 1, y, static_cast<int32_t>(y.size()) - 1);
         WritePictureFile(

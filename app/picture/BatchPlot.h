@@ -24,8 +24,10 @@ class BatchPlot
 {
 public:
     // font: the face of the words in the picture.
+    // paired: the picture of row i of X paired with row i of Y
+    // (DrawPairedPicture), every value collected as 計算 collects it.
     BatchPlot(QString dataFile, QString plotFile, PictureFormat format, char decimalMark,
-              QFont font);
+              QFont font, bool paired = false);
 
     bool Run();
     // After a failed run, the line for standard error (without its line
@@ -38,4 +40,5 @@ private:
     BatchForm form_;
     PictureFormat format_;
     QFont font_;
+    bool paired_;
 };

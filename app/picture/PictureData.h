@@ -1,11 +1,13 @@
 #pragma once
 
 #include "analysis/SampleCollection.h"
+#include "app/picture/PairedPictureData.h"
 #include "estimation/Estimates.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // What the results picture shows of one sample: its figures, and its values
@@ -37,6 +39,10 @@ struct PictureData
     long double confidence = 0.95L;
     char decimalMark = '.';
     int valueDecimals = 3; // of the figures in the values' units (ValueDecimals)
+
+    // Paired samples: the pairs and their differences, drawn instead of the
+    // samples apart (DrawPairedPicture).
+    std::optional<PairedPicture> paired;
 
     // The name of the difference shown, "Ｙ変数 − Ｘ変数".
     QString DifferenceName() const;
