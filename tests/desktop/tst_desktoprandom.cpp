@@ -122,6 +122,8 @@ private slots:
         };
         for (int action = 0; action < count; ++action) {
             const int kind = random.bounded(10);
+            // A name typed into a dialog, after which a box may still come.
+            bool answered = false;
             if (kind < 4) {
                 // A button or key that asks for a file (or, for 計算 over an
                 // invalid value, shows a box first).
@@ -139,6 +141,7 @@ private slots:
                     program.key("Escape");
                 else
                     program.type(name + "\n");
+                answered = !cancel;
             } else if (kind < 6) {
                 const auto &button = plain.at(random.bounded(plain.size()));
                 done << button.first;
@@ -189,7 +192,7 @@ private slots:
             }
             // Whatever the action left asking (a box, a dialog of the menu,
             // the box after a failed load) is answered, as a user would.
-            const QString left = settle(program);
+            const QString left = settle(program, answered ? 400 : 100);
             if (!left.isEmpty())
                 QFAIL(qPrintable(fail(left)));
         }
@@ -226,18 +229,28 @@ private:
     // Answers what is left open (Escape for dialogs and their completion
     // lists, Return for boxes) until the main window alone is on the screen
     // with the keyboard and no popup; what stays after that is the fault.
-    static QString settle(DesktopProgram &program)
+    static QString settle(DesktopProgram &program, int calmMs)
     {
         QElapsedTimer clock;
         clock.start();
+        QElapsedTimer calm;
         int answers = 0;
         while (clock.elapsed() < 8000) {
             if (!program.running())
                 return QStringLiteral("the program ended");
             const QString active = program.activeWindowTitle();
             const int popups = program.popupsShown();
-            if (active == u"Form1" && popups == 0 && program.framesShown() == 1)
-                return {};
+            // Settled once it stays so for calmMs: a box after a failed save
+            // comes a little after its dialog has gone.
+            if (active == u"Form1" && popups == 0 && program.framesShown() == 1) {
+                if (calm.isValid() && calm.elapsed() > calmMs)
+                    return {};
+                if (!calm.isValid())
+                    calm.start();
+                QThread::msleep(50);
+                continue;
+            }
+            calm.invalidate();
             QThread::msleep(150);
             // Still so after a moment: the action's own window, to answer.
             if (program.activeWindowTitle() != active || program.popupsShown() != popups)
