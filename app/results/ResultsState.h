@@ -25,6 +25,9 @@ struct ResultsState
     QByteArray failure;
     QByteArray nameX, nameY; // CP932, as the name boxes hold them
     Estimates estimates;
+    // The rank-sum test, the resampling and the Bayes factor are in the
+    // estimates: they come as a second step (LiveResults).
+    bool withAlternatives = false;
     PictureData picture;
     char decimalMark = '.';
 };
