@@ -119,6 +119,70 @@ QString nameOf(const QByteArray &name, const char *unnamed)
     return name.isEmpty() ? QString::fromLatin1(unnamed) : FromCp932(name);
 }
 
+std::vector<EstimatesTable::Row> pairedRows(const ResultsState &state)
+{
+    const Estimates &e = state.estimates;
+    const PairedTestEstimates &p = state.paired->paired;
+    const SignedRankEstimates &w = state.paired->signedRank;
+    const RowMaker make(state.decimalMark);
+    const int decimals = ValueDecimals(e);
+    std::vector<EstimatesTable::Row> rows;
+
+    auto count = [&](const QString &label, int32_t n) {
+        EstimatesTable::Row r = make.row(label);
+        make.text(r, Value, QString::number(n), QString::number(n));
+        rows.push_back(r);
+    };
+    count(QStringLiteral("組の数"), p.nPairs);
+    count(QStringLiteral("除いた行（片方だけ）"), p.leftOut);
+    for (const auto &[sample, name] :
+         {std::pair{&e.x, nameOf(state.nameX, "X")}, std::pair{&e.y, nameOf(state.nameY, "Y")}}) {
+        EstimatesTable::Row mean = make.row(name + QStringLiteral(" の平均"));
+        make.fixed(mean, Value, sample->mean, decimals);
+        make.fixed(mean, Low, sample->ciLow, decimals);
+        make.fixed(mean, High, sample->ciHigh, decimals);
+        rows.push_back(mean);
+    }
+    EstimatesTable::Row difference = make.row(QStringLiteral("差の平均 X − Y"));
+    make.fixed(difference, Value, p.meanDifference, decimals);
+    make.fixed(difference, Low, p.ciLow, decimals);
+    make.fixed(difference, High, p.ciHigh, decimals);
+    rows.push_back(difference);
+    EstimatesTable::Row sd = make.row(QStringLiteral("差の標準偏差"));
+    make.fixed(sd, Value, p.sdDifference, decimals);
+    rows.push_back(sd);
+    EstimatesTable::Row t = make.row(QStringLiteral("対応のある t"));
+    make.fixed(t, Value, p.t, 3);
+    make.fixed(t, Df, p.df, 0);
+    make.p(t, p.pTwoSided);
+    rows.push_back(t);
+    EstimatesTable::Row dz = make.row(QStringLiteral("Cohen の d_z"));
+    make.fixed(dz, Value, p.cohenDz, 3);
+    make.fixed(dz, Low, p.cohenDzCiLow, 3);
+    make.fixed(dz, High, p.cohenDzCiHigh, 3);
+    rows.push_back(dz);
+    EstimatesTable::Row r = make.row(QStringLiteral("相関係数 r"));
+    make.fixed(r, Value, p.correlation, 3);
+    rows.push_back(r);
+    EstimatesTable::Row v = make.row(w.exact ? QStringLiteral("符号付き順位の V（正確）")
+                                             : QStringLiteral("符号付き順位の V（正規近似）"));
+    // V is a sum of ranks: whole, or a half where ties share them.
+    make.fixed(v, Value, w.v, w.v && *w.v != std::floor(*w.v) ? 1 : 0);
+    make.p(v, w.pTwoSided);
+    rows.push_back(v);
+    // An interval that cannot reach the table's level says the one it has.
+    QString hl = QStringLiteral("擬似中央値（HL）");
+    if (w.hlConfidence && std::fabs(*w.hlConfidence - e.confidence) > 1e-9L)
+        hl += QStringLiteral("、") + QString::number(std::lround(*w.hlConfidence * 100)) +
+              QStringLiteral("% 区間");
+    EstimatesTable::Row median = make.row(hl);
+    make.fixed(median, Value, w.hlEstimate, decimals);
+    make.fixed(median, Low, w.hlCiLow, decimals);
+    make.fixed(median, High, w.hlCiHigh, decimals);
+    rows.push_back(median);
+    return rows;
+}
+
 } // namespace
 
 EstimatesTable::EstimatesTable(QObject *parent) : QAbstractTableModel(parent) {}
@@ -126,6 +190,11 @@ EstimatesTable::EstimatesTable(QObject *parent) : QAbstractTableModel(parent) {}
 void EstimatesTable::Show(const ResultsState &state)
 {
     const Estimates &e = state.estimates;
+    confidence_ = e.confidence;
+    if (state.paired) {
+        replaceRows(pairedRows(state));
+        return;
+    }
     const RowMaker make(state.decimalMark);
     const int decimals = ValueDecimals(e);
     std::vector<Row> rows;
@@ -203,8 +272,11 @@ void EstimatesTable::Show(const ResultsState &state)
     }
 
     addAlternatives(rows, state, make, decimals);
+    replaceRows(std::move(rows));
+}
 
-    confidence_ = e.confidence;
+void EstimatesTable::replaceRows(std::vector<Row> rows)
+{
     if (rows.size() == rows_.size()) {
         rows_ = std::move(rows);
         emit dataChanged(index(0, 0), index(rowCount() - 1, Columns - 1));

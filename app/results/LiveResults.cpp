@@ -65,13 +65,15 @@ bool LiveResults::IsCurrent() const
 
 bool LiveResults::AlternativesPending() const
 {
-    return state_ && !state_->invalid && state_->failure.isEmpty() && !state_->withAlternatives;
+    return state_ && !state_->invalid && state_->failure.isEmpty() && !state_->paired &&
+           !state_->withAlternatives;
 }
 
 LiveResults::Revisions LiveResults::revisionsNow() const
 {
     return {document_.revision(SampleDocument::Side::X),
-            document_.revision(SampleDocument::Side::Y), document_.namesRevision()};
+            document_.revision(SampleDocument::Side::Y), document_.namesRevision(),
+            paired_ ? 1U : 0U};
 }
 
 void LiveResults::schedule()
@@ -102,7 +104,15 @@ ResultsRun::Side LiveResults::sideToRun(SampleDocument::Side side)
 ResultsRun LiveResults::nextRun()
 {
     return ResultsRun(sideToRun(SampleDocument::Side::X), sideToRun(SampleDocument::Side::Y),
-                      document_.decimalMark());
+                      document_.decimalMark(), paired_);
+}
+
+void LiveResults::SetPaired(bool paired)
+{
+    if (paired == paired_)
+        return;
+    paired_ = paired;
+    schedule();
 }
 
 void LiveResults::start()

@@ -48,13 +48,18 @@ public:
     const std::shared_ptr<const ResultsState> &state() const { return state_; }
     // True from a change until its update is shown.
     bool IsUpdating() const { return timer_.isActive() || running_.has_value(); }
-    // True when the latest results are those of the document as it is.
+    // True when the latest results are those of the document as it is, in
+    // the analysis asked for.
     bool IsCurrent() const;
     // True while the latest results wait for their second step: the
     // rank-sum test, the resampling and the Bayes factor, which come on a
     // worker after the rest (seconds for 10^5 values per sample) and are
     // given up when the data change first.
     bool AlternativesPending() const;
+    // Paired samples (row i of X with row i of Y) or two samples apart; a
+    // change is an update a moment later.
+    void SetPaired(bool paired);
+    bool paired() const { return paired_; }
     const SampleDocument &document() const { return document_; }
 
 signals:
@@ -65,8 +70,8 @@ protected:
     virtual ResultsRun::Outcome compute(const ResultsRun &run) const { return run(); }
 
 private:
-    // X's values, Y's, the names.
-    using Revisions = std::array<uint64_t, 3>;
+    // X's values, Y's, the names, and 1 for paired.
+    using Revisions = std::array<uint64_t, 4>;
 
     void schedule();
     void start();
@@ -81,12 +86,13 @@ private:
 
     SampleDocument &document_;
     bool following_ = false;
+    bool paired_ = false;
     // Each side's last collection and the document's revision it was made at.
     std::array<std::shared_ptr<const CollectedSample>, 2> collected_;
     std::array<std::optional<uint64_t>, 2> collectedAt_;
     // The revisions the latest state shows, and those of the running update.
     std::optional<Revisions> shownAt_;
-    Revisions runningAt_{0, 0, 0};
+    Revisions runningAt_{0, 0, 0, 0};
     std::shared_ptr<const ResultsState> state_;
     QTimer timer_;
     // The update on a worker, with its outcome and whether it is still wanted.

@@ -10,6 +10,7 @@
 #include "textio/ErrorBoxText.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QEvent>
 #include <QFileInfo>
@@ -39,9 +40,13 @@ ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *
       pages_(new QStackedWidget(this)), picture_(new PictureView), table_(new QTableView),
       message_(new QLabel), goToValue_(new QPushButton(QStringLiteral("その値へ移動"))),
       savePicture_(new QPushButton(QStringLiteral("画像を保存…"))),
-      copyTable_(new QPushButton(QStringLiteral("表をコピー")))
+      copyTable_(new QPushButton(QStringLiteral("表をコピー"))),
+      paired_(new QCheckBox(QStringLiteral("対応あり（行ごとの組）")))
 {
-    setWindowTitle(QStringLiteral("結果"));
+    setWindowTitle(TitleFor(false));
+    paired_->setToolTip(QStringLiteral(
+        "X の i 行目と Y の i 行目を組にします。片方だけに値のある行は除き、"
+        "その数を表に示します。数ではない値があれば、計算と同じく結果を出せません。"));
     // The main window's face, at a size for reading figures.
     QFont face = source_.window.font();
     face.setPixelSize(14);
@@ -80,6 +85,7 @@ ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *
     pages_->insertWidget(Message, messagePage);
 
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(paired_);
     buttons->addStretch();
     buttons->addWidget(savePicture_);
     buttons->addWidget(copyTable_);
@@ -91,11 +97,13 @@ ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *
     connect(savePicture_, &QPushButton::clicked, this, &ResultsWindow::SavePicture);
     connect(copyTable_, &QPushButton::clicked, this, &ResultsWindow::CopyTable);
     connect(goToValue_, &QPushButton::clicked, this, &ResultsWindow::GoToInvalidValue);
+    connect(paired_, &QCheckBox::toggled, this, [this](bool on) { live_.SetPaired(on); });
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     setTabOrder(picture_, table_);
     setTabOrder(table_, savePicture_);
+    setTabOrder(copyTable_, paired_);
     setTabOrder(savePicture_, copyTable_);
     showState();
 }
@@ -179,6 +187,7 @@ void ResultsWindow::showState()
     savePicture_->setEnabled(figures);
     copyTable_->setEnabled(figures);
     if (figures) {
+        setWindowTitle(TitleFor(state->paired.has_value()));
         picture_->Show(state->picture);
         estimates_.Show(*state);
         fitToTheTable();
@@ -203,6 +212,12 @@ void ResultsWindow::showState()
         message_->setText(FromCp932(state->failure));
     }
     pages_->setCurrentIndex(Message);
+}
+
+QString ResultsWindow::TitleFor(bool paired)
+{
+    return paired ? QStringLiteral("結果 — 対応あり（行ごとの組）")
+                  : QStringLiteral("結果 — 独立な 2 標本");
 }
 
 void ResultsWindow::run(const std::function<void()> &action)

@@ -10,6 +10,7 @@
 
 class Platform;
 class PictureView;
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -21,7 +22,10 @@ class QTableView;
 // the sheet and row, with 「その値へ移動」, which puts the main window's
 // current cell there; it never opens a box by itself. 「画像を保存…」 writes
 // the picture as PNG, SVG or PDF by the suffix chosen; 「表をコピー」 puts the
-// table on the clipboard as tab-separated text (and HTML). Escape closes it;
+// table on the clipboard as tab-separated text (and HTML). 「対応あり（行ごとの
+// 組）」 switches it to paired samples, row i of X with row i of Y (the table
+// and the picture of the pairs), and back; the switch stays while the window
+// is open, and the title says which analysis it shows. Escape closes it;
 // closing it changes nothing else.
 class ResultsWindow : public QWidget
 {
@@ -49,6 +53,9 @@ public:
     QPushButton *goToValueButton() const { return goToValue_; }
     QPushButton *savePictureButton() const { return savePicture_; }
     QPushButton *copyTableButton() const { return copyTable_; }
+    QCheckBox *pairedSwitch() const { return paired_; }
+
+    static QString TitleFor(bool paired);
 
     void SavePicture();
     void CopyTable();
@@ -76,5 +83,6 @@ private:
     QPushButton *goToValue_;
     QPushButton *savePicture_;
     QPushButton *copyTable_;
+    QCheckBox *paired_;
     bool placed_ = false;
 };

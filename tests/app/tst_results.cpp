@@ -111,7 +111,7 @@ private slots:
         QVERIFY(window);
         QVERIFY(window->isVisible());
         QVERIFY(window->isWindow());
-        QCOMPARE(window->windowTitle(), QStringLiteral("結果"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("結果 — 独立な 2 標本"));
         QCOMPARE(window->windowModality(), Qt::NonModal);
         QCOMPARE(window->pos(),
                  BesideWindow(form->frameGeometry(), window->size(), window->minimumSizeHint(),
