@@ -208,6 +208,11 @@ QByteArray CommandLine::HelpText(bool japanese)
                             画像ファイルに描きます。形式は名前の拡張子で
                             決まります（.png、.svg、.pdf）。--paired では
                             組ごとの線と差の図を描きます。
+  --x 列 --y 列, --group 列 --value 列 [--levels A,B]
+                            データファイルが .csv か .tsv の表のとき、X と Y に
+                            する二つの列、または群の列と値の列（と X、Y の群）を
+                            見出しか 1 からの番号で選びます。読み方が一つに
+                            決まらない表では必要です。
   -h, --help                この説明を表示します。
   -v, --version             版を表示します。
 
@@ -254,6 +259,11 @@ Student t-test of two independent samples with pooled variance.
                             PICTUREFILE without a window, as PNG, SVG or PDF
                             by its suffix (.png, .svg, .pdf); with --paired,
                             the pairs and their differences.
+  --x COLUMN --y COLUMN, --group COLUMN --value COLUMN [--levels A,B]
+                            for a .csv or .tsv DATAFILE, the two value columns,
+                            or the group and value columns (and the groups of
+                            X and Y), by header or by number from 1; needed
+                            where the file's layout is in doubt.
   -h, --help                shows this help.
   -v, --version             shows the version.
 
