@@ -35,6 +35,11 @@ bool WaitUntil(const std::function<bool()> &done, int timeoutMs)
     return true;
 }
 
+int IgnoreXError(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
 QString WindowType(Display *x, Window window)
 {
     const Atom property = XInternAtom(x, "_NET_WM_WINDOW_TYPE", False);
@@ -250,6 +255,9 @@ std::vector<DesktopSession::ScreenWindow> DesktopSession::mappedWindows() const
     Display *x = XOpenDisplay(display_.toLatin1().constData());
     if (x == nullptr)
         return windows;
+    // A window may go between the listing and the look at it; Xlib's own
+    // handler would end the test process for that.
+    const XErrorHandler before = XSetErrorHandler(IgnoreXError);
     const QRect screen(0, 0, DisplayWidth(x, DefaultScreen(x)), DisplayHeight(x, DefaultScreen(x)));
     Window root = 0;
     Window parent = 0;
@@ -270,6 +278,8 @@ std::vector<DesktopSession::ScreenWindow> DesktopSession::mappedWindows() const
         }
         XFree(children);
     }
+    XSync(x, False);
+    XSetErrorHandler(before);
     XCloseDisplay(x);
     return windows;
 }
