@@ -89,8 +89,18 @@ int runPlot(const CommandLine &command, int argc, char *argv[])
     qInstallMessageHandler(previous);
     // The words in the main window's face, as the results window shows them.
     InstallFontSubstitutes();
+    const CommandLine::PlotOptions &asked = command.plotOptions();
+    BatchPlotOptions options;
+    options.size = asked.size;
+    options.fontPoints = asked.fontPoints;
+    options.choices.axisTitle = asked.axisTitle;
+    options.choices.words =
+        asked.english ? PictureChoices::Words::English : PictureChoices::Words::Japanese;
+    options.choices.interval =
+        asked.welch ? PictureChoices::Interval::Welch : PictureChoices::Interval::Student;
+    options.confidence = command.confidence();
     BatchPlot plot(command.dataFile(), command.plotFile(), *PictureFormatOf(command.plotFile()),
-                   ReadDecimalMark(), QFont(QStringLiteral("ＭＳ Ｐゴシック")));
+                   ReadDecimalMark(), QFont(QStringLiteral("ＭＳ Ｐゴシック")), options);
     if (plot.Run())
         return Success;
     WriteTerminalLine(STDERR_FILENO, plot.failureLine());

@@ -1,5 +1,6 @@
 #include "app/cli/BatchSummary.h"
 
+#include "app/cli/ApaSentence.h"
 #include "app/cli/BatchFailureLine.h"
 #include "app/cli/CollectedDataFile.h"
 #include "app/cli/SummaryJson.h"
@@ -40,6 +41,9 @@ bool BatchSummary::Run()
                      collected.data.nameY, confidence_);
         if (format_ == SummaryFormat::Json)
             output_ = SummaryJson(estimates);
+        else if (format_ == SummaryFormat::Apa)
+            output_ = Utf8ToTerminalText((ApaSentence::Independent(estimates, {}) + u'\n').toUtf8(),
+                                         terminalCodeset_);
         else
             output_ = Utf8ToTerminalText(SummaryText(estimates, decimalMark_), terminalCodeset_);
         return true;

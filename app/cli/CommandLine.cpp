@@ -3,6 +3,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <charconv>
 #include <optional>
@@ -20,6 +21,29 @@ std::optional<double> confidenceOf(const QString &text)
     if (result.ec != std::errc() || result.ptr != end || !(value > 0 && value < 1))
         return std::nullopt;
     return value;
+}
+
+// A positive number of the whole text: "85", "8.5".
+std::optional<double> positiveOf(const QString &text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !(value > 0) || value > 100000)
+        return std::nullopt;
+    return value;
+}
+
+// "175x120" (or with ×): width and height, each positive.
+std::optional<QSizeF> sizeOf(const QString &text)
+{
+    const QStringList parts = text.split(QRegularExpression(QStringLiteral("[xX×]")));
+    if (parts.size() != 2)
+        return std::nullopt;
+    const std::optional<double> width = positiveOf(parts[0]);
+    const std::optional<double> height = positiveOf(parts[1]);
+    if (!width || !height)
+        return std::nullopt;
+    return QSizeF(*width, *height);
 }
 
 // The picture's format goes by the suffix; the picture library draws these.
@@ -43,7 +67,16 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
     const QCommandLineOption confidence(QStringLiteral("confidence"), QString(),
                                         QStringLiteral("confidence"));
     const QCommandLineOption plot(QStringLiteral("plot"));
-    parser.addOptions({help, version, report, summary, format, confidence, plot});
+    const QCommandLineOption size(QStringLiteral("size"), QString(), QStringLiteral("size"));
+    const QCommandLineOption fontSize(QStringLiteral("font-size"), QString(),
+                                      QStringLiteral("points"));
+    const QCommandLineOption axisTitle(QStringLiteral("axis-title"), QString(),
+                                       QStringLiteral("title"));
+    const QCommandLineOption labels(QStringLiteral("labels"), QString(), QStringLiteral("labels"));
+    const QCommandLineOption interval(QStringLiteral("interval"), QString(),
+                                      QStringLiteral("interval"));
+    parser.addOptions({help, version, report, summary, format, confidence, plot, size, fontSize,
+                       axisTitle, labels, interval});
 
     CommandLine command;
     if (!parser.parse(arguments)) {
@@ -51,33 +84,60 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
         return command;
     }
     const QStringList files = parser.positionalArguments();
+    const bool plotOptions = parser.isSet(size) || parser.isSet(fontSize) ||
+                             parser.isSet(axisTitle) || parser.isSet(labels) ||
+                             parser.isSet(interval);
+
     if (parser.isSet(help)) {
         command.action_ = Action::Help;
     } else if (parser.isSet(version)) {
         command.action_ = Action::Version;
-    } else if ((parser.isSet(format) || parser.isSet(confidence)) && !parser.isSet(summary)) {
+    } else if ((parser.isSet(format) && !parser.isSet(summary)) ||
+               (parser.isSet(confidence) && !parser.isSet(summary) && !parser.isSet(plot)) ||
+               (plotOptions && !parser.isSet(plot))) {
         command.action_ = Action::UsageError;
     } else if (parser.isSet(summary)) {
         const QString formatName =
             parser.isSet(format) ? parser.value(format) : QStringLiteral("text");
         const std::optional<double> c =
             parser.isSet(confidence) ? confidenceOf(parser.value(confidence)) : DefaultConfidence;
-        const bool knownFormat =
-            formatName == QStringLiteral("text") || formatName == QStringLiteral("json");
+        const bool knownFormat = formatName == QStringLiteral("text") ||
+                                 formatName == QStringLiteral("json") ||
+                                 formatName == QStringLiteral("apa");
         if (files.size() == 1 && !parser.isSet(report) && !parser.isSet(plot) && knownFormat && c) {
             command.action_ = Action::Summary;
             command.dataFile_ = files[0];
-            command.summaryFormat_ =
-                formatName == QStringLiteral("json") ? SummaryFormat::Json : SummaryFormat::Text;
+            command.summaryFormat_ = formatName == QStringLiteral("json")  ? SummaryFormat::Json
+                                     : formatName == QStringLiteral("apa") ? SummaryFormat::Apa
+                                                                           : SummaryFormat::Text;
             command.confidence_ = *c;
         } else {
             command.action_ = Action::UsageError;
         }
     } else if (parser.isSet(plot)) {
-        if (files.size() == 2 && !parser.isSet(report) && isPictureName(files[1])) {
+        const std::optional<double> c =
+            parser.isSet(confidence) ? confidenceOf(parser.value(confidence)) : DefaultConfidence;
+        const std::optional<QSizeF> sized =
+            parser.isSet(size) ? sizeOf(parser.value(size)) : std::optional<QSizeF>(QSizeF());
+        const std::optional<double> points =
+            parser.isSet(fontSize) ? positiveOf(parser.value(fontSize)) : std::optional<double>(0);
+        const QString labelsName = parser.value(labels);
+        const QString intervalName = parser.value(interval);
+        const bool known = (!parser.isSet(labels) || labelsName == QStringLiteral("ja") ||
+                            labelsName == QStringLiteral("en")) &&
+                           (!parser.isSet(interval) || intervalName == QStringLiteral("student") ||
+                            intervalName == QStringLiteral("welch"));
+        if (files.size() == 2 && !parser.isSet(report) && isPictureName(files[1]) && c && sized &&
+            points && known) {
             command.action_ = Action::Plot;
             command.dataFile_ = files[0];
             command.plotFile_ = files[1];
+            command.confidence_ = *c;
+            command.plot_.size = *sized;
+            command.plot_.fontPoints = *points;
+            command.plot_.axisTitle = parser.value(axisTitle);
+            command.plot_.english = labelsName == QStringLiteral("en");
+            command.plot_.welch = intervalName == QStringLiteral("welch");
         } else {
             command.action_ = Action::UsageError;
         }
@@ -103,8 +163,8 @@ QByteArray CommandLine::HelpText(bool japanese)
     if (japanese)
         return R"(使い方: ttest [データファイル]
         ttest --report データファイル 結果ファイル
-        ttest --summary データファイル [--format text|json] [--confidence C]
-        ttest --plot データファイル 画像ファイル
+        ttest --summary データファイル [--format text|json|apa] [--confidence C]
+        ttest --plot データファイル 画像ファイル [図の選択]
 
 独立な2標本のスチューデントの t 検定（等分散）の計算機です。
 
@@ -116,16 +176,21 @@ QByteArray CommandLine::HelpText(bool japanese)
                             ウィンドウを開かずに、データファイルの計算結果を
                             「計算」と同じ内容で結果ファイルに書き出します。
                             結果ファイルを - にすると標準出力に書き出します。
-  ttest --summary データファイル [--format text|json] [--confidence C]
+  ttest --summary データファイル [--format text|json|apa] [--confidence C]
                             ウィンドウを開かずに、データファイルの推定値
                             （p 値、信頼区間、ウェルチの検定、効果量、前提の
                             確認）を標準出力に書き出します。text は端末向けの
-                            要約、json は UTF-8 の JSON です。C は信頼係数で、
+                            要約、json は UTF-8 の JSON、apa は論文に引く
+                            APA 形式の一行です。C は信頼係数で、
                             0 より大きく 1 より小さい数（既定 0.95）です。
-  ttest --plot データファイル 画像ファイル
+  ttest --plot データファイル 画像ファイル [図の選択]
                             ウィンドウを開かずに、データファイルの結果の図を
                             画像ファイルに描きます。形式は名前の拡張子で
-                            決まります（.png、.svg、.pdf）。
+                            決まります（.png、.svg、.pdf）。図の選択:
+                            --size 幅x高さ（PNG はピクセル、SVG と PDF は mm）、
+                            --font-size ポイント、--axis-title 値の軸の題、
+                            --labels ja|en（図の言葉）、--interval student|welch
+                            （差の区間）、--confidence C。
   -h, --help                この説明を表示します。
   -v, --version             版を表示します。
 
@@ -135,8 +200,8 @@ QByteArray CommandLine::HelpText(bool japanese)
 )";
     return R"(Usage: ttest [DATAFILE]
        ttest --report DATAFILE REPORTFILE
-       ttest --summary DATAFILE [--format text|json] [--confidence C]
-       ttest --plot DATAFILE PICTUREFILE
+       ttest --summary DATAFILE [--format text|json|apa] [--confidence C]
+       ttest --plot DATAFILE PICTUREFILE [PICTURE OPTIONS]
 
 Student t-test of two independent samples with pooled variance.
 
@@ -151,17 +216,22 @@ Student t-test of two independent samples with pooled variance.
                             REPORTFILE without a window, byte for byte as the
                             calculate button (計算) writes it; "-" as
                             REPORTFILE writes it to standard output.
-  ttest --summary DATAFILE [--format text|json] [--confidence C]
+  ttest --summary DATAFILE [--format text|json|apa] [--confidence C]
                             writes the estimates of DATAFILE (p-values,
                             confidence intervals, Welch's test, effect sizes,
                             assumption checks) to standard output without a
                             window: text is a summary for the terminal, json
-                            one JSON object in UTF-8. C is the confidence
-                            level, strictly between 0 and 1 (0.95 by default).
-  ttest --plot DATAFILE PICTUREFILE
+                            one JSON object in UTF-8, apa the line to quote
+                            in APA style. C is the confidence level, strictly
+                            between 0 and 1 (0.95 by default).
+  ttest --plot DATAFILE PICTUREFILE [PICTURE OPTIONS]
                             draws the results picture of DATAFILE into
                             PICTUREFILE without a window, as PNG, SVG or PDF
-                            by its suffix (.png, .svg, .pdf).
+                            by its suffix (.png, .svg, .pdf). Options:
+                            --size WxH (pixels for PNG, millimetres for SVG
+                            and PDF), --font-size PT, --axis-title TEXT,
+                            --labels ja|en, --interval student|welch (of the
+                            difference), --confidence C.
   -h, --help                shows this help.
   -v, --version             shows the version.
 
@@ -175,11 +245,11 @@ QByteArray CommandLine::UsageLine(bool japanese)
 {
     if (japanese)
         return "使い方: ttest [データファイル] | ttest --report データファイル 結果ファイル | "
-               "ttest --summary データファイル [--format text|json] [--confidence C] | "
-               "ttest --plot データファイル 画像ファイル | ttest --help";
+               "ttest --summary データファイル [--format text|json|apa] [--confidence C] | "
+               "ttest --plot データファイル 画像ファイル [図の選択] | ttest --help";
     return "Usage: ttest [DATAFILE] | ttest --report DATAFILE REPORTFILE | "
-           "ttest --summary DATAFILE [--format text|json] [--confidence C] | "
-           "ttest --plot DATAFILE PICTUREFILE | ttest --help";
+           "ttest --summary DATAFILE [--format text|json|apa] [--confidence C] | "
+           "ttest --plot DATAFILE PICTUREFILE [PICTURE OPTIONS] | ttest --help";
 }
 
 QByteArray CommandLine::VersionLine()

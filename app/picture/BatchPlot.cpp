@@ -11,9 +11,9 @@
 #include "textio/SystemErrors.h"
 
 BatchPlot::BatchPlot(QString dataFile, QString plotFile, PictureFormat format, char decimalMark,
-                     QFont font)
+                     QFont font, BatchPlotOptions options)
     : dataFile_(std::move(dataFile)), plotFile_(std::move(plotFile)), format_(format),
-      decimalMark_(decimalMark), font_(std::move(font))
+      decimalMark_(decimalMark), font_(std::move(font)), options_(std::move(options))
 {
 }
 
@@ -36,9 +36,15 @@ bool BatchPlot::Run()
         const SampleValues &y = collected.valuesY;
         const Estimates estimates =
             Estimate(x, static_cast<int32_t>(x.size()) - 1, collected.data.nameX, y,
-                     static_cast<int32_t>(y.size()) - 1, collected.data.nameY);
-        WritePictureFile(plotFile_, format_, MakePictureData(estimates, x, y, decimalMark_),
-                         PictureStyle::Light(font_), DefaultPictureSize);
+                     static_cast<int32_t>(y.size()) - 1, collected.data.nameY, options_.confidence);
+        PictureData data = MakePictureData(estimates, x, y, decimalMark_);
+        data.choices = options_.choices;
+        PictureStyle style = PictureStyle::Light(font_);
+        if (options_.fontPoints > 0)
+            style = style.WithFontPoints(options_.fontPoints);
+        const QSizeF size = options_.size.isEmpty() ? DefaultPictureSize
+                                                    : LogicalPictureSize(format_, options_.size);
+        WritePictureFile(plotFile_, format_, data, style, size);
         return true;
     } catch (const EInOutError &failure) {
         // Only the picture's file is open once the data is collected.

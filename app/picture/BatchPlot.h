@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/picture/PictureChoices.h"
 #include "app/picture/PictureFile.h"
 
 #include <QByteArray>
@@ -17,12 +18,22 @@
 //   row 3 of X holding abc → false, "ttest: a.dat: Error ===>  Cells[1,3] = abc", no file
 //   --plot a.png a.png     → false, "ttest: a.png: 計算結果をデータファイルに書くことはで
 //                            きません: a.png"
+// What may be chosen of --plot's picture; an empty size or a font size of
+// 0 keeps the default.
+struct BatchPlotOptions
+{
+    QSizeF size; // in the format's units (LogicalPictureSize)
+    double fontPoints = 0;
+    PictureChoices choices;
+    long double confidence = 0.95L;
+};
+
 class BatchPlot
 {
 public:
     // font: the face of the words in the picture.
     BatchPlot(QString dataFile, QString plotFile, PictureFormat format, char decimalMark,
-              QFont font);
+              QFont font, BatchPlotOptions options = {});
 
     bool Run();
     // After a failed run, the line for standard error (without its line
@@ -37,5 +48,6 @@ private:
     PictureFormat format_;
     char decimalMark_;
     QFont font_;
+    BatchPlotOptions options_;
     QString failureLine_;
 };

@@ -9,6 +9,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrinter>
 
 QtPlatform::QtPlatform(QString applicationTitle) : title_(std::move(applicationTitle)) {}
 
@@ -118,6 +119,11 @@ void QtPlatform::ExecutePrintDialog()
 LinePrinter &QtPlatform::CurrentPrinter()
 {
     return printers_->CurrentPrinter();
+}
+
+QPagedPaintDevice *QtPlatform::CurrentPrinterPages()
+{
+    return &printers_->CurrentPrinterPages();
 }
 
 void QtPlatform::SetPrintJobName(const QString &name)

@@ -48,90 +48,177 @@ QString nameOf(const SampleEstimates &sample, const char *unnamed)
     return sample.name.isEmpty() ? QString::fromLatin1(unnamed) : FromCp932(sample.name);
 }
 
+Figure negated(const Figure &value)
+{
+    return value ? Figure(-*value) : Figure();
+}
+
+// A test's figures in the direction shown: swapped, t and the difference
+// change sign, the interval's ends change places, and the one-sided
+// p-values trade alternatives.
+TestEstimates inDirection(const TestEstimates &test, bool swapped)
+{
+    if (!swapped)
+        return test;
+    TestEstimates turned = test;
+    turned.t = negated(test.t);
+    turned.difference = negated(test.difference);
+    turned.ciLow = negated(test.ciHigh);
+    turned.ciHigh = negated(test.ciLow);
+    turned.pLess = test.pGreater;
+    turned.pGreater = test.pLess;
+    return turned;
+}
+
+// The rows of the table, section by section.
+class RowsOf
+{
+public:
+    RowsOf(const ResultsState &state, bool swapped)
+        : e_(state.estimates), make_(state.decimalMark), mark_(state.decimalMark),
+          form_(ValueForm::Of(e_)), swapped_(swapped), nameX_(nameOf(e_.x, "X")),
+          nameY_(nameOf(e_.y, "Y")), from_(swapped ? nameY_ : nameX_),
+          subtracted_(swapped ? nameX_ : nameY_)
+    {
+    }
+
+    std::vector<EstimatesTable::Row> rows;
+
+    void samples()
+    {
+        for (const auto &[sample, name] : {std::pair{&e_.x, nameX_}, std::pair{&e_.y, nameY_}}) {
+            Row count = make_.row(name + QStringLiteral(" の n"));
+            make_.text(count, Value, QString::number(sample->n), QString::number(sample->n));
+            rows.push_back(count);
+            Row mean = make_.row(name + QStringLiteral(" の平均"));
+            value(mean, Value, sample->mean);
+            value(mean, Low, sample->ciLow);
+            value(mean, High, sample->ciHigh);
+            rows.push_back(mean);
+            Row sd = make_.row(name + QStringLiteral(" の標準偏差"));
+            value(sd, Value, sample->sd);
+            rows.push_back(sd);
+        }
+    }
+
+    // The difference with Student's interval, then each test with its
+    // one-sided p-values, all in the direction shown.
+    void tests()
+    {
+        const TestEstimates student = inDirection(e_.student, swapped_);
+        const TestEstimates welch = inDirection(e_.welch, swapped_);
+        Row difference =
+            make_.row(QStringLiteral("平均の差 ") + from_ + QStringLiteral(" − ") + subtracted_);
+        value(difference, Value, student.difference);
+        value(difference, Low, student.ciLow);
+        value(difference, High, student.ciHigh);
+        rows.push_back(difference);
+        Row welchDifference = make_.row(QStringLiteral("平均の差（Welch の区間）"));
+        value(welchDifference, Value, welch.difference);
+        value(welchDifference, Low, welch.ciLow);
+        value(welchDifference, High, welch.ciHigh);
+        rows.push_back(welchDifference);
+
+        const std::pair<const char *, const TestEstimates *> tests[] = {{"Student", &student},
+                                                                        {"Welch", &welch}};
+        for (const auto &[label, test] : tests) {
+            const QString name = QString::fromLatin1(label);
+            Row t = make_.row(name + QStringLiteral(" の t"));
+            make_.fixed(t, Value, test->t, 3);
+            // Student's df is a whole number; Welch's is not.
+            make_.fixed(t, Df, test->df, test == &student ? 0 : 3);
+            make_.p(t, test->pTwoSided);
+            rows.push_back(t);
+            for (const auto &[sign, p] : {std::pair{QStringLiteral(" < "), test->pLess},
+                                          std::pair{QStringLiteral(" > "), test->pGreater}}) {
+                Row oneSided = make_.row(QStringLiteral("  片側 p（") + name +
+                                         QStringLiteral("）: ") + from_ + sign + subtracted_);
+                make_.p(oneSided, p);
+                rows.push_back(oneSided);
+            }
+        }
+    }
+
+    void effects()
+    {
+        const EffectEstimates &effect = e_.effect;
+        // Standardized differences, in the direction shown as well.
+        auto in = [&](const Figure &f) { return swapped_ ? negated(f) : f; };
+        Row d = make_.row(QStringLiteral("Cohen の d"));
+        make_.fixed(d, Value, in(effect.cohenD), 3);
+        make_.fixed(d, Low, in(swapped_ ? effect.cohenDCiHigh : effect.cohenDCiLow), 3);
+        make_.fixed(d, High, in(swapped_ ? effect.cohenDCiLow : effect.cohenDCiHigh), 3);
+        rows.push_back(d);
+        Row g = make_.row(QStringLiteral("Hedges の g"));
+        make_.fixed(g, Value, in(effect.hedgesG), 3);
+        make_.fixed(g, Low, in(swapped_ ? effect.hedgesGCiHigh : effect.hedgesGCiLow), 3);
+        make_.fixed(g, High, in(swapped_ ? effect.hedgesGCiLow : effect.hedgesGCiHigh), 3);
+        rows.push_back(g);
+    }
+
+    void checks()
+    {
+        const CheckEstimates &checks = e_.checks;
+        Row f = make_.row(QStringLiteral("F（分散の比 ") + nameX_ + QStringLiteral(" / ") + nameY_ +
+                          QStringLiteral("）"));
+        make_.fixed(f, Value, checks.f, 3);
+        if (checks.fDf1 && checks.fDf2) {
+            const QString dfs = FixedText(checks.fDf1, 0, mark_) + QStringLiteral(", ") +
+                                FixedText(checks.fDf2, 0, mark_);
+            make_.text(f, Df, dfs, dfs);
+        } else {
+            make_.text(f, Df, RowMaker::Missing, QString());
+        }
+        make_.p(f, checks.fP);
+        rows.push_back(f);
+
+        const std::pair<QString, std::pair<const Figure *, const Figure *>> statistics[] = {
+            {QStringLiteral("Levene の W"), {&checks.leveneW, &checks.leveneP}},
+            {QStringLiteral("Brown–Forsythe の W"),
+             {&checks.brownForsytheW, &checks.brownForsytheP}},
+            {QStringLiteral("Shapiro–Wilk の W（") + nameX_ + QStringLiteral("）"),
+             {&checks.shapiroXW, &checks.shapiroXP}},
+            {QStringLiteral("Shapiro–Wilk の W（") + nameY_ + QStringLiteral("）"),
+             {&checks.shapiroYW, &checks.shapiroYP}}};
+        for (const auto &[label, figures] : statistics) {
+            Row w = make_.row(label);
+            make_.fixed(w, Value, *figures.first, 3);
+            make_.p(w, *figures.second);
+            rows.push_back(w);
+        }
+    }
+
+private:
+    using Row = EstimatesTable::Row;
+
+    void value(Row &r, int column, const Figure &figure) const
+    {
+        make_.text(r, column, figure ? form_.Text(figure, mark_) : RowMaker::Missing,
+                   ExactText(figure, mark_));
+    }
+
+    const Estimates &e_;
+    const RowMaker make_;
+    char mark_;
+    ValueForm form_;
+    bool swapped_;
+    QString nameX_, nameY_, from_, subtracted_;
+};
+
 } // namespace
 
 EstimatesTable::EstimatesTable(QObject *parent) : QAbstractTableModel(parent) {}
 
-void EstimatesTable::Show(const ResultsState &state)
+void EstimatesTable::Show(const ResultsState &state, bool swapped)
 {
-    const Estimates &e = state.estimates;
-    const RowMaker make(state.decimalMark);
-    const int decimals = ValueDecimals(e);
-    std::vector<Row> rows;
+    RowsOf made(state, swapped);
+    made.samples();
+    made.tests();
+    made.effects();
+    made.checks();
+    std::vector<Row> rows = std::move(made.rows);
 
-    const QString nameX = nameOf(e.x, "X");
-    const QString nameY = nameOf(e.y, "Y");
-    for (const auto &[sample, name] : {std::pair{&e.x, nameX}, std::pair{&e.y, nameY}}) {
-        Row count = make.row(name + QStringLiteral(" の n"));
-        make.text(count, Value, QString::number(sample->n), QString::number(sample->n));
-        rows.push_back(count);
-        Row mean = make.row(name + QStringLiteral(" の平均"));
-        make.fixed(mean, Value, sample->mean, decimals);
-        make.fixed(mean, Low, sample->ciLow, decimals);
-        make.fixed(mean, High, sample->ciHigh, decimals);
-        rows.push_back(mean);
-        Row sd = make.row(name + QStringLiteral(" の標準偏差"));
-        make.fixed(sd, Value, sample->sd, decimals);
-        rows.push_back(sd);
-    }
-
-    // Rows of both samples name them by their sheets, which keeps the
-    // column of labels narrow whatever the names.
-    Row difference = make.row(QStringLiteral("平均の差 X − Y"));
-    make.fixed(difference, Value, e.student.difference, decimals);
-    make.fixed(difference, Low, e.student.ciLow, decimals);
-    make.fixed(difference, High, e.student.ciHigh, decimals);
-    rows.push_back(difference);
-
-    const std::pair<const char *, const TestEstimates *> tests[] = {{"Student の t", &e.student},
-                                                                    {"Welch の t", &e.welch}};
-    for (const auto &[label, test] : tests) {
-        Row t = make.row(QString::fromUtf8(label));
-        make.fixed(t, Value, test->t, 3);
-        // Student's df is a whole number; Welch's is not.
-        make.fixed(t, Df, test->df, test == &e.student ? 0 : 3);
-        make.p(t, test->pTwoSided);
-        rows.push_back(t);
-    }
-
-    const EffectEstimates &effect = e.effect;
-    Row d = make.row(QStringLiteral("Cohen の d"));
-    make.fixed(d, Value, effect.cohenD, 3);
-    make.fixed(d, Low, effect.cohenDCiLow, 3);
-    make.fixed(d, High, effect.cohenDCiHigh, 3);
-    rows.push_back(d);
-    Row g = make.row(QStringLiteral("Hedges の g"));
-    make.fixed(g, Value, effect.hedgesG, 3);
-    make.fixed(g, Low, effect.hedgesGCiLow, 3);
-    make.fixed(g, High, effect.hedgesGCiHigh, 3);
-    rows.push_back(g);
-
-    const CheckEstimates &checks = e.checks;
-    Row f = make.row(QStringLiteral("F（分散の比）"));
-    make.fixed(f, Value, checks.f, 3);
-    if (checks.fDf1 && checks.fDf2) {
-        const QString dfs = FixedText(checks.fDf1, 0, state.decimalMark) + QStringLiteral(", ") +
-                            FixedText(checks.fDf2, 0, state.decimalMark);
-        make.text(f, Df, dfs, dfs);
-    } else {
-        make.text(f, Df, RowMaker::Missing, QString());
-    }
-    make.p(f, checks.fP);
-    rows.push_back(f);
-
-    const std::pair<const char *, std::pair<const Figure *, const Figure *>> statistics[] = {
-        {"Levene の W", {&checks.leveneW, &checks.leveneP}},
-        {"Brown–Forsythe の W", {&checks.brownForsytheW, &checks.brownForsytheP}},
-        {"Shapiro–Wilk の W（X）", {&checks.shapiroXW, &checks.shapiroXP}},
-        {"Shapiro–Wilk の W（Y）", {&checks.shapiroYW, &checks.shapiroYP}}};
-    for (const auto &[label, figures] : statistics) {
-        Row w = make.row(QString::fromUtf8(label));
-        make.fixed(w, Value, *figures.first, 3);
-        make.p(w, *figures.second);
-        rows.push_back(w);
-    }
-
-    confidence_ = e.confidence;
+    confidence_ = state.estimates.confidence;
     if (rows.size() == rows_.size()) {
         rows_ = std::move(rows);
         emit dataChanged(index(0, 0), index(rowCount() - 1, Columns - 1));
@@ -203,6 +290,11 @@ QVariant EstimatesTable::headerData(int section, Qt::Orientation orientation, in
     return header(section);
 }
 
+QString EstimatesTable::copied(const Cell &cell)
+{
+    return cell.shown == RowMaker::Missing ? QString() : cell.shown;
+}
+
 QString EstimatesTable::TabSeparatedText() const
 {
     QStringList lines;
@@ -213,7 +305,7 @@ QString EstimatesTable::TabSeparatedText() const
     for (const Row &row : rows_) {
         QStringList cells;
         for (const Cell &cell : row)
-            cells << cell.exact;
+            cells << copied(cell);
         lines << cells.join(u'\t');
     }
     return lines.join(u'\n') + u'\n';
@@ -228,7 +320,7 @@ QString EstimatesTable::HtmlText() const
     for (const Row &row : rows_) {
         html += QStringLiteral("<tr>");
         for (const Cell &cell : row)
-            html += QStringLiteral("<td>") + cell.exact.toHtmlEscaped() + QStringLiteral("</td>");
+            html += QStringLiteral("<td>") + copied(cell).toHtmlEscaped() + QStringLiteral("</td>");
         html += QStringLiteral("</tr>\n");
     }
     return html + QStringLiteral("</table>\n");
