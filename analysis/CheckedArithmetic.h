@@ -1,6 +1,6 @@
 #pragma once
 
-#include "textio/Extended.h"
+#include "reals/Extended.h"
 
 #include <cmath>
 

@@ -2,7 +2,8 @@
 
 #include "analysis/TextToReal.h"
 #include "sheets/SampleSheet.h"
-#include "textio/OrderedBlocks.h"
+#include "threads/OrderedBlocks.h"
+#include "threads/Processors.h"
 
 #include <QByteArray>
 
@@ -61,8 +62,12 @@ std::optional<int> ConvertSample(const SampleSheet &sheet, SampleValues &values,
 
 QByteArray InvalidRowMessage(const SampleSheet &sheet, int row)
 {
+    return InvalidValueMessage(row, sheet.Value(row));
+}
+
+QByteArray InvalidValueMessage(int row, QByteArrayView text)
+{
     QByteArray message = "Error ===>  Cells[1," + QByteArray::number(row) + "] = ";
-    const QByteArrayView text = sheet.Value(row);
     // Walking the characters of a longer text stops at the limit: a value of
     // 200 MB costs no more than one of a few hundred characters.
     qsizetype end = 0;

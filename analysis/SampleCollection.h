@@ -1,8 +1,9 @@
 #pragma once
 
-#include "textio/ExtendedArray.h"
+#include "reals/ExtendedArray.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <optional>
 
@@ -27,6 +28,9 @@ std::optional<int> ConvertSample(const SampleSheet &sheet, SampleValues &values,
 //   row 1 holding 300 "x" → "Error ===>  Cells[1,1] = " + 256 "x" + "…"
 constexpr int InvalidTextShown = 256;
 QByteArray InvalidRowMessage(const SampleSheet &sheet, int row);
+// The same message for row r holding text, wherever the text is kept.
+//   (3, "abc") → "Error ===>  Cells[1,3] = abc"
+QByteArray InvalidValueMessage(int row, QByteArrayView text);
 
 // Collects the sheet into values as ConvertSample does, and gives the message
 // for its first invalid row, for the caller to show; nothing when every row

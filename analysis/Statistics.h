@@ -1,6 +1,6 @@
 #pragma once
 
-#include "textio/ExtendedArray.h"
+#include "reals/ExtendedArray.h"
 
 #include <cstdint>
 #include <exception>

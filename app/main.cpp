@@ -42,9 +42,13 @@ int runReport(const CommandLine &command, int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     BatchReport report(command.dataFile(), command.reportFile(), ReadDecimalMark());
+    report.SetColumns(command.columns());
     // The report is complete and on disk (or all out on standard output): the
     // system takes the loaded data back at exit, faster than freeing them.
-    if (report.Run())
+    const bool complete = report.Run();
+    if (!report.noticeLine().isEmpty())
+        WriteTerminalLine(STDERR_FILENO, report.noticeLine());
+    if (complete)
         std::_Exit(Success);
     WriteTerminalLine(STDERR_FILENO, report.failureLine());
     return Failure;
@@ -56,6 +60,7 @@ int runSummary(const CommandLine &command, int argc, char *argv[])
     QCoreApplication application(argc, argv);
     BatchSummary summary(command.dataFile(), ReadDecimalMark(), command.confidence(),
                          command.summaryFormat(), TerminalCodeset());
+    summary.SetColumns(command.columns());
     if (!summary.Run()) {
         WriteTerminalLine(STDERR_FILENO, summary.failureLine());
         return Failure;
@@ -101,6 +106,7 @@ int runPlot(const CommandLine &command, int argc, char *argv[])
     options.confidence = command.confidence();
     BatchPlot plot(command.dataFile(), command.plotFile(), *PictureFormatOf(command.plotFile()),
                    ReadDecimalMark(), QFont(QStringLiteral("ＭＳ Ｐゴシック")), options);
+    plot.SetColumns(command.columns());
     if (plot.Run())
         return Success;
     WriteTerminalLine(STDERR_FILENO, plot.failureLine());

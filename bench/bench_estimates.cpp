@@ -11,7 +11,7 @@
 #include "analysis/ResultsReport.h"
 #include "datafile/DataFile.h"
 #include "estimation/EffectSizes.h"
-#include "estimation/Estimates.h"
+#include "estimation/Estimate.h"
 #include "estimation/LeveneTests.h"
 #include "estimation/Quartiles.h"
 #include "estimation/SampleMoments.h"
@@ -83,7 +83,7 @@ int main(int argc, char **argv)
         timed("levene, brown-forsythe", [&] {
             LeveneTests(x, nx, {mx.mean, qx.median}, y, ny, {my.mean, qy.median});
         });
-        timed("Estimate, all", [&] { Estimate(x, nx, data.nameX, y, ny, data.nameY); });
+        timed("Estimate, all", [&] { Estimate(x, nx, y, ny); });
         timed("report to /dev/null", [&] {
             LineFile report;
             AssignLineFile(report, QStringLiteral("/dev/null"));

@@ -13,6 +13,7 @@
 #include "app/platform/MessageBox.h"
 #include "bench/BenchTiming.h"
 #include "bench/SilentBox.h"
+#include "sheets/ColumnLayout.h"
 #include "sheets/PastedColumn.h"
 #include "sheets/SampleData.h"
 #include "sheets/SampleSheet.h"
@@ -95,8 +96,10 @@ int main(int argc, char *argv[])
         const SampleData shown;
         SampleData pasted;
         blockPaste.push_back(TimeMs([&] {
-            const PastedColumn column = ParsePastedColumn(block);
-            pasted = TwoColumns::FromFields(column.cells, column.seconds, isNumber).Applied(shown);
+            PastedColumn column = ParsePastedColumn(block);
+            TextTable table;
+            table.columns = {std::move(column.cells), std::move(column.seconds)};
+            pasted = ColumnLayout::Proposed(table, isNumber).Applied(shown);
         }));
         SampleData read;
         blockFile.push_back(

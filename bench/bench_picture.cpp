@@ -15,7 +15,7 @@
 #include "app/picture/ResultsPicture.h"
 #include "app/results/ResultsRun.h"
 #include "bench/BenchTiming.h"
-#include "estimation/Estimates.h"
+#include "estimation/Estimate.h"
 #include "sheets/SampleSheet.h"
 #include "textio/Cp932.h"
 
@@ -70,10 +70,11 @@ void drawingTimes(int32_t n, const PictureStyle &style)
     std::vector<double> estimate, prepare, screen, png, total;
     for (int i = 0; i < Repeats; ++i) {
         Estimates estimates;
-        estimate.push_back(
-            TimeMs([&] { estimates = Estimate(x, n, Cp932("Ｘ変数"), y, n, Cp932("Ｙ変数")); }));
+        estimate.push_back(TimeMs([&] { estimates = Estimate(x, n, y, n); }));
         PictureData data;
-        const double made = TimeMs([&] { data = MakePictureData(estimates, x, y, '.'); });
+        const double made = TimeMs([&] {
+            data = MakePictureData(estimates, Cp932("Ｘ変数"), Cp932("Ｙ変数"), x, y, '.');
+        });
         prepare.push_back(made);
         screen.push_back(drawOnce(data, style, 1));
         png.push_back(drawOnce(data, style, 2));

@@ -48,6 +48,11 @@ public:
         std::fprintf(stderr, "unexpected message box\n");
         failed = true;
     }
+    std::optional<ColumnChoice> ChooseColumns(const TextTable &,
+                                              const ColumnChoice &proposal) override
+    {
+        return proposal;
+    }
     bool HasDefaultPrinter() override { return false; }
     void ExecutePrintDialog() override {}
     LinePrinter &CurrentPrinter() override { throw std::logic_error("no printer here"); }

@@ -16,19 +16,19 @@ namespace {
 
 // Steps of the bracket search before δ counts as out of reach.
 constexpr int BracketSteps = 64;
-// Function evaluations the solver may take once the root is bracketed.
-constexpr std::uintmax_t SolverEvaluations = 200;
 // Boost.Math sums the noncentral t from the Poisson weights around δ²/2, so
 // its time grows with δ: both limits take about 50 ms at |t| 10^4, and past
 // δ ≈ 6.5·10^4 the sum cannot be indexed at all. Beyond this |t| the
 // interval is not given.
 constexpr long double MaxIntervalT = 1e4L;
 
-Figure noncentralityAt(long double t, long double df, long double p)
+// δ, or NaN where the search finds none.
+long double noncentralityAt(long double t, long double df, long double p,
+                            std::uintmax_t evaluations)
 {
     auto excess = [&](long double delta) {
-        const boost::math::non_central_t_distribution<long double, QuietPolicy> distribution(df,
-                                                                                             delta);
+        const boost::math::non_central_t_distribution<long double, FigurePolicy> distribution(
+            df, delta);
         return cdf(distribution, t) - p;
     };
     // The distribution's spread about δ is near √(1 + t²/(2 df)); steps of
@@ -51,32 +51,31 @@ Figure noncentralityAt(long double t, long double df, long double p)
         atHigh = excess(high);
     }
     if (!(atLow >= 0 && atHigh <= 0))
-        return std::nullopt;
+        return std::numeric_limits<long double>::quiet_NaN();
     if (atLow == 0)
         return low;
     if (atHigh == 0)
         return high;
-    std::uintmax_t evaluations = SolverEvaluations;
+    std::uintmax_t used = evaluations;
     const std::pair<long double, long double> root =
         boost::math::tools::toms748_solve(excess, low, high, atLow, atHigh,
                                           boost::math::tools::eps_tolerance<long double>(
                                               std::numeric_limits<long double>::digits - 4),
-                                          evaluations, QuietPolicy());
-    return DefinedFigure((root.first + root.second) / 2);
+                                          used, FigurePolicy());
+    // A search that took all its evaluations ended without the root: the
+    // middle of its last bracket is no limit.
+    if (used >= evaluations)
+        return std::numeric_limits<long double>::quiet_NaN();
+    return (root.first + root.second) / 2;
 }
 
 } // namespace
 
-Figure NoncentralityAt(long double t, long double df, long double p)
+Figure NoncentralityAt(long double t, long double df, long double p, std::uintmax_t evaluations)
 {
     if (!(std::fabs(t) <= MaxIntervalT) || !(df > 0))
         return std::nullopt;
-    // Some of Boost.Math's inner steps throw whatever the policy says.
-    try {
-        return noncentralityAt(t, df, p);
-    } catch (const std::exception &) {
-        return std::nullopt;
-    }
+    return FigureOf([&] { return noncentralityAt(t, df, p, evaluations); });
 }
 
 EffectEstimates ComputeEffects(const SampleMoments &x, const SampleMoments &y,
@@ -102,12 +101,14 @@ EffectEstimates ComputeEffects(const SampleMoments &x, const SampleMoments &y,
             effect.cohenDCiHigh = DefinedFigure(*high * scale);
     }
     if (df >= 2) {
-        const long double j =
-            boost::math::tgamma_ratio(df / 2, (df - 1) / 2, QuietPolicy()) / std::sqrt(df / 2);
-        auto corrected = [j](const Figure &figure) -> Figure {
-            if (!figure)
+        const Figure j = FigureOf([&] {
+            return boost::math::tgamma_ratio(df / 2, (df - 1) / 2, FigurePolicy()) /
+                   std::sqrt(df / 2);
+        });
+        auto corrected = [&j](const Figure &figure) -> Figure {
+            if (!figure || !j)
                 return std::nullopt;
-            return DefinedFigure(j * *figure);
+            return DefinedFigure(*j * *figure);
         };
         effect.hedgesG = corrected(effect.cohenD);
         effect.hedgesGCiLow = corrected(effect.cohenDCiLow);

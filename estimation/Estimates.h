@@ -1,11 +1,8 @@
 #pragma once
 
-#include "analysis/SampleCollection.h"
-
-#include <QByteArray>
+#include "estimation/Figure.h"
 
 #include <cstdint>
-#include <optional>
 
 // The figures that estimate beside the fixed report: per-sample descriptives,
 // Student's and Welch's tests, effect sizes and the usual assumption checks.
@@ -13,11 +10,8 @@
 // df 0, Shapiro–Wilk outside 3 … 5000 values or of equal values) is empty,
 // never a NaN.
 
-using Figure = std::optional<long double>;
-
 struct SampleEstimates
 {
-    QByteArray name; // CP932, as the name box holds it
     int32_t n = 0;
     Figure mean, variance, sd, se, ciLow, ciHigh; // variance with divisor n − 1
     Figure min, q1, median, q3, max;              // quartiles of R's type 7
@@ -52,12 +46,3 @@ struct Estimates
     EffectEstimates effect;
     CheckEstimates checks;
 };
-
-// The estimates of collected samples (element 0 unused, values 1 … n, as
-// CollectSamples gives them), at confidence 0 < C < 1. Never throws on the
-// data; a figure it cannot give is empty.
-//   X {1, 2, 3}, Y {2, 4, 6}, C 0.95 → student.t ≈ −1.549, student.df 4,
-//                                      x.mean 2, y.median 4
-Estimates Estimate(const SampleValues &valuesX, int32_t nx, const QByteArray &nameX,
-                   const SampleValues &valuesY, int32_t ny, const QByteArray &nameY,
-                   long double confidence = 0.95L);

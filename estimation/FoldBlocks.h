@@ -1,7 +1,8 @@
 #pragma once
 
-#include "analysis/SampleCollection.h"
-#include "textio/OrderedBlocks.h"
+#include "reals/ExtendedArray.h"
+#include "threads/OrderedBlocks.h"
+#include "threads/Processors.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -15,7 +16,7 @@
 constexpr size_t ValuesPerFoldBlock = 16384;
 
 template <typename Part, typename Make, typename Fold>
-void FoldBlocks(const SampleValues &values, size_t n, Part empty, Make make, Fold fold)
+void FoldBlocks(const ExtendedArray &values, size_t n, Part empty, Make make, Fold fold)
 {
     if (n == 0)
         return;

@@ -24,7 +24,7 @@ struct Spread
     long double mean = 0, ss = 0;
 };
 
-std::array<Spread, 2> spreads(const SampleValues &values, int32_t n,
+std::array<Spread, 2> spreads(const ExtendedArray &values, int32_t n,
                               const std::array<long double, 2> &centres)
 {
     const std::array<long double, 2> shift{std::fabs(values[1] - centres[0]),
@@ -32,7 +32,7 @@ std::array<Spread, 2> spreads(const SampleValues &values, int32_t n,
     Sums total;
     FoldBlocks(
         values, static_cast<size_t>(n), Sums{},
-        [&](const SampleValues &v, size_t first, size_t last, Sums &part) {
+        [&](const ExtendedArray &v, size_t first, size_t last, Sums &part) {
             for (size_t i = first; i <= last; ++i) {
                 const long double x = v[i];
                 for (size_t c = 0; c < 2; ++c) {
@@ -71,15 +71,17 @@ SpreadTest anova(const Spread &x, int32_t nx, const Spread &y, int32_t ny)
     test.w = DefinedFigure(between / ((x.ss + y.ss) / df));
     if (!test.w)
         return test;
-    const boost::math::fisher_f_distribution<long double, QuietPolicy> distribution(1, df);
-    test.p = DefinedFigure(cdf(complement(distribution, *test.w)));
+    test.p = FigureOf([&] {
+        const boost::math::fisher_f_distribution<long double, FigurePolicy> distribution(1, df);
+        return cdf(complement(distribution, *test.w));
+    });
     return test;
 }
 
 } // namespace
 
-SpreadTests LeveneTests(const SampleValues &valuesX, int32_t nx, const SampleCentres &centresX,
-                        const SampleValues &valuesY, int32_t ny, const SampleCentres &centresY)
+SpreadTests LeveneTests(const ExtendedArray &valuesX, int32_t nx, const SampleCentres &centresX,
+                        const ExtendedArray &valuesY, int32_t ny, const SampleCentres &centresY)
 {
     SpreadTests tests;
     if (nx < 1 || ny < 1 || int64_t{nx} + ny - 2 < 1)

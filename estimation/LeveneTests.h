@@ -1,7 +1,7 @@
 #pragma once
 
-#include "analysis/SampleCollection.h"
 #include "estimation/Estimates.h"
+#include "reals/ExtendedArray.h"
 
 #include <cstdint>
 
@@ -24,5 +24,5 @@ struct SampleCentres
 {
     Figure mean, median;
 };
-SpreadTests LeveneTests(const SampleValues &valuesX, int32_t nx, const SampleCentres &centresX,
-                        const SampleValues &valuesY, int32_t ny, const SampleCentres &centresY);
+SpreadTests LeveneTests(const ExtendedArray &valuesX, int32_t nx, const SampleCentres &centresX,
+                        const ExtendedArray &valuesY, int32_t ny, const SampleCentres &centresY);

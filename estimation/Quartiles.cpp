@@ -45,7 +45,7 @@ std::vector<long double> selectInPlace(std::vector<long double> &work,
     return selected;
 }
 
-std::vector<long double> selectFromCopy(const SampleValues &values, size_t n,
+std::vector<long double> selectFromCopy(const ExtendedArray &values, size_t n,
                                         const std::vector<size_t> &ranks)
 {
     std::vector<long double> work(n);
@@ -63,7 +63,7 @@ struct Bracket
     std::vector<long double> inside;
 };
 
-std::vector<Bracket> bracketsFromSpread(const SampleValues &values, size_t n,
+std::vector<Bracket> bracketsFromSpread(const ExtendedArray &values, size_t n,
                                         const std::vector<size_t> &ranks)
 {
     // A fixed stream of positions, so that a run is repeated exactly.
@@ -100,7 +100,7 @@ std::vector<Bracket> bracketsFromSpread(const SampleValues &values, size_t n,
 }
 
 // The pass over the values, in blocks (FoldBlocks).
-void fillBrackets(const SampleValues &values, size_t n, std::vector<Bracket> &brackets)
+void fillBrackets(const ExtendedArray &values, size_t n, std::vector<Bracket> &brackets)
 {
     struct Part
     {
@@ -118,7 +118,7 @@ void fillBrackets(const SampleValues &values, size_t n, std::vector<Bracket> &br
     }
     FoldBlocks(
         values, n, empty,
-        [&](const SampleValues &v, size_t first, size_t last, Part &part) {
+        [&](const ExtendedArray &v, size_t first, size_t last, Part &part) {
             // The counts stay in registers through the block.
             std::array<size_t, MaxBrackets> below{};
             for (size_t i = first; i <= last; ++i) {
@@ -156,7 +156,7 @@ Position positionOf(size_t n, long double p)
 
 } // namespace
 
-std::vector<long double> OrderStatistics(const SampleValues &values, size_t n,
+std::vector<long double> OrderStatistics(const ExtendedArray &values, size_t n,
                                          const std::vector<size_t> &ranks)
 {
     if (n < BracketedFrom || ranks.size() > MaxBrackets)
@@ -182,7 +182,7 @@ std::vector<long double> OrderStatistics(const SampleValues &values, size_t n,
     return selected;
 }
 
-Quartiles ComputeQuartiles(const SampleValues &values, int32_t n)
+Quartiles ComputeQuartiles(const ExtendedArray &values, int32_t n)
 {
     Quartiles quartiles;
     if (n <= 0)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "analysis/SampleCollection.h"
 #include "estimation/Estimates.h"
+#include "reals/ExtendedArray.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +17,7 @@ struct Quartiles
 {
     Figure q1, median, q3;
 };
-Quartiles ComputeQuartiles(const SampleValues &values, int32_t n);
+Quartiles ComputeQuartiles(const ExtendedArray &values, int32_t n);
 
 // The order statistics of the given ranks (from 0, increasing, each below n)
 // of values 1 … n, by selection. A large sample is bracketed first: a sorted
@@ -29,5 +29,5 @@ Quartiles ComputeQuartiles(const SampleValues &values, int32_t n);
 // for more than six ranks, std::nth_element runs over a copy of all the
 // values instead.
 //   {_, 5, 1, 4, 2, 3}, ranks {0, 2, 4} → {1, 3, 5}
-std::vector<long double> OrderStatistics(const SampleValues &values, size_t n,
+std::vector<long double> OrderStatistics(const ExtendedArray &values, size_t n,
                                          const std::vector<size_t> &ranks);

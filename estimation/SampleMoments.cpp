@@ -20,7 +20,7 @@ struct Deviations
 
 } // namespace
 
-SampleMoments ComputeMoments(const SampleValues &values, int32_t n)
+SampleMoments ComputeMoments(const ExtendedArray &values, int32_t n)
 {
     SampleMoments moments;
     moments.n = n;
@@ -31,7 +31,7 @@ SampleMoments ComputeMoments(const SampleValues &values, int32_t n)
     FirstPass total;
     FoldBlocks(
         values, count, FirstPass{},
-        [](const SampleValues &v, size_t first, size_t last, FirstPass &part) {
+        [](const ExtendedArray &v, size_t first, size_t last, FirstPass &part) {
             part.min = part.max = v[first];
             part.any = true;
             for (size_t i = first; i <= last; ++i) {
@@ -57,7 +57,7 @@ SampleMoments ComputeMoments(const SampleValues &values, int32_t n)
     Deviations d;
     FoldBlocks(
         values, count, Deviations{},
-        [first](const SampleValues &v, size_t from, size_t last, Deviations &part) {
+        [first](const ExtendedArray &v, size_t from, size_t last, Deviations &part) {
             for (size_t i = from; i <= last; ++i) {
                 const long double deviation = v[i] - first;
                 part.sum += deviation;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "analysis/SampleCollection.h"
 #include "estimation/Estimates.h"
+#include "reals/ExtendedArray.h"
 
 #include <cstdint>
 
@@ -18,4 +18,4 @@ struct SampleMoments
     Figure ss;   // Σ (x − mean)², n ≥ 1
     Figure min, max;
 };
-SampleMoments ComputeMoments(const SampleValues &values, int32_t n);
+SampleMoments ComputeMoments(const ExtendedArray &values, int32_t n);

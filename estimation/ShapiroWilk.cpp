@@ -49,7 +49,7 @@ std::vector<long double> coefficients(int32_t n)
         a[0] = boost::math::constants::half_root_two<long double>();
         return a;
     }
-    const boost::math::normal_distribution<long double, QuietPolicy> normal;
+    const boost::math::normal_distribution<long double, FigurePolicy> normal;
     const auto count = static_cast<long double>(n);
     // The normal scores m of the largest values and their sum of squares Σ m²
     // over the whole sample.
@@ -136,13 +136,13 @@ long double pValue(int32_t n, long double w1)
     }
     if (std::isinf(y))
         return 1; // W is 1: the values lie on the normal scores' line
-    const boost::math::normal_distribution<long double, QuietPolicy> normal(mean, sd);
+    const boost::math::normal_distribution<long double, FigurePolicy> normal(mean, sd);
     return cdf(complement(normal, y));
 }
 
 } // namespace
 
-NormalityTest ShapiroWilkTest(const SampleValues &values, int32_t n)
+NormalityTest ShapiroWilkTest(const ExtendedArray &values, int32_t n)
 {
     NormalityTest test;
     if (n < MinValues || n > MaxValues)
@@ -153,9 +153,11 @@ NormalityTest ShapiroWilkTest(const SampleValues &values, int32_t n)
     std::sort(sorted.begin(), sorted.end());
     if (!(sorted.back() > sorted.front()) || !std::isfinite(sorted.back() - sorted.front()))
         return test;
-    const long double w1 = oneMinusW(sorted, coefficients(n));
-    test.w = DefinedFigure(1 - w1);
+    const Figure w1 = FigureOf([&] { return oneMinusW(sorted, coefficients(n)); });
+    if (!w1)
+        return test;
+    test.w = DefinedFigure(1 - *w1);
     if (test.w)
-        test.p = DefinedFigure(pValue(n, w1));
+        test.p = FigureOf([&] { return pValue(n, *w1); });
     return test;
 }

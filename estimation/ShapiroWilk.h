@@ -1,7 +1,7 @@
 #pragma once
 
-#include "analysis/SampleCollection.h"
 #include "estimation/Estimates.h"
+#include "reals/ExtendedArray.h"
 
 #include <cstdint>
 
@@ -16,4 +16,4 @@ struct NormalityTest
 {
     Figure w, p;
 };
-NormalityTest ShapiroWilkTest(const SampleValues &values, int32_t n);
+NormalityTest ShapiroWilkTest(const ExtendedArray &values, int32_t n);

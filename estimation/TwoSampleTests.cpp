@@ -17,18 +17,22 @@ void completeTest(TestEstimates &test, long double confidence)
         test.t = DefinedFigure(*test.difference / *test.se);
     if (!test.df || *test.df <= 0)
         return;
-    const boost::math::students_t_distribution<long double, QuietPolicy> distribution(*test.df);
+    const long double df = *test.df;
+    using Distribution = boost::math::students_t_distribution<long double, FigurePolicy>;
     if (test.t) {
         const long double t = *test.t;
-        test.pLess = DefinedFigure(cdf(distribution, t));
-        test.pGreater = DefinedFigure(cdf(complement(distribution, t)));
-        test.pTwoSided = DefinedFigure(2 * cdf(distribution, -std::fabs(t)));
+        test.pLess = FigureOf([&] { return cdf(Distribution(df), t); });
+        test.pGreater = FigureOf([&] { return cdf(complement(Distribution(df), t)); });
+        test.pTwoSided = FigureOf([&] { return 2 * cdf(Distribution(df), -std::fabs(t)); });
     }
     // Without spread there is no interval, as there is no t.
     if (test.difference && test.se && *test.se > 0) {
-        const long double q = quantile(complement(distribution, (1 - confidence) / 2));
-        test.ciLow = DefinedFigure(*test.difference - q * *test.se);
-        test.ciHigh = DefinedFigure(*test.difference + q * *test.se);
+        const Figure q =
+            FigureOf([&] { return quantile(complement(Distribution(df), (1 - confidence) / 2)); });
+        if (q) {
+            test.ciLow = DefinedFigure(*test.difference - *q * *test.se);
+            test.ciHigh = DefinedFigure(*test.difference + *q * *test.se);
+        }
     }
 }
 
@@ -61,6 +65,19 @@ TestEstimates WelchTest(const SampleMoments &x, const SampleMoments &y, long dou
         const long double se2 = ax + ay;
         test.se = DefinedFigure(std::sqrt(se2));
         test.df = DefinedFigure(se2 * se2 / (ax * ax / (nx - 1) + ay * ay / (ny - 1)));
+    }
+    completeTest(test, confidence);
+    return test;
+}
+
+TestEstimates PairedTest(const SampleMoments &differences, long double confidence)
+{
+    TestEstimates test;
+    test.difference = differences.mean;
+    if (differences.n >= 2 && differences.ss) {
+        const auto n = static_cast<long double>(differences.n);
+        test.df = n - 1;
+        test.se = DefinedFigure(std::sqrt(*differences.ss / (n - 1) / n));
     }
     completeTest(test, confidence);
     return test;

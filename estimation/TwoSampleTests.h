@@ -17,3 +17,8 @@ TestEstimates StudentTest(const SampleMoments &x, const SampleMoments &y, long d
 // samples need two values.
 //   X {1, 2, 3}, Y {2, 4, 6} → t −1.5492, df 2.9412, p_two_sided 0.22088
 TestEstimates WelchTest(const SampleMoments &x, const SampleMoments &y, long double confidence);
+
+// The paired t test: the one-sample test of the differences' mean against
+// 0, df n − 1, se sd / √n; needs two differences.
+//   differences {1, 2, 4} → t 3.0237, df 2, p_two_sided 0.094178
+TestEstimates PairedTest(const SampleMoments &differences, long double confidence);

@@ -18,8 +18,9 @@ VarianceRatio VarianceRatioTest(const SampleMoments &x, const SampleMoments &y)
         return test;
     test.df1 = df1;
     test.df2 = df2;
-    const boost::math::fisher_f_distribution<long double, QuietPolicy> distribution(df1, df2);
-    test.p = DefinedFigure(
-        2 * std::min(cdf(distribution, *test.f), cdf(complement(distribution, *test.f))));
+    test.p = FigureOf([&] {
+        const boost::math::fisher_f_distribution<long double, FigurePolicy> distribution(df1, df2);
+        return 2 * std::min(cdf(distribution, *test.f), cdf(complement(distribution, *test.f)));
+    });
     return test;
 }

@@ -11,6 +11,7 @@ packages=(
     xvfb xauth imagemagick poppler-utils locales
     dpkg-dev file desktop-file-utils appstream libglib2.0-bin
     cups-daemon cups-client
+    openbox xdotool dbus-x11 dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0 libx11-dev
     clang libclang-rt-14-dev clang-format
     libboost-math-dev
 )

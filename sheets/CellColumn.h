@@ -1,6 +1,6 @@
 #pragma once
 
-#include "textio/ZeroedAllocator.h"
+#include "reals/ZeroedAllocator.h"
 
 #include <QByteArrayView>
 

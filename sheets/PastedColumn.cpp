@@ -59,3 +59,10 @@ PastedColumn ParsePastedColumn(QStringView text)
     }
     return column;
 }
+
+TextTable ParsePastedTable(QStringView text)
+{
+    QByteArray bytes = ToCp932(text);
+    bytes.removeIf([](char c) { return c == CtrlZ; });
+    return TextTable::OfTabbedLines(bytes);
+}

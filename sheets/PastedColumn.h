@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sheets/NumberTest.h"
+#include "sheets/TextTable.h"
 
 #include <QByteArray>
 #include <QStringView>
@@ -42,3 +43,6 @@ struct PastedColumn
 // Throws EEncodingError naming the first character that CP932 cannot hold;
 // nothing of such a text is kept.
 PastedColumn ParsePastedColumn(QStringView text);
+// The same text as a block of columns, every field of a line kept.
+//   u"a\tb\tc\nd" → {"a", "d"}, {"b", ""}, {"c", ""}
+TextTable ParsePastedTable(QStringView text);

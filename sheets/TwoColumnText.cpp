@@ -1,5 +1,7 @@
 #include "sheets/TwoColumnText.h"
 
+#include "sheets/ColumnLayout.h"
+
 #include "textio/Cp932.h"
 #include "textio/LineFile.h"
 
@@ -88,44 +90,39 @@ bool TwoColumnText::IsTextFileName(QStringView fileName)
            fileName.endsWith(u".tsv", Qt::CaseInsensitive);
 }
 
-TwoColumns TwoColumnText::Parse(QByteArrayView bytes, char decimalMark, const NumberTest &isNumber)
+TextTable TwoColumnText::ParseTable(QByteArrayView bytes, char decimalMark)
 {
     QByteArray text = cp932Of(bytes);
     text.removeIf([](char c) { return c == CtrlZ; });
     const std::optional<char> separator = separatorOf(text, decimalMark);
-    std::vector<QByteArray> first;
-    std::vector<QByteArray> second;
-    bool moreColumns = false;
+    TextTable table;
     const qsizetype size = text.size();
     for (qsizetype p = 0; p < size;) {
         qsizetype lineEnd = p;
         while (lineEnd < size && text[lineEnd] != CR && text[lineEnd] != LF)
             ++lineEnd;
         const QByteArrayView line = QByteArrayView(text).sliced(p, lineEnd - p);
-        QByteArray fields[2];
+        std::vector<QByteArray> fields(1);
         qsizetype at = takeField(line, 0, separator, fields[0]);
-        if (at < line.size())
-            at = takeField(line, at + 1, separator, fields[1]);
-        while (at < line.size() && !moreColumns) {
-            QByteArray further;
-            at = takeField(line, at + 1, separator, further);
-            moreColumns = !further.isEmpty();
-        }
-        first.push_back(std::move(fields[0]));
-        second.push_back(std::move(fields[1]));
+        while (at < line.size())
+            at = takeField(line, at + 1, separator, fields.emplace_back());
+        table.AppendRow(std::move(fields));
         p = lineEnd;
         if (p < size && text[p++] == CR && p < size && text[p] == LF)
             ++p;
     }
-    TwoColumns columns = TwoColumns::FromFields(first, second, isNumber);
-    columns.moreColumns = moreColumns;
-    return columns;
+    return table;
 }
 
-TwoColumns TwoColumnText::Read(LineFile &file, char decimalMark, const NumberTest &isNumber)
+TwoColumns TwoColumnText::Parse(QByteArrayView bytes, char decimalMark, const NumberTest &isNumber)
+{
+    return ColumnLayout::Proposed(ParseTable(bytes, decimalMark), isNumber);
+}
+
+TextTable TwoColumnText::ReadTable(LineFile &file, char decimalMark)
 {
     OpenForReading(file);
     const QByteArray bytes = ReadRemainingBytes(file);
     CloseLineFile(file);
-    return Parse(bytes, decimalMark, isNumber);
+    return ParseTable(bytes, decimalMark);
 }

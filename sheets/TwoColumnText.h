@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sheets/NumberTest.h"
+#include "sheets/TextTable.h"
 #include "sheets/TwoColumns.h"
 
 #include <QByteArrayView>
@@ -22,8 +23,7 @@ class LineFile;
 // - Fields: one that begins with a double quote runs to the closing quote,
 //   separators inside it kept and "" inside it standing for one quote; the
 //   quotes are dropped. Blanks are kept, as TextToReal skips them.
-// The rows then go to TwoColumns::FromFields: an optional header row gives
-// the names, and the long layout (group, value) is split by group.
+// The rows are then a TextTable, which ColumnLayout reads for the sheets.
 //   "体重,身長\r\n61.2,170\r\n" '.' → X {"61.2"}, Y {"170"}, names 体重 身長
 //   "A;1,5\nB;2,5\n" ','          → X {"1,5"}, Y {"2,5"}, names A B
 //   "\"a,b\",\"x\"\"y\"\n1,2,3\n"     → X {"1"}, Y {"2"}, names a,b x"y, more columns
@@ -36,11 +36,13 @@ public:
 
     // Ctrl-Z bytes are dropped. Throws EEncodingError naming the first
     // character of a UTF-8 text that CP932 cannot hold.
+    static TextTable ParseTable(QByteArrayView bytes, char decimalMark);
+    // The table read as ColumnLayout proposes, unasked.
     static TwoColumns Parse(QByteArrayView bytes, char decimalMark, const NumberTest &isNumber);
 
     // The file assigned to file, opened, read whole and closed through the
     // text file layer (which ends it at a Ctrl-Z), then parsed. Throws
     // EInOutError for a file that cannot be read (missing file: 2) and
     // EEncodingError as Parse does.
-    static TwoColumns Read(LineFile &file, char decimalMark, const NumberTest &isNumber);
+    static TextTable ReadTable(LineFile &file, char decimalMark);
 };

@@ -1,7 +1,5 @@
 #include "textio/BackgroundWriteback.h"
 
-#include "textio/WorkerPool.h"
-
 #include <fcntl.h>
 
 BackgroundWriteback::~BackgroundWriteback()
@@ -11,22 +9,18 @@ BackgroundWriteback::~BackgroundWriteback()
 
 void BackgroundWriteback::Request(int fd, off_t end)
 {
+    if (fd != fd_)
+        Finish();
     std::unique_lock lock(mutex_);
-    if (fd != fd_) {
-        idle_.wait(lock, [&] { return !running_; });
-        fd_ = fd;
-        requested_ = started_ = 0;
-    }
+    fd_ = fd;
     requested_ = end;
     if (running_)
         return; // the running step takes the new range too
     running_ = true;
     lock.unlock();
-    try {
-        WorkerPool::Program().Start([this] { run(); });
-    } catch (...) {
-        run(); // no worker: start it here
-    }
+    // The step before has ended its loop; its end is waited for here.
+    step_.reset();
+    step_.emplace([this] { run(); });
 }
 
 void BackgroundWriteback::run()
@@ -42,14 +36,12 @@ void BackgroundWriteback::run()
         lock.lock();
     }
     running_ = false;
-    // Notified under the lock: Finish may return, and the object go, at once.
-    idle_.notify_all();
 }
 
 void BackgroundWriteback::Finish()
 {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [&] { return !running_; });
+    step_.reset();
+    std::lock_guard lock(mutex_);
     fd_ = -1;
     requested_ = started_ = 0;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "threads/BackgroundWork.h"
+
 #include <sys/types.h>
 
-#include <condition_variable>
 #include <mutex>
+#include <optional>
 
 // Starts the disk's writeback of what a writer has written so far, on one of
-// the program's workers (WorkerPool), so that the writer goes on handing the
+// the program's workers (BackgroundWork), so that the writer goes on handing the
 // system its next bytes meanwhile: starting writeback does the file system's
 // block allocation and builds the disk requests, and done on the writer's
 // thread it took a third of the time of writing a large report. The sync at
@@ -15,7 +17,8 @@
 //   in one or two steps; Finish() → no step is running
 //
 // Finish() must come before the descriptor is closed (or synced, so that the
-// sync sees all the writeback started); the destructor finishes too.
+// sync sees all the writeback started); the destructor finishes too. Request
+// and Finish are the writer's, called from one thread.
 class BackgroundWriteback
 {
 public:
@@ -32,8 +35,8 @@ public:
 private:
     void run();
 
+    std::optional<BackgroundWork> step_;
     std::mutex mutex_;
-    std::condition_variable idle_;
     int fd_ = -1;
     off_t requested_ = 0; // writeback asked for bytes 0 … requested_
     off_t started_ = 0;   // of those, started

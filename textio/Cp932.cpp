@@ -85,8 +85,3 @@ bool IsValidCp932(QByteArrayView bytes)
     size_t left = static_cast<size_t>(bytes.size());
     return fromCp932().Run(in, left, ignored) == TextConverter::Stop::Done;
 }
-
-QByteArray Cp932(const char *utf8)
-{
-    return utf8ToCp932(utf8, std::char_traits<char>::length(utf8));
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "textio/FixedCp932.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -27,7 +29,3 @@ QString FromCp932(QByteArrayView bytes);
 
 // True when every character of the bytes is valid CP932.
 bool IsValidCp932(QByteArrayView bytes);
-
-// A fixed text of the program, written in UTF-8 in the source, as CP932.
-//   Cp932("1番目") → "1\x94\xD4\x96\xDA"
-QByteArray Cp932(const char *utf8);

@@ -4,9 +4,11 @@
 #include "textio/IoCodeOfErrno.h"
 #include "textio/SystemErrors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -113,6 +115,34 @@ void DiskReader::enlargeBuffer(qsizetype size)
     begin_ = 0;
     buffer_ = std::move(larger);
     capacity_ = size;
+}
+
+bool DiskReader::lineEndWithin(qsizetype bytes)
+{
+    const auto endIn = [](const char *from, qsizetype size) {
+        return std::memchr(from, '\n', static_cast<size_t>(size)) != nullptr;
+    };
+    const qsizetype buffered = std::min(bytes, end_ - begin_);
+    if (endIn(buffer_.get() + begin_, buffered) || (bytes >= end_ - begin_ && atEnd_))
+        return true;
+    off_t at = lseek(fd_, 0, SEEK_CUR);
+    if (at < 0)
+        return true;
+    constexpr qsizetype Step = 1 << 20;
+    const auto scratch = std::make_unique<char[]>(static_cast<size_t>(Step));
+    for (qsizetype left = bytes - buffered; left > 0;) {
+        const ssize_t count =
+            pread(fd_, scratch.get(), static_cast<size_t>(std::min(left, Step)), at);
+        if (count < 0 && errno == EINTR)
+            continue;
+        // The end of the file, a Ctrl-Z or a failing read end the line too.
+        if (count <= 0 || endIn(scratch.get(), count) ||
+            std::memchr(scratch.get(), CtrlZ, static_cast<size_t>(count)) != nullptr)
+            return true;
+        left -= count;
+        at += count;
+    }
+    return false;
 }
 
 int DiskReader::takeError()

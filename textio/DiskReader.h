@@ -47,6 +47,13 @@ public:
     // for a reader of millions of lines; the unread bytes stay.
     void enlargeBuffer(qsizetype size);
 
+    // Whether the unread bytes hold an LF, or the end of the file, within
+    // their first `bytes`: looked ahead at without taking them or keeping
+    // them, so that a line too long to read is known before it is read. True
+    // where the file cannot be looked ahead in (a pipe).
+    //   "abc\n…" (3) → false  (4) → true    3 GiB of NUL bytes (2^31) → false
+    bool lineEndWithin(qsizetype bytes);
+
     // The code of a read that failed since the last call, 0 when none did.
     int takeError();
 

@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -357,28 +358,25 @@ int DiskWriter::openKeepingCopy(const QByteArray &target, const struct stat &sta
     const int fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         return openFailure(errno);
-    // A file that cannot be read cannot be copied either; it is written as a
-    // direct open would write it.
-    const int old = ::open(target.constData(), O_RDONLY | O_CLOEXEC);
-    if (old >= 0) {
-        int error = makeCopy(old, FolderOf(target), [&](const QByteArray &suffix) {
-            return OldContentsCopy::NameBeside(target, suffix);
-        });
-        if (error != 0) {
-            // The folder takes no new entry (or no copy): the user's own folder does.
-            const QByteArray folder = OldContentsCopy::MadeUserFolder();
-            if (!folder.isEmpty() && makeCopy(old, folder, [&](const QByteArray &suffix) {
-                                         return OldContentsCopy::NameInFolder(
-                                             folder, target, status.st_dev, status.st_ino, suffix);
-                                     }) == 0)
-                error = 0;
-        }
-        ::close(old);
-        // Without a named copy the old contents could be lost to a crash: no rewrite then.
-        if (error != 0) {
-            ::close(fd);
-            return IoCodeOfErrno(error);
-        }
+    // The new contents are made whole in an unnamed file first, beside the
+    // target or in the user's folder, and copied in only at commit, so that
+    // a kill while they are made leaves the target untouched.
+    int staged = ::open(FolderOf(target).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (staged < 0) {
+        const QByteArray folder = OldContentsCopy::MadeUserFolder();
+        if (!folder.isEmpty())
+            staged = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    }
+    if (staged >= 0) {
+        targetFd_ = fd;
+        target_ = target;
+        start(staged);
+        return 0;
+    }
+    // Without one, the target itself is written once its old contents are kept.
+    if (const int code = keepOldContents(target, status); code != 0) {
+        ::close(fd);
+        return code;
     }
     if (ftruncate(fd, 0) != 0) {
         const int code = IoCodeOfErrno(errno);
@@ -388,6 +386,57 @@ int DiskWriter::openKeepingCopy(const QByteArray &target, const struct stat &sta
     }
     start(fd);
     return 0;
+}
+
+int DiskWriter::keepOldContents(const QByteArray &target, const struct stat &status)
+{
+    // A file that cannot be read cannot be copied either; it is written as a
+    // direct open would write it.
+    const int old = ::open(target.constData(), O_RDONLY | O_CLOEXEC);
+    if (old < 0)
+        return 0;
+    int error = makeCopy(old, FolderOf(target), [&](const QByteArray &suffix) {
+        return OldContentsCopy::NameBeside(target, suffix);
+    });
+    if (error != 0) {
+        // The folder takes no new entry (or no copy): the user's own folder does.
+        const QByteArray folder = OldContentsCopy::MadeUserFolder();
+        if (!folder.isEmpty() && makeCopy(old, folder, [&](const QByteArray &suffix) {
+                                     return OldContentsCopy::NameInFolder(
+                                         folder, target, status.st_dev, status.st_ino, suffix);
+                                 }) == 0)
+            error = 0;
+    }
+    ::close(old);
+    // Without a named copy the old contents could be lost to a crash: no rewrite then.
+    return error == 0 ? 0 : IoCodeOfErrno(error);
+}
+
+int DiskWriter::commitStaged()
+{
+    int code = error_;
+    // Complete and on disk before the target is touched: a full disk shows here.
+    if (code == 0 && fdatasync(fd_) != 0)
+        code = IoCodeOfErrno(errno);
+    struct stat status;
+    if (code == 0 && fstat(targetFd_, &status) != 0)
+        code = IoCodeOfErrno(errno);
+    if (code == 0)
+        code = keepOldContents(target_, status);
+    if (code == 0) {
+        if (ftruncate(targetFd_, 0) != 0 || copyAll(fd_, targetFd_) != 0 ||
+            fdatasync(targetFd_) != 0) {
+            code = IoCodeOfErrno(errno);
+            // The old contents back; should that fail, the copy stays for the user.
+            if (copyFd_ >= 0 && restoreFromCopy(targetFd_) != 0)
+                copyName_.clear();
+        }
+        dropCopy();
+    }
+    if (::close(std::exchange(targetFd_, -1)) != 0 && code == 0)
+        code = IoCodeOfErrno(errno);
+    abandon();
+    return code;
 }
 
 // Where the system allows, the copy is an unnamed file that gets its name
@@ -476,6 +525,8 @@ int DiskWriter::commit()
     if (error_ == 0)
         flush();
     writeback_.Finish(); // all of it started before the sync
+    if (targetFd_ >= 0)
+        return commitStaged();
     const bool keepsCopy = copyFd_ >= 0;
     if (error_ == 0 && (!temporary_.isEmpty() || keepsCopy) && fsync(fd_) != 0)
         error_ = IoCodeOfErrno(errno);
@@ -509,16 +560,19 @@ void DiskWriter::abandon()
     writeback_.Finish(); // before the descriptor goes
     // A file written in place gets its old contents back; should that fail,
     // the copy stays for the user.
-    if (copyFd_ >= 0 && fd_ >= 0 && restoreFromCopy() == 0)
+    if (copyFd_ >= 0 && fd_ >= 0 && restoreFromCopy(fd_) == 0)
         dropCopy();
     if (fd_ >= 0)
         ::close(fd_);
+    if (targetFd_ >= 0)
+        ::close(targetFd_); // untouched: the new contents were only staged
     if (!temporary_.isEmpty() && !unnamed_)
         unlink(temporary_.constData());
     if (copyFd_ >= 0)
         ::close(copyFd_);
     unlock(); // last: the old contents are back, or the new ones in place
     fd_ = -1;
+    targetFd_ = -1;
     copyFd_ = -1;
     copyName_.clear();
     target_.clear();
@@ -553,9 +607,9 @@ int DiskWriter::linkUnnamed()
     return code;
 }
 
-int DiskWriter::restoreFromCopy()
+int DiskWriter::restoreFromCopy(int target)
 {
-    if (ftruncate(fd_, 0) != 0 || copyAll(copyFd_, fd_) != 0 || fdatasync(fd_) != 0)
+    if (ftruncate(target, 0) != 0 || copyAll(copyFd_, target) != 0 || fdatasync(target) != 0)
         return IoCodeOfErrno(errno);
     return 0;
 }
@@ -585,7 +639,7 @@ void DiskWriter::wrote(qsizetype size)
     // Start the disk on what is written so far, so that the sync at commit
     // waits for the last part only; the writeback overlaps the work of
     // producing the rest of the file.
-    if (!temporary_.isEmpty() && written_ - synced_ >= WritebackChunk) {
+    if ((!temporary_.isEmpty() || targetFd_ >= 0) && written_ - synced_ >= WritebackChunk) {
         writeback_.Request(fd_, written_);
         synced_ = written_;
     }

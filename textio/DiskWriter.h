@@ -27,11 +27,15 @@
 // Where a new file cannot stand in for it (other hard links to it, an owner
 // or group this process cannot give, a folder that refuses the new entry or
 // its rename, as a sticky /tmp does for another user's file) the file itself
-// is emptied and written, after its old contents are copied to a named file
-// beside it, or in the user's own folder when its folder takes no new entry
-// (see OldContentsCopy; with no copy at all the file is not rewritten): a
-// failed or abandoned write puts them back, and the copy goes once the new
-// contents are on disk. A crash meanwhile leaves the copy for the user. A
+// is rewritten. The new contents are written whole to an unnamed file beside
+// it, or in the user's own folder when its folder takes no new entry, and
+// synced; only then, at commit, are the old contents copied to a named file
+// (see OldContentsCopy; with no copy at all the file is not rewritten), and
+// the new ones copied in. An abandoned write or a crash before the commit
+// leaves the file untouched; a failed copy-in puts the old contents back,
+// and the copy goes once the new contents are on disk. A crash during the
+// copy-in leaves the copy for the user. Where no unnamed file can be made,
+// the file is emptied and written directly, its old contents copied first. A
 // device, a pipe or a dangling link is written directly; a pipe with no
 // reader is refused at once (ENXIO) rather than waited for.
 //
@@ -91,11 +95,15 @@ private:
     int openNamedTemporary(const QByteArray &target);
     int openInPlace(const QByteArray &target, Targets targets);
     int openKeepingCopy(const QByteArray &target, const struct stat &status);
+    // 0 with the target's old contents in a named copy (none for a file that
+    // cannot be read), or the I/O code of the copy that could not be made.
+    int keepOldContents(const QByteArray &target, const struct stat &status);
+    int commitStaged();
     // 0 or the errno; the copy's name is nameOf(a fresh suffix) in folder.
     int makeCopy(int old, const QByteArray &folder,
                  const std::function<QByteArray(const QByteArray &)> &nameOf);
     int linkUnnamed();
-    int restoreFromCopy();
+    int restoreFromCopy(int target);
     void dropCopy();
     void start(int fd);
     int flush();
@@ -104,6 +112,8 @@ private:
     int writeOut(const char *data, qsizetype size);
 
     int fd_ = -1;
+    // The target, while the new contents are staged in fd_ to be copied in.
+    int targetFd_ = -1;
     QByteArray target_;    // what commit puts the temporary in place of
     QByteArray temporary_; // empty when the target is written in place
     bool unnamed_ = false; // the temporary is an O_TMPFILE, temporary_ its /proc link

@@ -5,8 +5,9 @@
 #include "textio/DiskWriter.h"
 #include "textio/IntegerWord.h"
 #include "textio/NumberForms.h"
-#include "textio/OrderedBlocks.h"
 #include "textio/SystemErrors.h"
+#include "threads/OrderedBlocks.h"
+#include "threads/Processors.h"
 
 #include <QFile>
 
@@ -59,12 +60,28 @@ void passLineEnd(DiskReader &reader)
     }
 }
 
+// A line that has grown this long without its end is looked ahead in: one
+// that will not end within EInOutError::LineTooLongBytes is refused before
+// more of it is read and kept.
+constexpr qsizetype LookAheadFrom = 16 * 1024 * 1024;
+
+void refuseEndlessLine(DiskReader &reader, qsizetype kept, bool &lookedAhead)
+{
+    if (lookedAhead || kept < LookAheadFrom)
+        return;
+    lookedAhead = true;
+    if (!reader.lineEndWithin(EInOutError::LineTooLongBytes - kept + 1))
+        throw EInOutError(EInOutError::LineTooLong);
+}
+
 // The text of a line up to its line end. A CR that does not start a CR LF
 // is dropped.
 QByteArray collectLine(DiskReader &reader)
 {
     QByteArray text;
+    bool lookedAhead = false;
     for (;;) {
+        refuseEndlessLine(reader, text.size(), lookedAhead);
         const QByteArrayView chunk = reader.available();
         if (chunk.isEmpty())
             return text;
@@ -151,7 +168,8 @@ struct TakenLines
 // them, as lines first, first + 1, …: the bytes are cut into pieces at line
 // ends, whose lines are counted, then split and taken, on several threads.
 TakenLines takeCompleteLines(QByteArrayView bytes, qsizetype most, qsizetype first,
-                             const std::function<void(qsizetype, LineBatch)> &take)
+                             const std::function<void(qsizetype, LineBatch)> &take,
+                             const std::function<void(qsizetype, qsizetype)> &inOrder)
 {
     constexpr qsizetype PieceBytes = 256 * 1024;
     const auto pieces = static_cast<size_t>(std::min<qsizetype>(
@@ -194,7 +212,12 @@ TakenLines takeCompleteLines(QByteArrayView bytes, qsizetype most, qsizetype fir
             if (starts[k + 1] > taken.lines)
                 taken.bytes = at - bytes.data(); // the piece that holds the last line taken
         },
-        [](size_t, size_t) { return true; });
+        [&](size_t k, size_t) {
+            const qsizetype lines = std::min(starts[k + 1], taken.lines) - starts[k];
+            if (inOrder && lines > 0)
+                inOrder(first + starts[k], lines);
+            return true;
+        });
     return taken;
 }
 
@@ -409,7 +432,8 @@ QByteArray ReadTextLine(LineFile &file)
 }
 
 void ReadTextLines(LineFile &file, qsizetype count,
-                   const std::function<void(qsizetype first, LineBatch lines)> &take)
+                   const std::function<void(qsizetype first, LineBatch lines)> &take,
+                   const std::function<void(qsizetype first, qsizetype size)> &inOrder)
 {
     LineFile::State &s = *file.state_;
     if (s.mode != LineFile::Mode::Reading) {
@@ -421,15 +445,19 @@ void ReadTextLines(LineFile &file, qsizetype count,
         s.reader.enlargeBuffer(16 * 1024 * 1024);
     QByteArray pending; // the start of a line that runs on past the buffer
     bool inLine = false;
+    bool lookedAhead = false; // at pending's line
     qsizetype done = 0;
     // A line across reads, or the last one of the file, taken on this thread.
     auto takePending = [&] {
         std::deque<QByteArray> owned;
         const QByteArrayView line = lineText(pending, owned);
         take(done, LineBatch(&line, 1));
+        if (inOrder)
+            inOrder(done, 1);
         ++done;
         pending.clear();
         inLine = false;
+        lookedAhead = false;
     };
     while (done < count) {
         const QByteArrayView chunk = s.reader.available();
@@ -447,6 +475,8 @@ void ReadTextLines(LineFile &file, qsizetype count,
             while (done < count) {
                 const qsizetype size = std::min(count - done, EmptyBatch);
                 take(done, LineBatch(empty).first(static_cast<size_t>(size)));
+                if (inOrder)
+                    inOrder(done, size);
                 done += size;
             }
             break;
@@ -457,6 +487,7 @@ void ReadTextLines(LineFile &file, qsizetype count,
             if (lf < 0) {
                 pending.append(chunk);
                 s.reader.consume(chunk.size());
+                refuseEndlessLine(s.reader, pending.size(), lookedAhead);
                 continue;
             }
             pending.append(chunk.first(lf));
@@ -465,8 +496,8 @@ void ReadTextLines(LineFile &file, qsizetype count,
         }
         const qsizetype lastLf = chunk.lastIndexOf(LF);
         if (done < count && lastLf >= at) {
-            const TakenLines taken =
-                takeCompleteLines(chunk.sliced(at, lastLf + 1 - at), count - done, done, take);
+            const TakenLines taken = takeCompleteLines(chunk.sliced(at, lastLf + 1 - at),
+                                                       count - done, done, take, inOrder);
             done += taken.lines;
             at += taken.bytes;
         }

@@ -90,10 +90,15 @@ QByteArray ReadTextLine(LineFile &file);
 // taken on several threads at once, each a range of its own; every line
 // before a later read is taken before that read. A read failure raises its
 // EInOutError once the lines before the failing one are taken.
+// When inOrder is given, it runs on the calling thread for each batch once
+// its take has returned, batch after batch in the order of the lines, with
+// the batch's first line and size: what take made of a batch can be written
+// out in order while later batches are still being taken.
 //   "a\r\nb\rc\r\n" ReadTextLines(f, 3, …) → lines "a", "bc", ""
 using LineBatch = std::span<const QByteArrayView>;
 void ReadTextLines(LineFile &file, qsizetype count,
-                   const std::function<void(qsizetype first, LineBatch lines)> &take);
+                   const std::function<void(qsizetype first, LineBatch lines)> &take,
+                   const std::function<void(qsizetype first, qsizetype size)> &inOrder = {});
 // The rest of the file's bytes as they are, line ends included, up to the
 // end of the file (which a Ctrl-Z is, as for every read); empty at the end.
 //   "a\r\nb\x1A c" after ReadTextLine → "b"
@@ -133,7 +138,8 @@ private:
     friend void WriteFormattedLines(LineFile &, QByteArrayView);
     friend QByteArray ReadTextLine(LineFile &);
     friend void ReadTextLines(LineFile &, qsizetype,
-                              const std::function<void(qsizetype, LineBatch)> &);
+                              const std::function<void(qsizetype, LineBatch)> &,
+                              const std::function<void(qsizetype, qsizetype)> &);
     friend QByteArray ReadRemainingBytes(LineFile &);
     friend int32_t ReadIntegerLine(LineFile &);
     friend void CloseLineFile(LineFile &);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "textio/Extended.h"
+#include "reals/Extended.h"
 
 // The Extended nearest to 10^k (to nearest, ties to even), as a correctly
 // rounded reading of "1e<k>" gives it: a denormal or 0 below the extended

@@ -1,6 +1,6 @@
 #include "textio/SystemErrors.h"
 
-#include "textio/Cp932.h"
+#include "textio/FixedCp932.h"
 
 EConvertError::EConvertError(QByteArrayView text)
     : ESystemError("'" + text.toByteArray() + Cp932("' は浮動小数点数ではありません"))
@@ -24,6 +24,9 @@ QByteArray EInOutError::messageFor(int code)
         return Cp932("通常のファイルではありません（フォルダ、デバイス、パイプは扱えません）");
     case FileInUse:
         return Cp932("ほかのプログラムがこのファイルに書き込み中です");
+    case LineTooLong:
+        return Cp932("データファイルではありません（") + QByteArray::number(LineTooLongBytes) +
+               Cp932(" バイトより長い行があります）");
     default:
         // A negated system number is shown as the system gave it.
         return Cp932("I/O エラー (") + QByteArray::number(code < 0 ? -code : code) + ")";

@@ -37,13 +37,19 @@ public:
     static constexpr int NotARegularFile = 1001;
     // Another program holds the file's write lock for longer than a save waits.
     static constexpr int FileInUse = 1002;
+    // A line longer than LineTooLongBytes, as no data file holds one (a name
+    // or a value longer than a line edit can take), such as gigabytes of
+    // NUL bytes.
+    static constexpr int LineTooLong = 1003;
+    static constexpr qsizetype LineTooLongBytes = 2147483647;
 
     explicit EInOutError(int code);
     int code() const noexcept { return code_; }
 
     // 2 → "ファイルが見つかりません", 32 → "I/O エラー (32)", −5 → "I/O エラー (5)",
     // NotARegularFile → "通常のファイルではありません（フォルダ、デバイス、パイプは扱えません）",
-    // FileInUse → "ほかのプログラムがこのファイルに書き込み中です".
+    // FileInUse → "ほかのプログラムがこのファイルに書き込み中です",
+    // LineTooLong → "データファイルではありません（2147483647 バイトより長い行があります）".
     static QByteArray messageFor(int code);
     // Whether the code has words of its own in the table: 2, 3, 4, 5, 106.
     static bool HasTableMessage(int code);

@@ -1,63 +1,73 @@
 #include "app/cli/BatchReport.h"
 
-#include "analysis/CalculationRun.h"
-#include "analysis/ReportOnDataFile.h"
+#include "analysis/LoadingReport.h"
+#include "analysis/ResultsReport.h"
 #include "app/cli/BatchFailureLine.h"
-#include "app/cli/CollectedDataFile.h"
+#include "datafile/OldContentsNotice.h"
 #include "textio/Cp932.h"
-#include "textio/ErrorBoxText.h"
-#include "textio/FileIdentity.h"
 #include "textio/LineFile.h"
-#include "textio/SystemErrors.h"
 
-#include <QFile>
-
-#include <sys/stat.h>
 #include <unistd.h>
 
 BatchReport::BatchReport(QString dataFile, QString reportFile, char decimalMark)
-    : dataFile_(std::move(dataFile)), reportFile_(std::move(reportFile)), decimalMark_(decimalMark)
+    : reportFile_(reportFile), form_(std::move(dataFile), std::move(reportFile), decimalMark)
 {
-}
-
-bool BatchReport::fail(const QString &file, const QString &text)
-{
-    failureLine_ = BatchFailureLine(file, text);
-    return false;
 }
 
 bool BatchReport::Run()
 {
-    failureLine_.clear();
-    const bool toStandardOutput = reportFile_ == QStringLiteral("-");
-    // Standard output too may be the data file (ttest --report a - >> a).
-    const FileIdentity target = toStandardOutput ? FileIdentity::OfDescriptor(STDOUT_FILENO)
-                                                 : FileIdentity::OfName(reportFile_);
-    if (target.SameFileAs(FileIdentity::OfName(dataFile_)))
-        return fail(reportFile_, FromCp932(ReportOnDataFileText(reportFile_)));
-    // A device or a pipe is refused before the data is read, not after; the
-    // report's own open refuses one that takes the name meanwhile.
-    struct stat status;
-    if (!toStandardOutput && stat(QFile::encodeName(reportFile_).constData(), &status) == 0 &&
-        !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
-        return fail(reportFile_,
-                    FromCp932(ErrorBoxText(EInOutError(EInOutError::NotARegularFile))));
-    if (std::optional<QString> failure = LoadAndCollect(dataFile_, decimalMark_, collected_))
-        return fail(dataFile_, *failure);
+    if (!form_.refuseOutput())
+        return false;
+    return form_.toStandardOutput() ? toStandardOutput() : toFile();
+}
+
+bool BatchReport::toFile()
+{
+    if (const std::optional<QByteArray> notice = OldContentsNotice(reportFile_))
+        noticeLine_ = BatchFailureLine(reportFile_, FromCp932(*notice));
+    LineFile report;
+    AssignLineFile(report, reportFile_, FileKinds::RegularFilesOnly);
+    // Opened first so that the data lines go out as they are read; a failed
+    // open is told only after the load, which comes first in the window.
+    std::exception_ptr openFailure;
+    try {
+        OpenForWriting(report);
+    } catch (...) {
+        openFailure = std::current_exception();
+    }
+    std::optional<LoadingReport> writer;
+    if (!openFailure && !form_.readsTextFile())
+        writer.emplace(report, form_.decimalMark());
+    if (!form_.load(samples_, writer ? &*writer : nullptr))
+        return false;
+    if (openFailure)
+        return form_.failedWork(openFailure);
+    try {
+        if (writer)
+            writer->finish(samples_);
+        else
+            WriteResultsReport(report, samples_.nameX, samples_.valuesX, samples_.nameY,
+                               samples_.valuesY, form_.decimalMark());
+        CloseLineFile(report);
+        return true;
+    } catch (...) {
+        return form_.failedWork(std::current_exception());
+    }
+}
+
+bool BatchReport::toStandardOutput()
+{
+    if (!form_.load(samples_))
+        return false;
     try {
         LineFile report;
-        if (toStandardOutput)
-            AssignOutputDescriptor(report, STDOUT_FILENO);
-        else
-            AssignLineFile(report, reportFile_, FileKinds::RegularFilesOnly);
-        WriteReportFile(report, collected_.data, collected_.valuesX, collected_.valuesY,
-                        decimalMark_);
+        AssignOutputDescriptor(report, STDOUT_FILENO);
+        OpenForWriting(report);
+        WriteResultsReport(report, samples_.nameX, samples_.valuesX, samples_.nameY,
+                           samples_.valuesY, form_.decimalMark());
+        CloseLineFile(report);
         return true;
-    } catch (const EInOutError &failure) {
-        // Only the report file is open once the data is collected.
-        return fail(reportFile_, ErrorBoxUnicodeText(failure));
-    } catch (const std::exception &failure) {
-        // The statistics fail on the data, wherever the report has got to.
-        return fail(dataFile_, ErrorBoxUnicodeText(failure));
+    } catch (...) {
+        return form_.failedWork(std::current_exception());
     }
 }

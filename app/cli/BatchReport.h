@@ -1,17 +1,18 @@
 #pragma once
 
-#include "app/cli/CollectedDataFile.h"
+#include "analysis/DataFileSamples.h"
+#include "app/cli/BatchForm.h"
 
 #include <QByteArray>
 #include <QString>
 
 // ttest --report DATAFILE REPORTFILE: the results report of a data file,
-// without a window. It loads the file as 読出 does into sheets in their
-// start-up state, collects both samples as 計算 does, and writes the report
-// through the same core run, so its bytes are the window's. "-" as the
-// report's name is standard output, streamed; any other REPORTFILE must be a
-// regular file or a new name: a device or a pipe is refused at once, before
-// the data file is read.
+// without a window, byte for byte what 計算 writes after 読出 of the file.
+// It follows the batch forms' skeleton (BatchForm): "-" as the report's name
+// is standard output, streamed; any other REPORTFILE must be a regular file
+// or a new name. A report file is written while the data file is read
+// (LoadingReport); standard output gets the report only once every value
+// is known to be a number, so a failed load writes nothing there.
 //
 // A failure ends the run where it happens, as in the window: a report file
 // is then left as it was (a new name gets no file), while standard output
@@ -41,14 +42,21 @@ public:
     // end): "ttest: ", the file, ": ", then the invalid-value message as
     // collection gives it, or any other failure as the default error box
     // words it (the system's own texts straight from the locale's encoding).
-    const QString &failureLine() const { return failureLine_; }
+    const QString &failureLine() const { return form_.failureLine(); }
+    // The line for standard error, before the outcome's, when a rewrite of
+    // the report file in place was killed and left the copy of its old
+    // contents (see OldContentsNotice): "ttest: ", the file, ": ", the notice.
+    // Empty otherwise.
+    const QString &noticeLine() const { return noticeLine_; }
+    // The columns of a text file of columns (--x, --y, --group …).
+    void SetColumns(ColumnOptions columns) { form_.setColumns(std::move(columns)); }
 
 private:
-    bool fail(const QString &file, const QString &text);
+    bool toFile();
+    bool toStandardOutput();
 
-    QString dataFile_;
     QString reportFile_;
-    char decimalMark_;
-    QString failureLine_;
-    CollectedDataFile collected_;
+    QString noticeLine_;
+    BatchForm form_;
+    DataFileSamples samples_;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/cli/BatchForm.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -8,10 +10,11 @@
 enum class SummaryFormat { Text, Json, Apa };
 
 // ttest --summary DATAFILE: the estimates of a data file, without a window.
-// It loads and collects the file as --report does (CollectedDataFile), so
-// a file that cannot be loaded or a value that is not a number fails with
-// the same message; the estimates themselves never fail. The whole output
-// is made before any of it is written, so a failed run writes nothing.
+// It follows the batch forms' skeleton (BatchForm) with standard output as
+// its output, so it refuses what --report refuses and a file that cannot be
+// loaded or a value that is not a number fails with the same message; the
+// estimates themselves never fail. The whole output is made before any of
+// it is written, so a failed run writes nothing.
 //   the example data file, Json      → true, {"confidence": 0.95, "x": {"name": "Ｘ変数", …
 //   the example data file, Text      → true, "Ｘ変数（X）\n  n = 3 …" in the codeset
 //   the example data file, Apa       → true, "t(4) = -1.55, p = .196, d = -1.26, …\n"
@@ -30,18 +33,16 @@ public:
     // UTF-8, or the text in the terminal's codeset.
     const QByteArray &output() const { return output_; }
     // After a failed run, the line for standard error (without its line
-    // end), as --report words it: "ttest: ", the data file, ": ", the text
-    // the window would show.
-    const QString &failureLine() const { return failureLine_; }
+    // end), as --report words it: "ttest: ", the file, ": ", the text the
+    // window would show.
+    const QString &failureLine() const { return form_.failureLine(); }
+    // The columns of a text file of columns (--x, --y, --group …).
+    void SetColumns(ColumnOptions columns) { form_.setColumns(std::move(columns)); }
 
 private:
-    bool fail(const QString &text);
-
-    QString dataFile_;
-    char decimalMark_;
+    BatchForm form_;
     long double confidence_;
     SummaryFormat format_;
     QByteArray terminalCodeset_;
     QByteArray output_;
-    QString failureLine_;
 };

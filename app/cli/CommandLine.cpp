@@ -1,5 +1,7 @@
 #include "app/cli/CommandLine.h"
 
+#include "sheets/TwoColumnText.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -77,6 +79,12 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
                                       QStringLiteral("interval"));
     parser.addOptions({help, version, report, summary, format, confidence, plot, size, fontSize,
                        axisTitle, labels, interval});
+    const QCommandLineOption x(QStringLiteral("x"), QString(), QStringLiteral("column"));
+    const QCommandLineOption y(QStringLiteral("y"), QString(), QStringLiteral("column"));
+    const QCommandLineOption group(QStringLiteral("group"), QString(), QStringLiteral("column"));
+    const QCommandLineOption value(QStringLiteral("value"), QString(), QStringLiteral("column"));
+    const QCommandLineOption levels(QStringLiteral("levels"), QString(), QStringLiteral("A,B"));
+    parser.addOptions({x, y, group, value, levels});
 
     CommandLine command;
     if (!parser.parse(arguments)) {
@@ -154,6 +162,26 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
         command.dataFile_ = files.value(0);
     } else {
         command.action_ = Action::UsageError;
+    }
+    // The columns of a text file, for the batch forms alone: both of a pair,
+    // one layout.
+    ColumnOptions &columns = command.columns_;
+    columns.x = parser.value(x);
+    columns.y = parser.value(y);
+    columns.group = parser.value(group);
+    columns.value = parser.value(value);
+    if (parser.isSet(levels))
+        columns.levels = parser.value(levels).split(u',');
+    const bool wide = parser.isSet(x) || parser.isSet(y);
+    const bool grouped = parser.isSet(group) || parser.isSet(value) || parser.isSet(levels);
+    if (wide || grouped) {
+        const bool batch = command.action_ == Action::Report ||
+                           command.action_ == Action::Summary || command.action_ == Action::Plot;
+        const bool pairs = wide ? columns.x.size() && columns.y.size() && !grouped
+                                : columns.group.size() && columns.value.size();
+        const bool levelPair = !parser.isSet(levels) || columns.levels.size() == 2;
+        if (!batch || !pairs || !levelPair || !TwoColumnText::IsTextFileName(command.dataFile_))
+            command.action_ = Action::UsageError;
     }
     return command;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/cli/BatchSummary.h"
+#include "app/cli/TextFileSamples.h"
 
 #include <QSizeF>
 #include <QString>
@@ -29,6 +30,12 @@
 //                                      → Plot, size 175 × 120 (mm for PDF), English words
 //   {"ttest", "--plot", "a.dat", "a.png", "--labels", "fr"} → UsageError (ja or en)
 //   {"ttest", "--summary", "a.dat", "--size", "1x1"}       → UsageError (only with --plot)
+//   {"ttest", "--summary", "a.csv", "--group", "群", "--value", "3", "--levels", "A,B"}
+//                                      → Summary, columns group 群, value 3, levels A B
+//   {"ttest", "--summary", "a.dat", "--x", "1", "--y", "2"} → UsageError (a text file's only)
+//   {"ttest", "--report", "a.csv", "-", "--x", "1"}         → UsageError (--x with --y)
+//   {"ttest", "--plot", "a.csv", "a.png", "--x", "1", "--y", "2", "--group", "3"}
+//                                      → UsageError (one layout)
 // C is written with a full stop whatever the locale: "0.9", "9e-1".
 class CommandLine
 {
@@ -60,6 +67,8 @@ public:
     };
     const PlotOptions &plotOptions() const { return plot_; }
     double confidence() const { return confidence_; }
+    // Report, Summary, Plot of a .csv or .tsv file: the columns chosen.
+    const ColumnOptions &columns() const { return columns_; }
     static constexpr double DefaultConfidence = 0.95;
 
     // The texts the program prints, in Japanese or in English, as UTF-8.
@@ -77,4 +86,5 @@ private:
     SummaryFormat summaryFormat_ = SummaryFormat::Text;
     double confidence_ = DefaultConfidence;
     PlotOptions plot_;
+    ColumnOptions columns_;
 };

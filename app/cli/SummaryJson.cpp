@@ -28,9 +28,9 @@ QByteArray object(std::initializer_list<Member> members, int depth)
     return text;
 }
 
-QByteArray sample(const SampleEstimates &s)
+QByteArray sample(const SampleEstimates &s, const QByteArray &name)
 {
-    return object({{"name", JsonString(FromCp932(s.name).toUtf8())},
+    return object({{"name", JsonString(FromCp932(name).toUtf8())},
                    {"n", QByteArray::number(s.n)},
                    {"mean", JsonNumber(s.mean)},
                    {"variance", JsonNumber(s.variance)},
@@ -142,11 +142,11 @@ QByteArray JsonString(const QByteArray &utf8)
     return text + '"';
 }
 
-QByteArray SummaryJson(const Estimates &estimates)
+QByteArray SummaryJson(const Estimates &estimates, const QByteArray &nameX, const QByteArray &nameY)
 {
     return object({{"confidence", JsonNumber(estimates.confidence)},
-                   {"x", sample(estimates.x)},
-                   {"y", sample(estimates.y)},
+                   {"x", sample(estimates.x, nameX)},
+                   {"y", sample(estimates.y, nameY)},
                    {"student", test(estimates.student)},
                    {"welch", test(estimates.welch)},
                    {"effect", effect(estimates.effect)},

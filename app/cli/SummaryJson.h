@@ -4,11 +4,10 @@
 
 #include <QByteArray>
 
-// The estimates as one JSON object in UTF-8, keys in this order:
-// confidence, x, y (name, n, mean, variance, sd, se, ci_low, ci_high, min,
-// q1, median, q3, max), student, welch (t, df, p_two_sided, p_less,
-// p_greater, difference, se, ci_low, ci_high), effect (cohen_d,
-// cohen_d_ci_low, cohen_d_ci_high, hedges_g, hedges_g_ci_low,
+// The estimates of the samples named nameX and nameY (CP932) as one JSON object in UTF-8, keys in
+// this order: confidence, x, y (name, n, mean, variance, sd, se, ci_low, ci_high, min, q1, median,
+// q3, max), student, welch (t, df, p_two_sided, p_less, p_greater, difference, se, ci_low,
+// ci_high), effect (cohen_d, cohen_d_ci_low, cohen_d_ci_high, hedges_g, hedges_g_ci_low,
 // hedges_g_ci_high), checks (f, f_df1, f_df2, f_p, levene_w, levene_p,
 // brown_forsythe_w, brown_forsythe_p, shapiro_x_w, shapiro_x_p, shapiro_y_w,
 // shapiro_y_p). Each figure is the shortest text that reads back as the same
@@ -17,7 +16,8 @@
 // key a line, a line end after the closing brace.
 //   X {1, 2, 3}, Y {2, 4, 6} → {"confidence": 0.95, "x": {"name": "Ｘ変数", "n": 3, "mean": 2, …
 //   a variance of one value  → "variance": null
-QByteArray SummaryJson(const Estimates &estimates);
+QByteArray SummaryJson(const Estimates &estimates, const QByteArray &nameX,
+                       const QByteArray &nameY);
 
 // A double as JSON: the shortest text that reads back as it, null when the
 // figure is empty or the double infinite.

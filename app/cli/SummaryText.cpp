@@ -55,9 +55,10 @@ QString item(const char *label, const QString &value)
     return QString::fromUtf8(label) + QStringLiteral(" = ") + value;
 }
 
-void sample(Writer &w, const SampleEstimates &s, const char *letter, long double confidence)
+void sample(Writer &w, const SampleEstimates &s, const QByteArray &name, const char *letter,
+            long double confidence)
 {
-    w.heading(FromCp932(s.name) + QStringLiteral("（") + QString::fromLatin1(letter) +
+    w.heading(FromCp932(name) + QStringLiteral("（") + QString::fromLatin1(letter) +
               QStringLiteral("）"));
     w.line({item("n", QString::number(s.n)), item("平均", w.number(s.mean)),
             item("分散", w.number(s.variance)), item("標準偏差", w.number(s.sd)),
@@ -81,13 +82,14 @@ void test(Writer &w, const TestEstimates &t, const char *title, long double conf
 
 } // namespace
 
-QByteArray SummaryText(const Estimates &estimates, char decimalMark)
+QByteArray SummaryText(const Estimates &estimates, const QByteArray &nameX, const QByteArray &nameY,
+                       char decimalMark)
 {
     Writer w(decimalMark);
     const long double c = estimates.confidence;
-    sample(w, estimates.x, "X", c);
+    sample(w, estimates.x, nameX, "X", c);
     w.gap();
-    sample(w, estimates.y, "Y", c);
+    sample(w, estimates.y, nameY, "Y", c);
     w.gap();
     test(w, estimates.student, "スチューデントの t 検定（等分散）", c);
     w.gap();

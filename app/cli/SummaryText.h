@@ -4,12 +4,13 @@
 
 #include <QByteArray>
 
-// The estimates as a short summary for a person at a terminal, in Japanese,
-// as UTF-8 (the caller brings it into the terminal's codeset). Figures have
+// The estimates of the samples named nameX and nameY (CP932) as a short summary for a person at a
+// terminal, in Japanese, as UTF-8 (the caller brings it into the terminal's codeset). Figures have
 // five significant digits in the general form of the report's numbers, with
 // the caller's decimal mark; an empty figure is "—", an interval "low ～ high".
 // Every line ends with a line end.
 //   X {1, 2, 3}, Y {2, 4, 6}, '.' → "Ｘ変数（X）\n  n = 3    平均 = 2 …
 //                                   …  t = -1.5492    自由度 = 4\n …
 //   a sample of one value         → "分散 = —"
-QByteArray SummaryText(const Estimates &estimates, char decimalMark);
+QByteArray SummaryText(const Estimates &estimates, const QByteArray &nameX, const QByteArray &nameY,
+                       char decimalMark);

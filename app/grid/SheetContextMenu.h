@@ -4,22 +4,22 @@
 #include <QPointer>
 
 class QLineEdit;
-class TStringGrid;
+class SheetMenuTarget;
 
 // The context menu of a sheet: "値をコピー" (every value text, a column for a
-// spreadsheet), "貼り付け" (TStringGrid::PasteText of the clipboard, shown
+// spreadsheet), "貼り付け" (the sheet's paste of the clipboard, shown
 // with its key, Ctrl+V), "置き換えて貼り付け" (the clipboard's column in place
-// of the whole sheet), "数字を半角に直す" (halfWidthRequested), "シートを空にする"
+// of the whole sheet), "数字を半角に直す" (RequestHalfWidth), "シートを空にする"
 // (one empty row, as at start-up) and "CSV を読み込む…" (a two-column text
 // file into both sheets). Over the open typing box it is the box's own
 // editing menu, whose paste fills the column as Ctrl+V does, with the
 // sheet's items added; over a box standing in for a long text (LongTextBox)
 // its copy takes the cell's whole text.
-// The window's own items (TStringGrid::AddMenuAction) follow.
+// The window's own items (SheetMenuTarget::menuActions) follow.
 class SheetContextMenu : public QMenu
 {
 public:
-    SheetContextMenu(TStringGrid &grid, QLineEdit *typingBox);
+    SheetContextMenu(SheetMenuTarget &sheet, QLineEdit *typingBox);
     ~SheetContextMenu() override;
 
     QAction *copyValuesAction() const { return copyValues_; }

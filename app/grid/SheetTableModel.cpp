@@ -7,6 +7,8 @@
 #include "textio/ShownText.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -134,6 +136,8 @@ void SheetTableModel::changeRows(int newRowCount, int from, Change change)
     const int fixed = sheet_.FixedRows();
     const int before = sheet_.RowCount() - fixed;
     const int after = newRowCount - fixed;
+    if (after > before)
+        RequireViewRoom({newRowCount});
     changingRows_ = true;
     if (after > before)
         beginInsertRows({}, before, after - 1);
@@ -217,8 +221,28 @@ void SheetTableModel::SwapValues(SampleSheet::RowTexts &texts)
     emit dataChanged(first, last, {Qt::DisplayRole, Qt::EditRole});
 }
 
+void SheetTableModel::RequireViewRoom(std::initializer_list<int> newRowCounts)
+{
+    constexpr size_t BytesPerRow = 2 * 8;
+    std::vector<void *> held;
+    held.reserve(newRowCounts.size());
+    bool had = true;
+    for (const int rows : newRowCounts) {
+        // Kept in a volatile so that the compiler leaves the allocation in.
+        void *volatile block = std::malloc(BytesPerRow * size_t(std::max(rows, 0)) + 1);
+        had = had && block;
+        held.push_back(static_cast<void *>(block));
+    }
+    for (void *block : held)
+        std::free(block);
+    if (!had)
+        throw std::bad_alloc();
+}
+
 void SheetTableModel::SwapSheet(SampleSheet &other)
 {
+    if (other.RowCount() > sheet_.RowCount())
+        RequireViewRoom({other.RowCount()});
     changingRows_ = true;
     beginResetModel();
     std::swap(sheet_, other);

@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 #include <QColor>
 
+#include <initializer_list>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -79,6 +80,17 @@ public:
     // Exchanges the sheet's contents, current cell and fixed header row
     // included, with other's (a load, its undoing) inside a model reset.
     void SwapSheet(SampleSheet &other);
+
+    // Qt's views keep 8 bytes for every row in their headers, in a list that
+    // grows to twice what it holds, and crash, throwing nothing, where they
+    // cannot have that memory. So rows come only once it has been had: as
+    // much as the headers may take for the sheets' new row counts is
+    // allocated at once and let go again; where it cannot be, this throws
+    // std::bad_alloc, before anything changes. The changes of rows above
+    // make sure of it for their own sheet; a change of both sheets asks for
+    // both first.
+    //   10^7 + 10^7 rows, 100 MB left → std::bad_alloc;  10 rows → nothing
+    static void RequireViewRoom(std::initializer_list<int> newRowCounts);
 
 signals:
     // The sheet's current cell moved, or rows came or went under it: a view

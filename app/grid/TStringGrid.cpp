@@ -453,7 +453,7 @@ void TStringGrid::PasteText(const QString &text, PasteMode mode)
     if (column.cells.empty())
         return;
     if (column.hasTabs()) {
-        pasteSheets(column);
+        pasteSheets(column, text);
         return;
     }
     const bool replacing = mode == PasteMode::Replace;
@@ -489,14 +489,19 @@ void TStringGrid::PasteText(const QString &text, PasteMode mode)
     showPasted();
 }
 
-void TStringGrid::pasteSheets(const PastedColumn &column)
+void TStringGrid::pasteSheets(PastedColumn &column, const QString &text)
 {
-    TwoColumns columns = TwoColumns::FromFields(column.cells, column.seconds, isNumber_);
-    if (!changedBy([&] { emit sheetsPasteRequested(columns); }))
+    // The column kept only two fields of a line; a wider block is read anew.
+    TextTable table;
+    if (column.moreColumns) {
+        table = ParsePastedTable(text);
+    } else {
+        column.seconds.resize(column.cells.size());
+        table.columns = {std::move(column.cells), std::move(column.seconds)};
+    }
+    if (!changedBy([&] { emit sheetsPasteRequested(table); }))
         return;
     showPasted();
-    if (column.moreColumns)
-        messages_.ShowMessage(Cp932("貼り付けたのは最初の2列だけです。"));
 }
 
 void TStringGrid::showPasted()

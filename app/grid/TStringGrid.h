@@ -1,8 +1,9 @@
 #pragma once
 
+#include "app/grid/SheetMenuTarget.h"
 #include "sheets/NumberTest.h"
 #include "sheets/SampleSheet.h"
-#include "sheets/TwoColumns.h"
+#include "sheets/TextTable.h"
 
 #include <QAction>
 #include <QByteArray>
@@ -35,7 +36,7 @@ class SheetTableModel;
 //                  text (LongTextBox): the cell's whole text to the clipboard
 //   Ctrl+V         a text of several lines fills the column, a block of
 //                  columns both sheets (PasteText)
-class TStringGrid : public QTableView
+class TStringGrid : public QTableView, public SheetMenuTarget
 {
     Q_OBJECT
 
@@ -103,12 +104,13 @@ public:
 
     // Items of the window's own, added at the end of the sheet's context menu.
     void AddMenuAction(QAction *action);
-    const QList<QPointer<QAction>> &menuActions() const { return menuActions_; }
+    const QList<QPointer<QAction>> &menuActions() const override { return menuActions_; }
+    QWidget &menuOwner() override { return *this; }
 
     // The view's cell of a sheet row (invalid for a fixed row).
     QModelIndex IndexOf(int sheetRow) const;
     // Takes the user to a sheet row: the focus, the current cell and its
-    // typing box there, scrolled into view (the row 計算 stopped at).
+    // typing box there, scrolled into view (the next invalid value).
     void GoToRow(int sheetRow);
     // The typing box now open, if any.
     QLineEdit *TypingBox() const;
@@ -122,8 +124,7 @@ public:
     // box (a box standing in for a long text: in place of it), or, when the
     // box's text would grow too long to edit there, put into the cell. Lines
     // with tabs are a block of columns for both sheets, whatever the row
-    // (TwoColumns), raised as sheetsPasteRequested; fields past the second
-    // are told of in a message box once the paste is made. A text
+    // (TextTable), raised as sheetsPasteRequested. A text
     // holding a character that CP932 cannot hold is refused whole, with a
     // message naming it. Into an empty new-entry row the column is asked
     // for from the row above, which keeps its text, so that undoing the
@@ -134,7 +135,7 @@ public:
     //   row 1 ← u"体重\n61\n58\n" → pasteRequested({1, {"61", "58"}, "体重"})
     //   "a" "" (new-entry row 2) ← u"x\ny\n" → pasteRequested({1, {"a", "x", "y"}})
     //   Replace ← u"5" → pasteRequested({1, {"5"}, none, replacing})
-    //   row 3 ← u"1\t2\n3\t4\n" → sheetsPasteRequested(X {"1", "3"}, Y {"2", "4"})
+    //   row 3 ← u"1\t2\n3\t4\n" → sheetsPasteRequested({"1", "3"}, {"2", "4"})
     void PasteText(const QString &text, PasteMode mode = PasteMode::Fill);
     // Every value text, rows 1 … RowCount − 1, each ended by LF: a column
     // for a spreadsheet.
@@ -152,13 +153,14 @@ public slots:
     void SyncFromSheet();
     // Ctrl+V, 貼り付け and 置き換えて貼り付け (the clipboard's column in place
     // of the sheet): each raises clipboardPasteRequested.
-    void Paste() { emit clipboardPasteRequested(PasteMode::Fill); }
-    void PasteReplacing() { emit clipboardPasteRequested(PasteMode::Replace); }
-    void CopyValues(); // ValuesText to the clipboard
-    void CopyCell();   // the current cell's whole text to the clipboard
+    void Paste() override { emit clipboardPasteRequested(PasteMode::Fill); }
+    void PasteReplacing() override { emit clipboardPasteRequested(PasteMode::Replace); }
+    void CopyValues() override; // ValuesText to the clipboard
+    void CopyCell() override;   // the current cell's whole text to the clipboard
     // The context menu's requests, for whoever takes them.
-    void Clear() { emit clearRequested(); }
-    void ChooseTextFile() { emit textFileRequested(); }
+    void RequestHalfWidth() override { emit halfWidthRequested(); }
+    void Clear() override { emit clearRequested(); }
+    void ChooseTextFile() override { emit textFileRequested(); }
 
 signals:
     void typingEdited(int row, const QByteArray &before, const QByteArray &after);
@@ -176,7 +178,7 @@ signals:
     // makes the paste.
     void pasteRequested(const TStringGrid::ColumnPaste &paste);
     // A block of columns in place of both sheets, as the paste of a column.
-    void sheetsPasteRequested(const TwoColumns &columns);
+    void sheetsPasteRequested(const TextTable &table);
     // The sheet to be one empty row again.
     void clearRequested();
     // A two-column text file to be chosen and read into both sheets.
@@ -206,7 +208,7 @@ private:
     // Raises a request, which whoever takes it may refuse; true when it made
     // its change to the sheet.
     template <typename Request> bool changedBy(Request request);
-    void pasteSheets(const PastedColumn &column);
+    void pasteSheets(PastedColumn &column, const QString &text);
     void showPasted();
     void insertIntoBox(QLineEdit &box, const QString &line, const QByteArray &cp932Line);
 

@@ -16,6 +16,8 @@ LoadCommand::LoadCommand(WindowParts parts, SampleData loaded, const QString &te
 void LoadCommand::exchange()
 {
     SampleData &shown = parts_.data;
+    // Both sheets change, or neither.
+    SheetTableModel::RequireViewRoom({held_.sheetX.RowCount(), held_.sheetY.RowCount()});
     parts_.gridX.sheetModel().SwapSheet(held_.sheetX);
     parts_.gridY.sheetModel().SwapSheet(held_.sheetY);
     std::swap(shown.nameX, held_.nameX);

@@ -1,5 +1,7 @@
 #include "app/history/WindowHistory.h"
 
+#include "app/keys/WindowKeys.h"
+
 #include "app/grid/TStringGrid.h"
 #include "app/grid/TypedText.h"
 #include "app/history/CellEditCommand.h"
@@ -29,21 +31,6 @@
 
 namespace {
 
-const QKeyCombination UndoKey(Qt::ControlModifier, Qt::Key_Z);
-const QKeyCombination RedoKeys[] = {
-    QKeyCombination(Qt::ControlModifier, Qt::Key_Y),
-    QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)};
-
-QKeyCombination combinationOf(const QKeyEvent &key)
-{
-    return QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key()));
-}
-
-bool isRedoKey(QKeyCombination combination)
-{
-    return std::find(std::begin(RedoKeys), std::end(RedoKeys), combination) != std::end(RedoKeys);
-}
-
 // A focus that goes to another window (a dialog, a menu) and comes back is no
 // new visit.
 bool leavesTheWindow(const QFocusEvent &focus)
@@ -66,8 +53,8 @@ WindowHistory::WindowHistory(QWidget &window, WindowParts parts, size_t byteBoun
     // Redo instead.
     disconnect(undoAction_, &QAction::triggered, &stack_, nullptr);
     disconnect(redoAction_, &QAction::triggered, &stack_, nullptr);
-    undoAction_->setShortcut(QKeySequence(UndoKey));
-    redoAction_->setShortcuts({QKeySequence(RedoKeys[0]), QKeySequence(RedoKeys[1])});
+    undoAction_->setShortcuts(KeySequencesOf(WindowCommand::Undo));
+    redoAction_->setShortcuts(KeySequencesOf(WindowCommand::Redo));
     for (QAction *action : {undoAction_, redoAction_}) {
         action->setShortcutContext(Qt::WindowShortcut);
         window.addAction(action);
@@ -337,7 +324,7 @@ bool WindowHistory::leftToTheBox(QObject *watched, const QKeyEvent &key) const
     for (const NameVisit &visit : names_) {
         if (watched != visit.box)
             continue;
-        if (combinationOf(key) == UndoKey)
+        if (IsKeyOf(WindowCommand::Undo, key))
             return visit.box->isUndoAvailable();
         return key.matches(QKeySequence::Redo) && visit.box->isRedoAvailable();
     }
@@ -350,8 +337,8 @@ bool WindowHistory::eventFilter(QObject *watched, QEvent *event)
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {
         const auto &key = static_cast<const QKeyEvent &>(*event);
-        const QKeyCombination combination = combinationOf(key);
-        if ((combination != UndoKey && !isRedoKey(combination)) || leftToTheBox(watched, key))
+        if ((!IsKeyOf(WindowCommand::Undo, key) && !IsKeyOf(WindowCommand::Redo, key)) ||
+            leftToTheBox(watched, key))
             return false;
         // A key the window's action let through had nothing to undo (redo);
         // the box's own undo would go behind the history's back.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/cli/BatchForm.h"
 #include "app/picture/PictureChoices.h"
 #include "app/picture/PictureFile.h"
 
@@ -8,8 +9,9 @@
 #include <QString>
 
 // ttest --plot DATAFILE OUTFILE: the results picture of a data file, without
-// a window. It loads and collects as ttest --report does (and so fails as it
-// does, with the window's message), estimates, and writes the picture in
+// a window. It follows the batch forms' skeleton (BatchForm), so it refuses
+// what ttest --report refuses and fails as it does, with the window's
+// message; it estimates, and writes the picture in
 // the format given, on a white background; nothing is written unless the
 // whole picture is, and a previous file of that name is then left as it was.
 // Needs a QGuiApplication (the offscreen platform serves) for its fonts.
@@ -18,6 +20,8 @@
 //   row 3 of X holding abc → false, "ttest: a.dat: Error ===>  Cells[1,3] = abc", no file
 //   --plot a.png a.png     → false, "ttest: a.png: 計算結果をデータファイルに書くことはで
 //                            きません: a.png"
+//   a named pipe p.png     → false, "ttest: p.png: 通常のファイルではありません（…）.", at once
+
 // What may be chosen of --plot's picture; an empty size or a font size of
 // 0 keeps the default.
 struct BatchPlotOptions
@@ -38,16 +42,13 @@ public:
     bool Run();
     // After a failed run, the line for standard error (without its line
     // end): "ttest: ", the file, ": ", the text the window would show.
-    const QString &failureLine() const { return failureLine_; }
+    const QString &failureLine() const { return form_.failureLine(); }
+    // The columns of a text file of columns (--x, --y, --group …).
+    void SetColumns(ColumnOptions columns) { form_.setColumns(std::move(columns)); }
 
 private:
-    bool fail(const QString &file, const QString &text);
-
-    QString dataFile_;
-    QString plotFile_;
+    BatchForm form_;
     PictureFormat format_;
-    char decimalMark_;
     QFont font_;
     BatchPlotOptions options_;
-    QString failureLine_;
 };

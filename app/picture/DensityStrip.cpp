@@ -1,6 +1,7 @@
 #include "app/picture/DensityStrip.h"
 
-#include "textio/OrderedBlocks.h"
+#include "threads/OrderedBlocks.h"
+#include "threads/Processors.h"
 
 #include <algorithm>
 #include <cmath>

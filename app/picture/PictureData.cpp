@@ -17,11 +17,11 @@ long double bandwidthOf(const SampleEstimates &sample)
     return 0.9L * spread * std::pow(static_cast<long double>(sample.n), -0.2L);
 }
 
-PictureSample pictureOf(const SampleEstimates &sample, const SampleValues &values,
-                        const char *unnamed)
+PictureSample pictureOf(const SampleEstimates &sample, const QByteArray &name,
+                        const SampleValues &values, const char *unnamed)
 {
     PictureSample picture;
-    picture.name = sample.name.isEmpty() ? QString::fromLatin1(unnamed) : FromCp932(sample.name);
+    picture.name = name.isEmpty() ? QString::fromLatin1(unnamed) : FromCp932(name);
     picture.n = sample.n;
     picture.mean = sample.mean;
     picture.ciLow = sample.ciLow;
@@ -69,12 +69,13 @@ QString PictureData::DifferenceName() const
     return shown.from->name + QStringLiteral(" − ") + shown.subtracted->name;
 }
 
-PictureData MakePictureData(const Estimates &estimates, const SampleValues &valuesX,
+PictureData MakePictureData(const Estimates &estimates, const QByteArray &nameX,
+                            const QByteArray &nameY, const SampleValues &valuesX,
                             const SampleValues &valuesY, char decimalMark)
 {
     PictureData data;
-    data.x = pictureOf(estimates.x, valuesX, "X");
-    data.y = pictureOf(estimates.y, valuesY, "Y");
+    data.x = pictureOf(estimates.x, nameX, valuesX, "X");
+    data.y = pictureOf(estimates.y, nameY, valuesY, "Y");
     data.student = estimates.student;
     data.welch = estimates.welch;
     data.confidence = estimates.confidence;

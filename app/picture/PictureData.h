@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/SampleCollection.h"
 #include "app/picture/FigureText.h"
 #include "app/picture/PictureChoices.h"
 #include "estimation/Estimates.h"
@@ -58,10 +59,11 @@ struct PictureData
 };
 
 // The picture's data of two collected samples (element 0 unused, values
-// 1 … n as the estimates counted them) and their estimates, with the
-// default choices.
+// 1 … n as the estimates counted them), their names (CP932) and their
+// estimates, with the default choices.
 //   X {1, 2, 3}, Y {2, 4, 6} → x.dots {1, 2, 3}, difference −2 (2 − 4)
 //   n = 10^6 each            → no dots, a density of DensityPoints points each, and
 //                              the values beyond 3 interquartile ranges from the box
-PictureData MakePictureData(const Estimates &estimates, const SampleValues &valuesX,
+PictureData MakePictureData(const Estimates &estimates, const QByteArray &nameX,
+                            const QByteArray &nameY, const SampleValues &valuesX,
                             const SampleValues &valuesY, char decimalMark);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/platform/MessageBox.h"
+#include "sheets/ColumnChoice.h"
 #include "textio/LinePrinter.h"
 
 #include <QString>
@@ -9,6 +10,7 @@
 
 class QPagedPaintDevice;
 class QWidget;
+struct TextTable;
 
 // The window's only way to the user's dialogs and boxes. The program uses Qt's
 // (QtPlatform); tests script the answers.
@@ -35,6 +37,14 @@ public:
     //   Open, proposing "/data/a.dat"   → opens in "/data", a.dat selected
     std::optional<QString> ExecuteFileDialog(FileDialogKind kind, const QString &title,
                                              const QString &fileName);
+
+    // The column chooser 「列の選択」 over the window: the first rows of the
+    // table, the columns by name, and the layout (two value columns, or a
+    // group column and a value column with the groups of X and Y), set to
+    // proposal so that Return takes it. Returns the user's choice, or
+    // nothing for a cancel.
+    virtual std::optional<ColumnChoice> ChooseColumns(const TextTable &table,
+                                                      const ColumnChoice &proposal) = 0;
 
     // The default error box: error icon, the text, one OK button.
     virtual void ShowError(const QString &message) = 0;

@@ -6,8 +6,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class QFileDialog;
-
 #include <memory>
 
 // Qt's own dialogs and message boxes, modal over the main window and
@@ -21,6 +19,8 @@ public:
 
     void ShowError(const QString &message) override;
     void ShowMessage(QByteArrayView cp932Text) override;
+    std::optional<ColumnChoice> ChooseColumns(const TextTable &table,
+                                              const ColumnChoice &proposal) override;
     bool HasDefaultPrinter() override;
     void ExecutePrintDialog() override;
     LinePrinter &CurrentPrinter() override;
@@ -34,15 +34,7 @@ protected:
                                           const QString &fileName, const QString &folder) override;
 
 private:
-    // The file dialog of the last use, ready for the next, or a new one.
-    QFileDialog &preparedFileDialog();
-    std::optional<QString> ShowPictureDialog(const QString &title, const QString &fileName,
-                                             const QString &folder);
-
     QPointer<QWidget> parent_;
-    // Made at the first use and kept (the parent window owns it): making a
-    // QFileDialog takes about 11 ms of the 20 to 30 a user waits for one.
-    QPointer<QFileDialog> fileDialog_;
     QString title_;
     std::unique_ptr<QtPrinterService> printers_;
 };

@@ -19,6 +19,13 @@ void UserWaitPlatform::ShowMessage(QByteArrayView cp932Text)
     platform_.ShowMessage(cp932Text);
 }
 
+std::optional<ColumnChoice> UserWaitPlatform::ChooseColumns(const TextTable &table,
+                                                            const ColumnChoice &proposal)
+{
+    const Shown shown(shown_);
+    return platform_.ChooseColumns(table, proposal);
+}
+
 void UserWaitPlatform::ExecutePrintDialog()
 {
     const Shown shown(shown_);

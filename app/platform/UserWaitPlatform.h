@@ -16,6 +16,8 @@ public:
 
     void ShowError(const QString &message) override;
     void ShowMessage(QByteArrayView cp932Text) override;
+    std::optional<ColumnChoice> ChooseColumns(const TextTable &table,
+                                              const ColumnChoice &proposal) override;
     bool HasDefaultPrinter() override { return platform_.HasDefaultPrinter(); }
     void ExecutePrintDialog() override;
     LinePrinter &CurrentPrinter() override { return platform_.CurrentPrinter(); }

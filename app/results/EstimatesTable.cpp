@@ -43,9 +43,9 @@ private:
     char mark_;
 };
 
-QString nameOf(const SampleEstimates &sample, const char *unnamed)
+QString nameOf(const QByteArray &name, const char *unnamed)
 {
-    return sample.name.isEmpty() ? QString::fromLatin1(unnamed) : FromCp932(sample.name);
+    return name.isEmpty() ? QString::fromLatin1(unnamed) : FromCp932(name);
 }
 
 Figure negated(const Figure &value)
@@ -76,8 +76,8 @@ class RowsOf
 public:
     RowsOf(const ResultsState &state, bool swapped)
         : e_(state.estimates), make_(state.decimalMark), mark_(state.decimalMark),
-          form_(ValueForm::Of(e_)), swapped_(swapped), nameX_(nameOf(e_.x, "X")),
-          nameY_(nameOf(e_.y, "Y")), from_(swapped ? nameY_ : nameX_),
+          form_(ValueForm::Of(e_)), swapped_(swapped), nameX_(nameOf(state.nameX, "X")),
+          nameY_(nameOf(state.nameY, "Y")), from_(swapped ? nameY_ : nameX_),
           subtracted_(swapped ? nameX_ : nameY_)
     {
     }

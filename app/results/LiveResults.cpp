@@ -6,7 +6,7 @@
 #include "textio/ErrorBoxText.h"
 
 #include <QLineEdit>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QMetaObject>
 
 LiveResults::LiveResults(ResultsSource source, QObject *parent)
     : QObject(parent), source_(std::move(source))
@@ -14,7 +14,6 @@ LiveResults::LiveResults(ResultsSource source, QObject *parent)
     timer_.setSingleShot(true);
     timer_.setInterval(GatherMilliseconds);
     connect(&timer_, &QTimer::timeout, this, &LiveResults::start);
-    connect(&watcher_, &QFutureWatcherBase::finished, this, &LiveResults::finished);
 
     const std::pair<TStringGrid *, int> grids[] = {{&source_.gridX, X}, {&source_.gridY, Y}};
     for (const auto &[grid, side] : grids) {
@@ -32,7 +31,10 @@ LiveResults::LiveResults(ResultsSource source, QObject *parent)
 
 LiveResults::~LiveResults()
 {
-    watcher_.waitForFinished();
+    // An update no worker has begun is not made at all.
+    if (abandoned_)
+        *abandoned_ = true;
+    running_.reset();
 }
 
 void LiveResults::SetFollowing(bool following)
@@ -48,7 +50,7 @@ void LiveResults::SetFollowing(bool following)
 
 void LiveResults::UpdateNow()
 {
-    if (watcher_.isRunning())
+    if (running_)
         return;
     timer_.stop();
     try {
@@ -76,7 +78,7 @@ void LiveResults::schedule()
 {
     if (!following_)
         return;
-    if (watcher_.isRunning()) {
+    if (running_) {
         again_ = true;
         return;
     }
@@ -114,11 +116,21 @@ ResultsRun LiveResults::nextRun()
 
 void LiveResults::start()
 {
-    if (!following_ || watcher_.isRunning())
+    if (!following_ || running_)
         return;
     try {
-        watcher_.setFuture(QtConcurrent::run(nextRun()));
+        outcome_ = std::make_shared<ResultsRun::Outcome>();
+        abandoned_ = std::make_shared<std::atomic<bool>>(false);
+        // Its end reaches this object as an event; one posted while this
+        // object goes is dropped with it.
+        running_.emplace([this, run = nextRun(), outcome = outcome_, abandoned = abandoned_] {
+            if (*abandoned)
+                return;
+            *outcome = run();
+            QMetaObject::invokeMethod(this, &LiveResults::finished, Qt::QueuedConnection);
+        });
     } catch (const std::exception &failure) {
+        running_.reset();
         failed(failure);
     }
 }
@@ -136,7 +148,9 @@ void LiveResults::failed(const std::exception &failure)
 
 void LiveResults::finished()
 {
-    take(watcher_.result());
+    running_.reset();
+    const std::shared_ptr<ResultsRun::Outcome> outcome = std::move(outcome_);
+    take(*outcome);
 }
 
 void LiveResults::take(const ResultsRun::Outcome &outcome)

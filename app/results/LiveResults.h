@@ -3,19 +3,21 @@
 #include "app/results/ResultsRun.h"
 #include "app/results/ResultsSource.h"
 #include "app/results/ResultsState.h"
+#include "threads/BackgroundWork.h"
 
-#include <QFutureWatcher>
 #include <QObject>
 #include <QTimer>
 
 #include <array>
+#include <atomic>
 #include <memory>
+#include <optional>
 
 // The results of the main window's data, kept up to date while followed:
 // every change of a sheet (typing, a paste, the row buttons, 読出, undo and
 // redo, all of which reach the sheets' models) or of a name starts an update
-// a moment later, so that a burst of changes makes one. The update runs on a
-// worker thread from copies of the sheets that changed, so the main window
+// a moment later, so that a burst of changes makes one. The update runs on one
+// of the program's workers from copies of the sheets that changed, so the main window
 // does not wait for the collection and the estimates; a change during an
 // update makes one more as soon as it ends.
 //   typing "1", "2" into X → updated(), state() with X {1, 2}, shortly after
@@ -43,7 +45,7 @@ public:
     // The latest results; null before the first update.
     const std::shared_ptr<const ResultsState> &state() const { return state_; }
     // True from a change until its update is shown.
-    bool IsUpdating() const { return timer_.isActive() || watcher_.isRunning(); }
+    bool IsUpdating() const { return timer_.isActive() || running_.has_value(); }
     const ResultsSource &source() const { return source_; }
 
 signals:
@@ -70,5 +72,8 @@ private:
     bool again_ = false;     // a change came while an update ran
     std::shared_ptr<const ResultsState> state_;
     QTimer timer_;
-    QFutureWatcher<ResultsRun::Outcome> watcher_;
+    // The update on a worker, with its outcome and whether it is still wanted.
+    std::optional<BackgroundWork> running_;
+    std::shared_ptr<ResultsRun::Outcome> outcome_;
+    std::shared_ptr<std::atomic<bool>> abandoned_;
 };

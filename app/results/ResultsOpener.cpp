@@ -1,6 +1,7 @@
 #include "app/results/ResultsOpener.h"
 
 #include "app/grid/TStringGrid.h"
+#include "app/keys/WindowKeys.h"
 #include "app/results/ResultsWindow.h"
 
 #include <QAction>
@@ -9,7 +10,7 @@ ResultsOpener::ResultsOpener(ResultsSource source, Platform &platform)
     : source_(source), platform_(platform),
       open_(new QAction(QStringLiteral("結果とグラフ…"), this))
 {
-    open_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    open_->setShortcuts(KeySequencesOf(WindowCommand::Results));
     open_->setShortcutContext(Qt::WindowShortcut);
     connect(open_, &QAction::triggered, this, &ResultsOpener::Open);
     source_.window.addAction(open_);

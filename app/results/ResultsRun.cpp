@@ -1,5 +1,6 @@
 #include "app/results/ResultsRun.h"
 
+#include "estimation/Estimate.h"
 #include "sheets/SampleSheet.h"
 #include "textio/ErrorBoxText.h"
 
@@ -44,10 +45,11 @@ ResultsRun::Outcome ResultsRun::run() const
         outcome.state = std::move(state);
         return outcome;
     }
-    state->estimates = Estimate(outcome.x->values, outcome.x->n, x_.name, outcome.y->values,
-                                outcome.y->n, y_.name);
-    state->picture =
-        MakePictureData(state->estimates, outcome.x->values, outcome.y->values, decimalMark_);
+    state->nameX = x_.name;
+    state->nameY = y_.name;
+    state->estimates = Estimate(outcome.x->values, outcome.x->n, outcome.y->values, outcome.y->n);
+    state->picture = MakePictureData(state->estimates, x_.name, y_.name, outcome.x->values,
+                                     outcome.y->values, decimalMark_);
     outcome.state = std::move(state);
     return outcome;
 }

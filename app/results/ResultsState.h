@@ -23,6 +23,7 @@ struct ResultsState
 {
     std::optional<InvalidValue> invalid;
     QByteArray failure;
+    QByteArray nameX, nameY; // CP932, as the name boxes hold them
     Estimates estimates;
     PictureData picture;
     char decimalMark = '.';

@@ -2,7 +2,6 @@
 
 #include "app/grid/TStringGrid.h"
 #include "app/window/HelpWindow.h"
-#include "app/window/TForm1.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,29 +9,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-const QKeyCombination SaveKey(Qt::CTRL | Qt::Key_S);
-const QKeyCombination LoadKey(Qt::CTRL | Qt::Key_O);
-const QKeyCombination PrintKey(Qt::CTRL | Qt::Key_P);
-const QKeyCombination CalcKey(Qt::Key_F9);
-const QKeyCombination AddKey(Qt::Key_Insert);
-const QKeyCombination DeleteKey(Qt::CTRL | Qt::Key_Delete);
-const QKeyCombination HelpKey(Qt::Key_F1);
-
-} // namespace
-
-ButtonKeys::ButtonKeys(TForm1 &window)
-    : QObject(&window), window_(window), gridX_(window.StringGridX), gridY_(window.StringGridY),
-      lastSheet_(window.StringGridX)
+ButtonKeys::ButtonKeys(QWidget &window, TStringGrid &gridX, TStringGrid &gridY,
+                       const QList<QLineEdit *> &nameBoxes, Buttons buttons)
+    : QObject(&window), window_(window), sheetX_(gridX), sheetY_(gridY), buttons_(buttons),
+      gridX_(&gridX), gridY_(&gridY), lastSheet_(&gridX)
 {
-    addKey(SaveKey, false, &ButtonKeys::save);
-    addKey(LoadKey, false, &ButtonKeys::load);
-    addKey(PrintKey, false, &ButtonKeys::print);
-    addKey(CalcKey, false, &ButtonKeys::calculate);
-    addKey(AddKey, true, &ButtonKeys::add);
-    addKey(DeleteKey, true, &ButtonKeys::remove);
-    addKey(HelpKey, false, &ButtonKeys::showHelp);
+    addKey(WindowCommand::Save, &ButtonKeys::save);
+    addKey(WindowCommand::Load, &ButtonKeys::load);
+    addKey(WindowCommand::Print, &ButtonKeys::print);
+    addKey(WindowCommand::Calculate, &ButtonKeys::calculate);
+    addKey(WindowCommand::Add, &ButtonKeys::add);
+    addKey(WindowCommand::Delete, &ButtonKeys::remove);
+    addKey(WindowCommand::Help, &ButtonKeys::showHelp);
 
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (TStringGrid *sheet = sheetOf(now))
@@ -40,16 +28,16 @@ ButtonKeys::ButtonKeys(TForm1 &window)
     });
     // Qt leaves Ctrl+Delete to the window's shortcuts even in a line edit,
     // whose own key it is too; in the name boxes it deletes the word.
-    window.EditXLabel->installEventFilter(this);
-    window.EditYLabel->installEventFilter(this);
+    for (QLineEdit *box : nameBoxes)
+        box->installEventFilter(this);
 }
 
-void ButtonKeys::addKey(QKeyCombination key, bool repeats, void (ButtonKeys::*run)())
+void ButtonKeys::addKey(WindowCommand command, void (ButtonKeys::*run)())
 {
     auto *action = new QAction(this);
-    action->setShortcut(QKeySequence(key));
+    action->setShortcuts(KeySequencesOf(command));
     action->setShortcutContext(Qt::WindowShortcut);
-    action->setAutoRepeat(repeats);
+    action->setAutoRepeat(KeyOf(command).repeats);
     connect(action, &QAction::triggered, this, run);
     window_.addAction(action);
 }
@@ -60,16 +48,16 @@ TStringGrid *ButtonKeys::sheetOf(const QWidget *widget) const
         return grid && widget && (widget == grid || grid->isAncestorOf(widget));
     };
     if (within(gridX_))
-        return window_.StringGridX;
+        return &sheetX_;
     if (within(gridY_))
-        return window_.StringGridY;
+        return &sheetY_;
     return nullptr;
 }
 
 void ButtonKeys::press(QPushButton &button)
 {
     TStringGrid *focused = sheetOf(QApplication::focusWidget());
-    for (TStringGrid *grid : {window_.StringGridX, window_.StringGridY}) {
+    for (TStringGrid *grid : {&sheetX_, &sheetY_}) {
         grid->ReportTyping();
         grid->DropEmptyEntryRow(&button);
     }
@@ -81,43 +69,43 @@ void ButtonKeys::press(QPushButton &button)
 
 void ButtonKeys::pressOnSheet(QPushButton &xButton, QPushButton &yButton)
 {
-    press(lastSheet_ == window_.StringGridY ? yButton : xButton);
+    press(lastSheet_ == &sheetY_ ? yButton : xButton);
 }
 
 void ButtonKeys::save()
 {
-    press(*window_.SaveButton);
+    press(buttons_.save);
 }
 
 void ButtonKeys::load()
 {
-    press(*window_.LoadButton);
+    press(buttons_.load);
 }
 
 void ButtonKeys::print()
 {
-    press(*window_.PButton);
+    press(buttons_.print);
 }
 
 void ButtonKeys::calculate()
 {
-    press(*window_.CalcButton);
+    press(buttons_.calculate);
 }
 
 void ButtonKeys::add()
 {
-    pressOnSheet(*window_.AddXButton, *window_.AddYButton);
+    pressOnSheet(buttons_.addX, buttons_.addY);
 }
 
 void ButtonKeys::remove()
 {
-    pressOnSheet(*window_.DelXButton, *window_.DelYButton);
+    pressOnSheet(buttons_.deleteX, buttons_.deleteY);
 }
 
 void ButtonKeys::showHelp()
 {
     if (!help_)
-        help_ = new HelpWindow(window_);
+        help_ = new HelpWindow(window_, sheetX_);
     help_->show();
     help_->raise();
     help_->activateWindow();
@@ -126,9 +114,7 @@ void ButtonKeys::showHelp()
 bool ButtonKeys::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
-        const auto &key = static_cast<const QKeyEvent &>(*event);
-        if (QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())) ==
-            DeleteKey) {
+        if (IsKeyOf(WindowCommand::Delete, static_cast<const QKeyEvent &>(*event))) {
             // Accepted, the key goes to the box as a key press.
             event->accept();
             return true;

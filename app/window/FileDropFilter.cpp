@@ -1,16 +1,17 @@
 #include "app/window/FileDropFilter.h"
 
 #include "app/platform/MessageBox.h"
-#include "app/window/TForm1.h"
 #include "textio/Cp932.h"
 
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
+#include <QWidget>
 
-FileDropFilter::FileDropFilter(TForm1 &window, MessageBox &messageBox)
-    : QObject(&window), window_(window), messageBox_(messageBox)
+FileDropFilter::FileDropFilter(QWidget &window, MessageBox &messageBox, std::function<bool()> busy,
+                               std::function<void(const QString &)> open)
+    : QObject(&window), messageBox_(messageBox), busy_(std::move(busy)), open_(std::move(open))
 {
     window.setAcceptDrops(true);
     window.installEventFilter(this);
@@ -22,7 +23,7 @@ bool FileDropFilter::eventFilter(QObject *watched, QEvent *event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *drag = static_cast<QDragMoveEvent *>(event);
-        if (drag->mimeData()->hasUrls() && !window_.IsRunningAction())
+        if (drag->mimeData()->hasUrls() && !busy_())
             drag->acceptProposedAction();
         else
             drag->ignore();
@@ -30,7 +31,7 @@ bool FileDropFilter::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::Drop: {
         auto *drop = static_cast<QDropEvent *>(event);
-        if (!drop->mimeData()->hasUrls() || window_.IsRunningAction()) {
+        if (!drop->mimeData()->hasUrls() || busy_()) {
             drop->ignore();
             return true;
         }
@@ -45,7 +46,7 @@ bool FileDropFilter::eventFilter(QObject *watched, QEvent *event)
 
 void FileDropFilter::takeDrop(const QList<QUrl> &urls)
 {
-    if (window_.IsRunningAction()) {
+    if (busy_()) {
         // Taken up inside an action that lets events through: wait for its end.
         QTimer::singleShot(50, this, [this, urls] { takeDrop(urls); });
         return;
@@ -55,5 +56,5 @@ void FileDropFilter::takeDrop(const QList<QUrl> &urls)
     else if (!urls[0].isLocalFile())
         messageBox_.ShowMessage(Cp932("読み出せるのはこのコンピュータ上のファイルだけです"));
     else
-        window_.OpenFile(urls[0].toLocalFile());
+        open_(urls[0].toLocalFile());
 }

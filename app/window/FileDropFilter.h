@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+
+#include <functional>
 
 class MessageBox;
-class TForm1;
 
 // Lets the window take a file dropped on it: one local file is loaded as
 // 読出 loads it once its dialog has chosen the name, or into both sheets when
-// it is a two-column text file (.csv, .tsv; TForm1::OpenFile), so a failure
+// it is a two-column text file (.csv, .tsv; the window's open), so a failure
 // shows in the default error box. More than one file, or one
 // that is not on this computer, is refused in a message box. The load or
 // the refusal runs once the drop has ended, so the program that the file
@@ -19,8 +21,10 @@ class TForm1;
 class FileDropFilter : public QObject
 {
 public:
-    // Installs itself on the window, which it belongs to.
-    FileDropFilter(TForm1 &window, MessageBox &messageBox);
+    // Installs itself on the window, which it belongs to. busy tells whether
+    // an action runs; open takes the file's name.
+    FileDropFilter(QWidget &window, MessageBox &messageBox, std::function<bool()> busy,
+                   std::function<void(const QString &)> open);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -28,6 +32,7 @@ protected:
 private:
     void takeDrop(const QList<QUrl> &urls);
 
-    TForm1 &window_;
     MessageBox &messageBox_;
+    std::function<bool()> busy_;
+    std::function<void(const QString &)> open_;
 };

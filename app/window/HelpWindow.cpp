@@ -1,7 +1,7 @@
 #include "app/window/HelpWindow.h"
 
 #include "app/grid/SheetContextMenu.h"
-#include "app/window/TForm1.h"
+#include "app/keys/WindowKeys.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -18,9 +18,9 @@ QString row(const QString &key, const QString &does)
 }
 
 // The sheet's own menu, item by item, with the keys it shows.
-QString menuRows(TStringGrid &grid)
+QString menuRows(SheetMenuTarget &sheet)
 {
-    const SheetContextMenu menu(grid, nullptr);
+    const SheetContextMenu menu(sheet, nullptr);
     QString rows;
     for (const QAction *action : menu.actions()) {
         if (action->isSeparator())
@@ -33,20 +33,11 @@ QString menuRows(TStringGrid &grid)
     return rows;
 }
 
-QString guide(TForm1 &window)
+QString guide(SheetMenuTarget &sheet)
 {
     QString text = QStringLiteral("<h3>ボタンのキー</h3><table cellspacing=\"4\">");
-    text += row(QStringLiteral("Ctrl+S"), QStringLiteral("保存"));
-    text += row(QStringLiteral("Ctrl+O"), QStringLiteral("読出"));
-    text += row(QStringLiteral("Ctrl+P"), QStringLiteral("印刷"));
-    text += row(QStringLiteral("F9"), QStringLiteral("計算"));
-    text += row(QStringLiteral("Insert"),
-                QStringLiteral("追加（入力中の表、または最後に入力した表に）"));
-    text += row(QStringLiteral("Ctrl+Delete"), QStringLiteral("削除（同じ表から）"));
-    text += row(QStringLiteral("Ctrl+Z"), QStringLiteral("元に戻す"));
-    text += row(QStringLiteral("Ctrl+Y, Ctrl+Shift+Z"), QStringLiteral("やり直し"));
-    text += row(QStringLiteral("Ctrl+R"), QStringLiteral("結果とグラフ（別のウィンドウ）"));
-    text += row(QStringLiteral("F1"), QStringLiteral("この説明"));
+    for (const WindowKey &key : WindowKeys())
+        text += row(KeyNamesOf(key.command), QString::fromUtf8(key.does));
     text += QStringLiteral("</table><h3>値のセルのキー</h3><table cellspacing=\"4\">");
     text += row(QStringLiteral("Return, Enter"),
                 QStringLiteral("確定して下のセルへ。最後の行に値があれば新しい行を開く"));
@@ -58,7 +49,7 @@ QString guide(TForm1 &window)
                 QStringLiteral("複数行の文字はこの行から下へ 1 行に 1 つずつ、"
                                "タブ区切りの二列は X と Y に貼り付け"));
     text += QStringLiteral("</table><h3>表の右クリックメニュー</h3><ul>");
-    text += menuRows(*window.StringGridX);
+    text += menuRows(sheet);
     text += QStringLiteral("</ul><p>薄い赤のセルは、計算で数値として読めない値です。"
                            "マウスを重ねると理由が出ます。</p>");
     return text;
@@ -66,7 +57,8 @@ QString guide(TForm1 &window)
 
 } // namespace
 
-HelpWindow::HelpWindow(TForm1 &window) : QDialog(&window), text_(guide(window))
+HelpWindow::HelpWindow(QWidget &window, SheetMenuTarget &sheet)
+    : QDialog(&window), text_(guide(sheet))
 {
     setWindowTitle(QStringLiteral("キーとメニュー"));
     setModal(false);

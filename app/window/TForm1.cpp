@@ -19,7 +19,9 @@
 #include "app/window/ButtonKeys.h"
 #include "app/window/FileDropFilter.h"
 #include "app/window/FrameAccessibility.h"
+#include "app/window/NextInvalidValue.h"
 #include "app/window/StatusLabel.h"
+#include "app/window/TableImport.h"
 #include "app/window/TButton.h"
 #include "app/window/TEdit.h"
 #include "app/window/TextFileImport.h"
@@ -71,14 +73,22 @@ TForm1::TForm1(Platform &platform, QWidget *parent)
     history_ = std::make_unique<WindowHistory>(
         *this, WindowParts{data_, *StringGridX, *StringGridY, *EditXLabel, *EditYLabel},
         WindowHistory::DefaultByteBound(PhysicalMemoryBytes()));
-    textFiles_ = std::make_unique<TextFileImport>(platform_, *history_, data_, DecimalMark_);
+    tables_ = std::make_unique<TableImport>(platform_, *history_, data_, DecimalMark_,
+                                            [this](const QString &text) { SetStatus(text); });
+    textFiles_ = std::make_unique<TextFileImport>(platform_, *tables_, DecimalMark_);
     ConnectHandlers();
-    new ButtonKeys(*this);
+    new ButtonKeys(*this, *StringGridX, *StringGridY, {EditXLabel, EditYLabel},
+                   ButtonKeys::Buttons{*SaveButton, *LoadButton, *PButton, *CalcButton, *AddXButton,
+                                       *AddYButton, *DelXButton, *DelYButton});
+    new NextInvalidValue(*this, *StringGridX, *StringGridY,
+                         [this](const QString &text) { SetStatus(text); });
     results_ = std::make_unique<ResultsOpener>(ResultsSource{*this, data_, *StringGridX,
                                                              *StringGridY, *EditXLabel, *EditYLabel,
                                                              [this] { return DecimalMark_; }},
                                                platform_);
-    new FileDropFilter(*this, platform_);
+    new FileDropFilter(
+        *this, platform_, [this] { return IsRunningAction(); },
+        [this](const QString &fileName) { OpenFile(fileName); });
     FormCreate(this);
 }
 
@@ -89,6 +99,7 @@ TForm1::~TForm1()
     // its cell in data_.
     results_.reset();
     textFiles_.reset();
+    tables_.reset();
     history_.reset();
     delete StringGridX;
     delete StringGridY;
@@ -203,8 +214,8 @@ void TForm1::ConnectSheet(TStringGrid &grid)
             [this, &grid](const TStringGrid::ColumnPaste &paste) {
                 Dispatch([&] { history_->Paste(grid, paste); });
             });
-    connect(&grid, &TStringGrid::sheetsPasteRequested, this, [this](const TwoColumns &columns) {
-        Dispatch([&] { history_->Replace(columns.Applied(data_), QStringLiteral("貼り付け")); });
+    connect(&grid, &TStringGrid::sheetsPasteRequested, this, [this](const TextTable &table) {
+        Dispatch([&] { tables_->Take(table, QStringLiteral("貼り付け")); });
     });
     connect(&grid, &TStringGrid::clearRequested, this,
             [this, &grid] { Dispatch([&] { history_->Clear(grid); }); });
@@ -324,9 +335,9 @@ void TForm1::CalcButtonClick(QObject *)
         CollectSamplesOrInvalidRow(data_, ValuesX, ValuesY, DecimalMark_);
     collecting.end();
     if (invalid) {
+        // The focus stays where it was: the next keystroke must not replace
+        // the value named. 次の無効な値へ (F8) goes there.
         platform_.ShowMessage(invalid->message);
-        // The box closed, the user is at the cell to mend.
-        (invalid->inSheetY ? StringGridY : StringGridX)->GoToRow(invalid->row);
         return;
     }
 
@@ -343,10 +354,12 @@ void TForm1::CalcButtonClick(QObject *)
         return;
     }
 
+    TellOfOldContents(OpenDialog1->FileName);
     // A run that fails from here on leaves a file of that name as it was.
     BusyCursor busy;
     LineFile report;
-    AssignLineFile(report, OpenDialog1->FileName);
+    // As ttest --report refuses them: a pipe or a device is no report file.
+    AssignLineFile(report, OpenDialog1->FileName, FileKinds::RegularFilesOnly);
     WriteReportFile(report, data_, ValuesX, ValuesY, DecimalMark_, [&] {
         SetStatus(starting);
         repaint();

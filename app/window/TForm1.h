@@ -16,6 +16,7 @@ class QPushButton;
 class ResultsOpener;
 class TFileDialog;
 class TPrintDialog;
+class TableImport;
 class TextFileImport;
 class TStringGrid;
 class WindowHistory;
@@ -104,6 +105,7 @@ private:
     std::unique_ptr<TFileDialog> openDialog_;
     std::unique_ptr<TPrintDialog> printDialog_;
     std::unique_ptr<WindowHistory> history_;
+    std::unique_ptr<TableImport> tables_;
     std::unique_ptr<TextFileImport> textFiles_;
     // The results window, opened by Ctrl+R or a sheet's menu.
     std::unique_ptr<ResultsOpener> results_;

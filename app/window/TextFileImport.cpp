@@ -1,19 +1,15 @@
 #include "app/window/TextFileImport.h"
 
-#include "analysis/TextToReal.h"
 #include "app/grid/Cp932Validator.h"
-#include "app/history/WindowHistory.h"
 #include "app/platform/Platform.h"
 #include "app/window/BusyCursor.h"
-#include "sheets/SampleData.h"
+#include "app/window/TableImport.h"
 #include "sheets/TwoColumnText.h"
-#include "textio/Cp932.h"
 #include "textio/LineFile.h"
 #include "textio/SystemErrors.h"
 
-TextFileImport::TextFileImport(Platform &platform, WindowHistory &history, const SampleData &data,
-                               const char &decimalMark)
-    : platform_(platform), history_(history), data_(data), decimalMark_(decimalMark)
+TextFileImport::TextFileImport(Platform &platform, TableImport &tables, const char &decimalMark)
+    : platform_(platform), tables_(tables), decimalMark_(decimalMark)
 {
 }
 
@@ -28,21 +24,17 @@ void TextFileImport::Choose()
 void TextFileImport::Load(const QString &fileName)
 {
     BusyCursor busy;
-    const char mark = decimalMark_;
     LineFile file;
     AssignLineFile(file, fileName);
-    TwoColumns columns;
+    TextTable table;
     try {
-        columns = TwoColumnText::Read(
-            file, mark, [mark](QByteArrayView text) { return IsNumberText(text, mark); });
+        table = TwoColumnText::ReadTable(file, decimalMark_);
     } catch (const EEncodingError &refused) {
         busy.end();
         platform_.ShowMessage(Cp932Validator::RefusedPasteText(refused));
         return;
     }
-    history_.Replace(columns.Applied(data_), QStringLiteral("CSV を読み込む"));
-    lastLoaded_ = fileName;
     busy.end();
-    if (columns.moreColumns)
-        platform_.ShowMessage(Cp932("読み込んだのは最初の2列だけです。"));
+    if (tables_.Take(table, QStringLiteral("CSV を読み込む")))
+        lastLoaded_ = fileName;
 }

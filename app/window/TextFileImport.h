@@ -3,24 +3,22 @@
 #include <QString>
 
 class Platform;
-struct SampleData;
-class WindowHistory;
+class TableImport;
 
-// Two-column text files (CSV, TSV: TwoColumnText) into both sheets, as one
-// step of the history: a file named on the command line or dropped on the
-// window, or one chosen from a sheet's menu (「CSV を読み込む…」). The data
-// file and 読出 are not touched. A file that cannot be read throws as 読出
-// does, for the window's error box; one with a character CP932 cannot hold
-// is refused, changing nothing, with the message a paste gives. Fields past
-// the second are told of in a message box once the sheets show the file.
+// Text files of columns (CSV, TSV: TwoColumnText) into both sheets through
+// TableImport, as one step of the history: a file named on the command line
+// or dropped on the window, or one chosen from a sheet's menu (「CSV を読み
+// 込む…」). The data file and 読出 are not touched. A file that cannot be
+// read throws as 読出 does, for the window's error box; one with a
+// character CP932 cannot hold is refused, changing nothing, with the
+// message a paste gives.
 //   "a.csv" = "体重,身長\r\n61.2,170\r\n" → X {"61.2"} 体重, Y {"170"} 身長
 //   "b.csv" holding "😀" (UTF-8) → "貼り付けられません。Shift_JIS で表せない文字があります: U+1F600"
 class TextFileImport
 {
 public:
     // decimalMark: the window's, read whenever a file is read.
-    TextFileImport(Platform &platform, WindowHistory &history, const SampleData &data,
-                   const char &decimalMark);
+    TextFileImport(Platform &platform, TableImport &tables, const char &decimalMark);
 
     // The open dialog, then Load of the file chosen; a cancel does nothing.
     void Choose();
@@ -32,8 +30,7 @@ public:
 
 private:
     Platform &platform_;
-    WindowHistory &history_;
-    const SampleData &data_;
+    TableImport &tables_;
     const char &decimalMark_;
     QString lastLoaded_;
 };

@@ -30,6 +30,15 @@ void RandomPlatform::ShowMessage(QByteArrayView cp932Text)
     shown();
 }
 
+std::optional<ColumnChoice> RandomPlatform::ChooseColumns(const TextTable &table,
+                                                          const ColumnChoice &proposal)
+{
+    acceptColumnProposal();
+    const std::optional<ColumnChoice> choice = ScriptedPlatform::ChooseColumns(table, proposal);
+    shown();
+    return choice;
+}
+
 void RandomPlatform::ExecutePrintDialog()
 {
     ScriptedPlatform::ExecutePrintDialog();

@@ -30,6 +30,9 @@ public:
 
     void ShowError(const QString &message) override;
     void ShowMessage(QByteArrayView cp932Text) override;
+    // The proposal taken, as Return takes it.
+    std::optional<ColumnChoice> ChooseColumns(const TextTable &table,
+                                              const ColumnChoice &proposal) override;
     void ExecutePrintDialog() override;
     LinePrinter &CurrentPrinter() override;
     void SetPrintJobName(const QString &name) override;

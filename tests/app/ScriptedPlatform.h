@@ -59,6 +59,27 @@ public:
         cursors.append(cursorNow());
         messages.append(cp932Text.toByteArray());
     }
+    // The chooser's answer: the choice given the proposal, nullopt for a
+    // cancel. An unscripted chooser is unexpected and cancelled.
+    using ColumnAnswer = std::function<std::optional<ColumnChoice>(const ColumnChoice &proposal)>;
+    void answerColumnChooser(ColumnAnswer answer) { columnAnswers_.append(std::move(answer)); }
+    // Return in the chooser: the proposal taken.
+    void acceptColumnProposal()
+    {
+        answerColumnChooser([](const ColumnChoice &proposal) { return proposal; });
+    }
+    QList<ColumnChoice> columnProposals; // as each chooser opened
+    std::optional<ColumnChoice> ChooseColumns(const TextTable &,
+                                              const ColumnChoice &proposal) override
+    {
+        cursors.append(cursorNow());
+        columnProposals.append(proposal);
+        if (columnAnswers_.isEmpty()) {
+            unexpected.append(QStringLiteral("列の選択"));
+            return std::nullopt;
+        }
+        return columnAnswers_.takeFirst()(proposal);
+    }
     bool HasDefaultPrinter() override { return hasPrinter; }
     void ExecutePrintDialog() override
     {
@@ -98,4 +119,5 @@ private:
         std::function<void()> whenAnswering;
     };
     QList<Answer> answers_;
+    QList<ColumnAnswer> columnAnswers_;
 };

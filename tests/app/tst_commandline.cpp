@@ -186,37 +186,58 @@ private slots:
     }
 
     // Only regular files are read, and only regular files or new names take
-    // the report: a pipe (with no one at its other end), a folder or a device
-    // is refused at once, naming it, and nothing is written.
+    // the report or the picture: a pipe (with no one at its other end), a
+    // folder or a device is refused at once, naming it, and nothing is written.
     void notAFileIsRefusedAtOnce_data()
     {
+        QTest::addColumn<QString>("form");
         QTest::addColumn<QString>("data");
-        QTest::addColumn<QString>("report");
+        QTest::addColumn<QString>("report"); // the report or the picture; none for --summary
         QTest::addColumn<QByteArray>("named");
         const QString example = QStringLiteral("data.dat");
-        QTest::newRow("a pipe as data file") << "fifo"
+        QTest::newRow("a pipe as data file") << "--report"
+                                             << "fifo"
                                              << "report.txt" << QByteArray("fifo");
-        QTest::newRow("a folder as data file") << "sub"
+        QTest::newRow("a folder as data file") << "--report"
+                                               << "sub"
                                                << "report.txt" << QByteArray("sub");
-        QTest::newRow("/dev/zero as data file") << "/dev/zero"
+        QTest::newRow("/dev/zero as data file") << "--report"
+                                                << "/dev/zero"
                                                 << "report.txt" << QByteArray("/dev/zero");
-        QTest::newRow("a pipe as report file") << example << "fifo" << QByteArray("fifo");
+        QTest::newRow("a pipe as report file")
+            << "--report" << example << "fifo" << QByteArray("fifo");
+        QTest::newRow("a folder as report file")
+            << "--report" << example << "sub" << QByteArray("sub");
         QTest::newRow("/dev/null as report file")
-            << example << "/dev/null" << QByteArray("/dev/null");
+            << "--report" << example << "/dev/null" << QByteArray("/dev/null");
+        QTest::newRow("a pipe as picture file")
+            << "--plot" << example << "fifo.png" << QByteArray("fifo.png");
+        QTest::newRow("a pipe as data file of a picture") << "--plot"
+                                                          << "fifo"
+                                                          << "picture.png" << QByteArray("fifo");
+        QTest::newRow("a pipe as data file of a summary")
+            << "--summary"
+            << "fifo" << QString() << QByteArray("fifo");
     }
 
     void notAFileIsRefusedAtOnce()
     {
+        QFETCH(QString, form);
         QFETCH(QString, data);
         QFETCH(QString, report);
         QFETCH(QByteArray, named);
         QVERIFY(WriteFileBytes(path("data.dat"), dataFile("1 2 3", "2 4 6")));
         QVERIFY(QDir().mkpath(path("sub")));
-        QCOMPARE(mkfifo(QFile::encodeName(path("fifo")).constData(), 0600), 0);
+        for (const char *fifo : {"fifo", "fifo.png"})
+            QCOMPARE(mkfifo(QFile::encodeName(path(fifo)).constData(), 0600), 0);
         const PipeUnblocker unblocker(QFile::encodeName(path("fifo")));
+        const PipeUnblocker pictureUnblocker(QFile::encodeName(path("fifo.png")));
         QElapsedTimer timer;
         timer.start();
-        const Outcome outcome = run({"--report", data, report});
+        QStringList arguments{form, data};
+        if (!report.isEmpty())
+            arguments << report;
+        const Outcome outcome = run(arguments);
         // At once, though a process start under a sanitizer on a busy
         // machine takes its time: a wait on the pipe lasts past 5 s.
         QVERIFY2(timer.elapsed() < 5000, QByteArray::number(timer.elapsed()).constData());
@@ -227,7 +248,29 @@ private slots:
         QStringList left =
             QDir(dir->path())
                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        QCOMPARE(left, (QStringList{"data.dat", "fifo", "sub"}));
+        QCOMPARE(left, (QStringList{"data.dat", "fifo", "fifo.png", "sub"}));
+    }
+
+    // A rewrite in place of the report file (it has a second hard link)
+    // killed while it copied its new contents in left the copy of its old
+    // contents beside it (made here as that kill leaves it): the next report
+    // to it says where that copy is on standard error, and goes on.
+    void aKilledRewriteOfTheReportIsToldOf()
+    {
+        QVERIFY(WriteFileBytes(path("data.dat"), dataFile("1 2 3", "2 4 6")));
+        QVERIFY(WriteFileBytes(path("report.txt"), QByteArray()));
+        QCOMPARE(link(QFile::encodeName(path("report.txt")).constData(),
+                      QFile::encodeName(path("link.txt")).constData()),
+                 0);
+        const QString copy = QDir(dir->path()).canonicalPath() + "/.report.txt.Q7xk2P.old";
+        QVERIFY(WriteFileBytes(copy, "old report\r\n"));
+        const Outcome outcome = run({"--report", "data.dat", "report.txt"});
+        QCOMPARE(outcome.err, "ttest: report.txt: このファイルへの書き込みが途中で止まったときの、"
+                              "元の内容の写しが残っています:\n" +
+                                  QFile::encodeName(copy) + "\n");
+        QCOMPARE(outcome.status, 0);
+        QCOMPARE(ReadFileBytes(path("report.txt")), ExampleReportBytes());
+        QCOMPARE(ReadFileBytes(copy), QByteArray("old report\r\n"));
     }
 
     // Each failure line names its file, the one the failure is about, and a

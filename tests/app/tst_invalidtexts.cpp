@@ -277,7 +277,7 @@ private slots:
         QVERIFY(toolTipOf(grid, 1).isEmpty());
     }
 
-    void calculationTakesTheUserToTheInvalidCell_data()
+    void calculationLeavesTheFocusAndF8GoesToTheInvalidCell_data()
     {
         QTest::addColumn<QStringList>("x");
         QTest::addColumn<QStringList>("y");
@@ -296,9 +296,10 @@ private slots:
             << many << QStringList{"1", "2"} << false << 48;
     }
 
-    // Once the message box is closed, the sheet and row it names have the
-    // focus, the text selected so typing replaces it.
-    void calculationTakesTheUserToTheInvalidCell()
+    // Once the message box is closed the focus is where it was, so the next
+    // keystroke changes no cell; F8 then takes the user to the cell the
+    // message names, its text selected so typing replaces it.
+    void calculationLeavesTheFocusAndF8GoesToTheInvalidCell()
     {
         QFETCH(QStringList, x);
         QFETCH(QStringList, y);
@@ -316,6 +317,11 @@ private slots:
                  QByteArrayList{"Error ===>  Cells[1," + QByteArray::number(row) +
                                 "] = " + Cp932(texts[row - 1].toUtf8().constData())});
         QVERIFY(platform->fileDialogs.isEmpty());
+        QCOMPARE(QApplication::focusWidget(), form->CalcButton);
+        type(QStringLiteral("2"));
+        QCOMPARE(shownValues(form->data().sheetX), x);
+        QCOMPARE(shownValues(form->data().sheetY), y);
+        key(Qt::Key_F8);
         QCOMPARE(grid->sheet().CurrentCell().row, row);
         QVERIFY(typingBox());
         QVERIFY(grid->isAncestorOf(typingBox()));
@@ -325,6 +331,50 @@ private slots:
         QVERIFY(cell.top() >= 0 && cell.bottom() < grid->viewport()->height());
         type(QStringLiteral("5"));
         QCOMPARE(grid->sheet().Cells(1, row), QByteArray("5"));
+    }
+
+    void f8GoesToTheNextInvalidValue_data()
+    {
+        QTest::addColumn<QStringList>("x");
+        QTest::addColumn<QStringList>("y");
+        QTest::addColumn<QString>("start"); // the sheet and row with the focus
+        QTest::addColumn<QStringList>("visits");
+        QTest::newRow("from X row 1: down X, then Y, then X from its top")
+            << QStringList{"1", "a", "2", "b"} << QStringList{"c", "3"} << "X1"
+            << QStringList{"X2", "X4", "Y1", "X2"};
+        QTest::newRow("from Y row 2: down Y, then X, then Y from its top")
+            << QStringList{"a", "1"} << QStringList{"b", "1", "c"} << "Y2"
+            << QStringList{"Y3", "X1", "Y1", "Y3"};
+        QTest::newRow("the only one, from itself")
+            << QStringList{"1", "x"} << QStringList{"2"} << "X2" << QStringList{"X2"};
+        QTest::newRow("none") << QStringList{"1"} << QStringList{"2"} << "Y1" << QStringList{"Y1"};
+    }
+
+    void f8GoesToTheNextInvalidValue()
+    {
+        QFETCH(QStringList, x);
+        QFETCH(QStringList, y);
+        QFETCH(QString, start);
+        QFETCH(QStringList, visits);
+        typeSheet(form->StringGridX, form->AddXButton, x);
+        typeSheet(form->StringGridY, form->AddYButton, y);
+        const auto gridOf = [this](QChar side) {
+            return side == u'Y' ? form->StringGridY : form->StringGridX;
+        };
+        TStringGrid *grid = gridOf(start[0]);
+        grid->setFocus();
+        grid->setCurrentIndex(grid->IndexOf(start.mid(1).toInt()));
+        for (const QString &visit : visits) {
+            key(Qt::Key_F8);
+            TStringGrid *at = gridOf(visit[0]);
+            QVERIFY(at->hasFocus() || at->isAncestorOf(QApplication::focusWidget()));
+            QCOMPARE(at->sheet().CurrentCell().row, visit.mid(1).toInt());
+        }
+        QCOMPARE(form->MsgLabel->text(), QTest::currentDataTag() == QByteArray("none")
+                                             ? QStringLiteral("無効な値はありません")
+                                             : QString());
+        QCOMPARE(shownValues(form->data().sheetX), x);
+        QCOMPARE(shownValues(form->data().sheetY), y);
     }
 
     void halfWidthDigitsAsOneStep_data()

@@ -30,20 +30,22 @@ extern "C" const char *__asan_default_options()
 
 namespace {
 
-// While it lives, the process may map only 256 MiB more than it does now
+// While it lives, the process may map only `more` bytes more than it does now
 // (not under AddressSanitizer, whose allocator sets the bound).
 class AddressSpaceLimit
 {
 public:
-    AddressSpaceLimit()
+    explicit AddressSpaceLimit(rlim_t more = rlim_t{256} << 20)
     {
-#if !defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__)
+        Q_UNUSED(more);
+#else
         getrlimit(RLIMIT_AS, &old_);
         QFile statm(QStringLiteral("/proc/self/statm"));
         statm.open(QIODevice::ReadOnly);
         const rlim_t mapped = statm.readLine().split(' ').first().toULongLong() * 4096;
         rlimit limit = old_;
-        limit.rlim_cur = mapped + (rlim_t{256} << 20);
+        limit.rlim_cur = mapped + more;
         setrlimit(RLIMIT_AS, &limit);
 #endif
     }
@@ -103,8 +105,9 @@ private slots:
 
     void cleanup() { closeWindow(); }
 
-    // 3 GB of NUL bytes (no line end: a file that is no data file) read as
-    // one line, which the memory cannot hold.
+    // 3 GB of NUL bytes (no line end: a file that is no data file) would be
+    // one line, longer than the memory left can hold: it is refused before
+    // it is read.
     void aLoadThatRunsOutOfMemorySaysSo()
     {
         QFile nul(path("nul.dat"));
@@ -116,8 +119,9 @@ private slots:
             const AddressSpaceLimit limit;
             form->LoadButton->click();
         }
-        QCOMPARE(platform->errors,
-                 QStringList{"メモリが足りません。データファイルではないのかもしれません."});
+        QCOMPARE(
+            platform->errors,
+            QStringList{"データファイルではありません（2147483647 バイトより長い行があります）."});
         QCOMPARE(state(), before);
         // The window goes on: the next load is made.
         QVERIFY(WriteFileBytes(path("in.dat"), "A\r\n1\r\n1\r\nB\r\n0\r\n"));
@@ -125,6 +129,27 @@ private slots:
         form->LoadButton->click();
         QCOMPARE(platform->errors.size(), 1);
         QCOMPARE(form->data().nameX, QByteArray("A"));
+    }
+
+    // Qt's header of a sheet takes 8 bytes a row, 128 MiB as it grows to
+    // 10^7 rows, and crashes where it cannot have them: rows that the view
+    // could not show are refused before the sheet changes.
+    void rowsTheViewCannotShowAreRefused()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer's allocator gives 256 MiB to any one allocation");
+#endif
+        SampleSheet large(Cp932("   X  ="));
+        large.SetRowCount(SampleSheet::MaxRowCount);
+        const QByteArrayList before = state();
+        {
+            const AddressSpaceLimit limit(rlim_t{64} << 20);
+            QVERIFY_THROWS_EXCEPTION(std::bad_alloc,
+                                     form->StringGridX->sheetModel().SwapSheet(large));
+        }
+        QCOMPARE(state(), before);
+        QCOMPARE(large.RowCount(), SampleSheet::MaxRowCount);
+        QCOMPARE(form->StringGridX->model()->rowCount(), 2);
     }
 
     void aPasteThatRunsOutOfMemorySaysSo_data()

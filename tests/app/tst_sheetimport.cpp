@@ -156,24 +156,26 @@ private slots:
         QTest::addColumn<QStringList>("y");
         QTest::addColumn<QString>("nameX");
         QTest::addColumn<QString>("nameY");
-        QTest::addColumn<QStringList>("messages");
-        const QStringList none;
+        QTest::addColumn<bool>("asked"); // the chooser, answered with Return
+        QTest::addColumn<QString>("status");
         QTest::newRow("header row")
             << "X" << 1 << "体重\t身長\r\n61.2\t170.5\r\n58\t165\r\n"
             << QStringList{"61.2", "58"} << QStringList{"170.5", "165"} << "体重"
-            << "身長" << none;
+            << "身長" << false << "1 行目を見出しとして読みました（Ctrl+Z で元に戻せます）";
         QTest::newRow("no header row, columns of their own lengths")
             << "Y" << 3 << "61.2\t170\n58\t165\n72\t\n"
             << QStringList{"61.2", "58", "72"} << QStringList{"170", "165"} << "前X"
-            << "前Y" << none;
+            << "前Y" << false << "";
         QTest::newRow("subjects, weights and a note: the first two columns")
             << "X" << 2 << "被験者\t体重\tメモ\nA\t61.2\t朝\nB\t58\t\nC\t72.5\t\n"
             << QStringList{"A", "B", "C"} << QStringList{"61.2", "58", "72.5"} << "被験者"
-            << "体重" << QStringList{"貼り付けたのは最初の2列だけです。"};
+            << "体重" << true
+            << "1 行目を見出しとして読みました（Ctrl+Z で元に戻せます）。3 "
+               "列から「被験者」と「体重」を読み込みました";
         QTest::newRow("long layout, group and value")
             << "Y" << 1 << "群\t体重\n男\t61.2\n女\t51\n男\t58\n"
             << QStringList{"61.2", "58"} << QStringList{"51"} << "男"
-            << "女" << none;
+            << "女" << false << "1 行目を見出しとして読みました（Ctrl+Z で元に戻せます）";
     }
 
     void aBlockOfTwoColumnsFillsBothSheets()
@@ -185,11 +187,16 @@ private slots:
         QFETCH(QStringList, y);
         QFETCH(QString, nameX);
         QFETCH(QString, nameY);
-        QFETCH(QStringList, messages);
+        QFETCH(bool, asked);
+        QFETCH(QString, status);
         fillBothSheets();
         enter(grid(side), row);
+        if (asked)
+            platform->acceptColumnProposal();
         paste(text);
-        QCOMPARE(platform->messages, cp932List(messages));
+        QCOMPARE(platform->columnProposals.size(), asked ? 1 : 0);
+        QVERIFY(platform->messages.isEmpty());
+        QCOMPARE(form->MsgLabel->text(), status);
         QVERIFY(platform->errors.isEmpty());
         // The typing box stays in its sheet, over the pasted text.
         QCOMPARE(typingBox()->parentWidget()->parentWidget(), grid(side));
@@ -294,25 +301,26 @@ private slots:
         QTest::addColumn<QStringList>("y");
         QTest::addColumn<QString>("nameX");
         QTest::addColumn<QString>("nameY");
-        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("asked"); // the chooser, answered with Return
+        QTest::addColumn<QString>("status");
         const QByteArray utf8 = QStringLiteral("体重,身長\r\n61.2,170\r\n58,165\r\n").toUtf8();
         QTest::newRow("UTF-8 CSV with a byte-order mark, from the menu")
             << int(Way::Menu) << "体重.csv"
             << "\xEF\xBB\xBF" + utf8 << QStringList{"61.2", "58"} << QStringList{"170", "165"}
             << "体重"
-            << "身長" << QStringList{};
+            << "身長" << false << "1 行目を見出しとして読みました（Ctrl+Z で元に戻せます）";
         QTest::newRow("CP932 TSV, dropped")
             << int(Way::Drop) << "a.TSV" << Cp932("群\t体重\r\n男\t61.2\r\n女\t51\r\n男\t58\r\n")
             << QStringList{"61.2", "58"} << QStringList{"51"} << "男"
-            << "女" << QStringList{};
+            << "女" << false << "1 行目を見出しとして読みました（Ctrl+Z で元に戻せます）";
         QTest::newRow("UTF-8 CSV without a mark, at start-up")
             << int(Way::StartUp) << "b.csv" << utf8 << QStringList{"61.2", "58"}
             << QStringList{"170", "165"} << "体重"
-            << "身長" << QStringList{};
+            << "身長" << false << "1 行目を見出しとして読みました（Ctrl+Z で元に戻せます）";
         QTest::newRow("semicolons, a third column, no header")
             << int(Way::Menu) << "c.csv" << QByteArray("1.5;2;x\n3;;y\n") << QStringList{"1.5", "3"}
             << QStringList{"2"} << "前X"
-            << "前Y" << QStringList{"読み込んだのは最初の2列だけです。"};
+            << "前Y" << true << "3 列から「列 1」と「列 2」を読み込みました";
     }
 
     void aTextFileFillsBothSheets()
@@ -324,12 +332,17 @@ private slots:
         QFETCH(QStringList, y);
         QFETCH(QString, nameX);
         QFETCH(QString, nameY);
-        QFETCH(QStringList, messages);
+        QFETCH(bool, asked);
+        QFETCH(QString, status);
         fillBothSheets();
         const QString file = dir->filePath(name);
         QVERIFY(WriteFileBytes(file, bytes));
+        if (asked)
+            platform->acceptColumnProposal();
         bringFile(Way(way), file);
-        QCOMPARE(platform->messages, cp932List(messages));
+        QCOMPARE(platform->columnProposals.size(), asked ? 1 : 0);
+        QVERIFY(platform->messages.isEmpty());
+        QCOMPARE(form->MsgLabel->text(), status);
         QVERIFY(platform->errors.isEmpty());
         focusButton(form->CalcButton);
         verifyOneStep(x, y, nameX, nameY);

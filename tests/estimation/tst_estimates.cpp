@@ -1,4 +1,5 @@
-#include "estimation/Estimates.h"
+#include "estimation/EffectSizes.h"
+#include "estimation/Estimate.h"
 #include "tests/estimation/FiguresFromR.h"
 
 #include <QTest>
@@ -112,9 +113,9 @@ std::vector<Figure> flatten(const Estimates &e)
     return f;
 }
 
-SampleValues sampleOf(const Values &values)
+ExtendedArray sampleOf(const Values &values)
 {
-    SampleValues sample{0};
+    ExtendedArray sample{0};
     for (const double v : values)
         sample.push_back(v);
     return sample;
@@ -179,11 +180,10 @@ private slots:
         QFETCH(long double, confidence);
         QFETCH(Figures, expected);
 
-        const Estimates e = Estimate(sampleOf(x), static_cast<int32_t>(x.size()), "X", sampleOf(y),
-                                     static_cast<int32_t>(y.size()), "Y", confidence);
+        const Estimates e = Estimate(sampleOf(x), static_cast<int32_t>(x.size()), sampleOf(y),
+                                     static_cast<int32_t>(y.size()), confidence);
         QCOMPARE(e.x.n, static_cast<int32_t>(x.size()));
         QCOMPARE(e.y.n, static_cast<int32_t>(y.size()));
-        QCOMPARE(e.x.name, QByteArray("X"));
         QCOMPARE(e.confidence, confidence);
 
         const std::vector<Key> k = keys();
@@ -223,8 +223,8 @@ private slots:
         std::vector<double> order(n);
         std::iota(order.begin(), order.end(), 1.0);
         std::shuffle(order.begin(), order.end(), std::mt19937(20240229));
-        const SampleValues values = sampleOf(order);
-        const Estimates e = Estimate(values, n, "X", values, n, "Y");
+        const ExtendedArray values = sampleOf(order);
+        const Estimates e = Estimate(values, n, values, n);
         const long double count = n;
         QCOMPARE(*e.x.mean, (count + 1) / 2);
         QVERIFY(std::fabs(*e.x.variance / (count * (count + 1) / 12) - 1) < 1e-15L);
@@ -242,10 +242,10 @@ private slots:
     void manyTiedValues()
     {
         constexpr int32_t n = 200001; // 66667 each of 0, 1, 2
-        SampleValues values{0};
+        ExtendedArray values{0};
         for (int32_t i = 0; i < n; ++i)
             values.push_back(i % 3);
-        const Estimates e = Estimate(values, n, "X", values, n, "Y");
+        const Estimates e = Estimate(values, n, values, n);
         QCOMPARE(*e.x.q1, 0.0L);
         QCOMPARE(*e.x.median, 1.0L);
         QCOMPARE(*e.x.q3, 2.0L);
@@ -274,8 +274,8 @@ private slots:
         QFETCH(Values, x);
         QFETCH(Values, y);
         QFETCH(QByteArrayList, defined);
-        const Estimates e = Estimate(sampleOf(x), static_cast<int32_t>(x.size()), "X", sampleOf(y),
-                                     static_cast<int32_t>(y.size()), "Y");
+        const Estimates e = Estimate(sampleOf(x), static_cast<int32_t>(x.size()), sampleOf(y),
+                                     static_cast<int32_t>(y.size()));
         QCOMPARE(e.x.mean.has_value(), defined.contains("x.mean"));
         QCOMPARE(e.x.median.has_value(), defined.contains("x.extremes"));
         QCOMPARE(e.y.max.has_value(), defined.contains("y.extremes"));
@@ -294,9 +294,9 @@ private slots:
     // for Boost.Math's noncentral sum or its failure past δ 6.5·10^4.
     void noIntervalOfDBeyondTenThousandT()
     {
-        const SampleValues x{0, 1, 1.000001L, 1.000002L};
-        const SampleValues y{0, 0, 0.000001L, 0.000002L};
-        const Estimates e = Estimate(x, 3, "X", y, 3, "Y");
+        const ExtendedArray x{0, 1, 1.000001L, 1.000002L};
+        const ExtendedArray y{0, 0, 0.000001L, 0.000002L};
+        const Estimates e = Estimate(x, 3, y, 3);
         QVERIFY(*e.student.t > 1e4L);
         QVERIFY(e.effect.cohenD && e.effect.hedgesG);
         QVERIFY(!e.effect.cohenDCiLow && !e.effect.cohenDCiHigh && !e.effect.hedgesGCiLow);
@@ -307,14 +307,34 @@ private slots:
     // an overflow; here the figures that need the squares are empty.
     void valuesBeyondTheSquaresRange()
     {
-        const SampleValues x{0, 1e3000L, 2e3000L};
-        const SampleValues y{0, 1, 2};
-        const Estimates e = Estimate(x, 2, "X", y, 2, "Y");
+        const ExtendedArray x{0, 1e3000L, 2e3000L};
+        const ExtendedArray y{0, 1, 2};
+        const Estimates e = Estimate(x, 2, y, 2);
         QCOMPARE(*e.x.mean, 1.5e3000L);
         QCOMPARE(*e.x.max, 2e3000L);
         QVERIFY(!e.x.variance);
         QVERIFY(!e.student.t && !e.welch.t && !e.checks.f);
         QCOMPARE(*e.y.variance, 0.5L);
+    }
+
+    // A root search stopped before it converged gives no limit, rather than
+    // the middle of its last bracket; a failing Boost.Math argument none either.
+    void unconvergedSearchGivesNoLimit_data()
+    {
+        QTest::addColumn<long double>("t");
+        QTest::addColumn<long double>("df");
+        QTest::addColumn<long double>("p");
+        QTest::newRow("d's lower limit at t 2, df 10") << 2.0L << 10.0L << 0.975L;
+        QTest::newRow("d's upper limit at t -1.549, df 4") << -1.549L << 4.0L << 0.025L;
+    }
+    void unconvergedSearchGivesNoLimit()
+    {
+        QFETCH(long double, t);
+        QFETCH(long double, df);
+        QFETCH(long double, p);
+        QVERIFY(NoncentralityAt(t, df, p).has_value());
+        QVERIFY(!NoncentralityAt(t, df, p, 3).has_value());
+        QVERIFY(!NoncentralityAt(t, df, 1.5L).has_value());
     }
 
     void cleanupTestCase()

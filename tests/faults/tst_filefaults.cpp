@@ -1,6 +1,5 @@
 #include "tests/app/ScriptedPlatform.h"
 #include "tests/app/WindowTestMain.h"
-#include "tests/common/KilledWriter.h"
 #include "tests/common/PipeUnblocker.h"
 #include "tests/common/WithoutPermissionOverride.h"
 
@@ -300,6 +299,8 @@ private slots:
             << Action::Report << Prepare(inReadOnlyDirectory) << none << true << denied;
         QTest::newRow("report: target is a directory")
             << Action::Report << Prepare(directoryAsTarget) << none << false << isDirectory;
+        QTest::newRow("report: a pipe with no reader")
+            << Action::Report << Prepare(pipeWithNoWriter) << none << false << notAFile;
         QTest::newRow("report: full file system")
             << Action::Report << Prepare(fullFileSystem) << none << false << noSpace;
     }
@@ -405,48 +406,39 @@ private slots:
         QCOMPARE(treeOf(root()), disk);
     }
 
-    // A save killed while it rewrote a data file in place, in a folder that
-    // takes no new entry, leaves the old contents whole in a named copy in
-    // the user's folder for copies; the next 読出 and the next 保存 of the
-    // file say where that copy is, before they go on.
-    void aKilledRewriteIsToldOfByTheNextLoadAndSave()
+    // A save killed while it copied its new contents into a file rewritten
+    // in place (it has a second hard link) leaves the old contents whole in a
+    // named copy beside it (made here as that kill leaves it: the file
+    // emptied); the next 計算, 読出 and 保存 to the file each say where that
+    // copy is, before they go on.
+    void aKilledRewriteIsToldOfByTheNextReportLoadAndSave()
     {
-        {
-            const WithoutPermissionOverride probe;
-            if (!probe.active())
-                QSKIP("this process cannot give up its permission override");
-        }
-        QVERIFY(QDir(root()).mkdir("locked"));
-        const QString target = root() + "/locked/data.txt";
-        putFile(target, OldData);
-        setMode(target, 0666);
-        setMode(root() + "/locked", 0555);
-
-        KilledWriter saver(target, true);
-        QVERIFY(saver.Wrote());
-        QVERIFY(saver.Kill());
-
-        const QDir copies(stateDir->path() + "/ttest");
-        const QStringList names = copies.entryList(QDir::Files);
-        QCOMPARE(names.size(), 1);
-        QFile copy(copies.filePath(names[0]));
-        QVERIFY(copy.open(QIODevice::ReadOnly));
-        QCOMPARE(copy.readAll(), OldData);
+        QVERIFY(QDir(root()).mkdir("folder"));
+        const QString folder = QFileInfo(root() + "/folder").canonicalFilePath();
+        const QString target = folder + "/data.txt";
+        putFile(target, QByteArray());
+        QVERIFY(link(QFile::encodeName(target).constData(),
+                     QFile::encodeName(folder + "/link.txt").constData()) == 0);
+        const QString copy = folder + "/.data.txt.Q7xk2P.old";
+        putFile(copy, OldData);
         const QByteArray notice =
             Cp932(
                 "このファイルへの書き込みが途中で止まったときの、元の内容の写しが残っています:\n") +
-            QFile::encodeName(copies.filePath(names[0]));
+            QFile::encodeName(copy);
 
-        // The file itself holds the start of the new contents, which do not load.
+        typeSheet(form->StringGridX, form->AddXButton, {"1", "2"});
+        typeSheet(form->StringGridY, form->AddYButton, {"3", "5"});
+        platform->answerFileDialog(target);
+        form->CalcButton->click();
+        QCOMPARE(platform->messages, QByteArrayList{notice});
+        QVERIFY(platform->errors.isEmpty());
         platform->answerFileDialog(target);
         form->LoadButton->click();
-        QCOMPARE(platform->messages, QByteArrayList{notice});
-        QCOMPARE(platform->errors, QStringList{QStringLiteral("入力値が数値ではありません.")});
+        QCOMPARE(platform->messages, (QByteArrayList{notice, notice}));
         platform->answerFileDialog(target);
         form->SaveButton->click();
-        QCOMPARE(platform->messages, (QByteArrayList{notice, notice}));
-        QCOMPARE(platform->errors.size(), 1);
-        setMode(root() + "/locked", 0755);
+        QCOMPARE(platform->messages, (QByteArrayList{notice, notice, notice}));
+        QCOMPARE(platform->errors.size(), 1); // the report does not load
     }
 
     void reportNameServesAgainAfterAFailure()

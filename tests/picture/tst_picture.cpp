@@ -6,7 +6,7 @@
 #include "app/picture/PictureFile.h"
 #include "app/picture/ResultsPicture.h"
 #include "app/picture/RoundTicks.h"
-#include "estimation/Estimates.h"
+#include "estimation/Estimate.h"
 #include "tests/common/FileBytes.h"
 #include "textio/Cp932.h"
 #include "textio/SystemErrors.h"
@@ -47,9 +47,9 @@ SampleValues normalValues(int32_t n, double mean, double sd, unsigned seed)
 
 PictureData pictureOf(const SampleValues &x, const SampleValues &y)
 {
-    const Estimates estimates = Estimate(x, static_cast<int32_t>(x.size()) - 1, Cp932("Ｘ変数"), y,
-                                         static_cast<int32_t>(y.size()) - 1, Cp932("Ｙ変数"));
-    return MakePictureData(estimates, x, y, '.');
+    const Estimates estimates =
+        Estimate(x, static_cast<int32_t>(x.size()) - 1, y, static_cast<int32_t>(y.size()) - 1);
+    return MakePictureData(estimates, Cp932("Ｘ変数"), Cp932("Ｙ変数"), x, y, '.');
 }
 
 // The words of an SVG picture, its texts' runs joined (the font fallback

@@ -1,6 +1,7 @@
 #include "sheets/TwoColumns.h"
 
 #include "analysis/TextToReal.h"
+#include "sheets/ColumnLayout.h"
 #include "sheets/SampleData.h"
 #include "tests/common/SheetValues.h"
 #include "textio/Cp932.h"
@@ -97,12 +98,14 @@ private slots:
         QTest::newRow("one label: wide")
             << QByteArrayList{"A", "A"} << QByteArrayList{"1", "2"} << QByteArrayList{"A", "A"}
             << QByteArrayList{"1", "2"} << none << none;
-        QTest::newRow("labels that are numbers: wide")
+        QTest::newRow("labels that are numbers: group codes")
             << QByteArrayList{"1", "2", "1"} << QByteArrayList{"5", "6", "7"}
-            << QByteArrayList{"1", "2", "1"} << QByteArrayList{"5", "6", "7"} << none << none;
-        QTest::newRow("a value that is no number: wide")
+            << QByteArrayList{"5", "7"} << QByteArrayList{"6"} << QByteArray("1")
+            << QByteArray("2");
+        QTest::newRow("a value that is no number stays in its group")
             << QByteArrayList{"A", "B", "A"} << QByteArrayList{"61", "x", "60"}
-            << QByteArrayList{"A", "B", "A"} << QByteArrayList{"61", "x", "60"} << none << none;
+            << QByteArrayList{"61", "60"} << QByteArrayList{"x"} << QByteArray("A")
+            << QByteArray("B");
         QTest::newRow("a label missing: wide")
             << QByteArrayList{"A", "B", ""} << QByteArrayList{"61", "58", "60"}
             << QByteArrayList{"A", "B"} << QByteArrayList{"61", "58", "60"} << none << none;
@@ -121,8 +124,10 @@ private slots:
         QFETCH(QByteArrayList, y);
         QFETCH(QByteArray, nameX);
         QFETCH(QByteArray, nameY);
-        const TwoColumns columns =
-            TwoColumns::FromFields(fieldsOf(first), fieldsOf(second), isNumber);
+        TextTable table;
+        table.columns = {fieldsOf(first), fieldsOf(second)};
+        table.columns[1].resize(table.columns[0].size());
+        const TwoColumns columns = ColumnLayout::Proposed(table, isNumber);
         QCOMPARE(listOf(columns.x), x);
         QCOMPARE(listOf(columns.y), y);
         QCOMPARE(columns.nameX.value_or(QByteArray()), nameX);

@@ -1,6 +1,7 @@
 #include "sheets/TwoColumnText.h"
 
 #include "analysis/TextToReal.h"
+#include "sheets/ColumnLayout.h"
 #include "tests/common/FileBytes.h"
 #include "textio/Cp932.h"
 #include "textio/LineFile.h"
@@ -170,14 +171,15 @@ private slots:
         const NumberTest isNumber = [](QByteArrayView text) { return IsNumberText(text, '.'); };
         LineFile file;
         AssignLineFile(file, name);
-        const TwoColumns columns = TwoColumnText::Read(file, '.', isNumber);
+        const TextTable table = TwoColumnText::ReadTable(file, '.');
+        const TwoColumns columns = ColumnLayout::Proposed(table, isNumber);
         QCOMPARE(listOf(columns.x), QByteArrayList{"61.2"});
         QCOMPARE(listOf(columns.y), QByteArrayList{"170"});
         QCOMPARE(file.mode(), LineFile::Mode::Closed);
 
         AssignLineFile(file, dir.filePath(QStringLiteral("missing.csv")));
         try {
-            TwoColumnText::Read(file, '.', isNumber);
+            TwoColumnText::ReadTable(file, '.');
             QFAIL("no failure");
         } catch (const EInOutError &failure) {
             QCOMPARE(failure.code(), 2);

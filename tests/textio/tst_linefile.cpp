@@ -22,9 +22,11 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -73,6 +75,86 @@ bool giveTo(const QString &path, uid_t user, gid_t group)
 {
     return lchown(QFile::encodeName(path).constData(), user, group) == 0;
 }
+
+// In a child that sets it, the first pwrite to this file (a rewrite in
+// place copying its new contents in) tells the parent through the pipe and
+// waits there to be killed.
+const char *pauseAtCopyInto = nullptr;
+int copyInReached = -1;
+
+} // namespace
+
+extern "C" ssize_t pwrite(int fd, const void *data, size_t count, off_t at)
+{
+    static const auto real =
+        reinterpret_cast<ssize_t (*)(int, const void *, size_t, off_t)>(dlsym(RTLD_NEXT, "pwrite"));
+    if (pauseAtCopyInto != nullptr) {
+        char path[4096];
+        const ssize_t length =
+            readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path - 1);
+        if (length > 0 && std::string(path, size_t(length)) == pauseAtCopyInto) {
+            const char reached = 'c';
+            if (write(copyInReached, &reached, 1) == 1)
+                pause();
+            _exit(1);
+        }
+    }
+    return real(fd, data, count, at);
+}
+
+namespace {
+
+// A child that rewrites target through LineFile as a plain user and stops
+// as the new contents begin to be copied in; the parent learns that it got
+// there (Reached) and kills it.
+class CopyInStopper
+{
+public:
+    explicit CopyInStopper(const QString &target)
+    {
+        const QByteArray file = QFile::encodeName(QFileInfo(target).canonicalFilePath());
+        int reached[2];
+        if (pipe(reached) != 0)
+            return;
+        child_ = fork();
+        if (child_ == 0) {
+            close(reached[0]);
+            const WithoutPermissionOverride plain;
+            LineFile f;
+            AssignLineFile(f, target);
+            OpenForWriting(f);
+            for (int i = 0; i < 100000; ++i)
+                WriteLine(f, {"new line ", LineItem(i)});
+            copyInReached = reached[1];
+            pauseAtCopyInto = file.constData();
+            CloseLineFile(f);
+            _exit(1);
+        }
+        close(reached[1]);
+        char byte = 0;
+        reached_ = child_ > 0 && read(reached[0], &byte, 1) == 1;
+        close(reached[0]);
+    }
+    ~CopyInStopper() { Kill(); }
+    CopyInStopper(const CopyInStopper &) = delete;
+    CopyInStopper &operator=(const CopyInStopper &) = delete;
+
+    bool Reached() const { return reached_; }
+    bool Kill()
+    {
+        if (child_ <= 0)
+            return false;
+        kill(child_, SIGKILL);
+        int status = 0;
+        const bool killed = waitpid(child_, &status, 0) == child_ && WIFSIGNALED(status);
+        child_ = -1;
+        return killed;
+    }
+
+private:
+    pid_t child_ = -1;
+    bool reached_ = false;
+};
 
 // A user and group that are not this process's.
 constexpr uid_t OtherUser = 4321;
@@ -145,6 +227,8 @@ private slots:
     void readTextLine();
     void readTextLines_data();
     void readTextLines();
+    void aLineThatNeverEndsIsRefused_data();
+    void aLineThatNeverEndsIsRefused();
     void readIntegerLine_data();
     void readIntegerLine();
     void readRemainingBytes_data();
@@ -172,6 +256,8 @@ private slots:
     void fileWrittenInPlace();
     void killedSaveLeavesNoTemporary_data();
     void killedSaveLeavesNoTemporary();
+    void killedRewriteLeavesTheFileUntouched_data();
+    void killedRewriteLeavesTheFileUntouched();
     void killedRewriteLeavesANamedCopy_data();
     void killedRewriteLeavesANamedCopy();
     void oneWriterAtATime_data();
@@ -319,6 +405,60 @@ void TestLineFile::readTextLine()
     QCOMPARE(ReadTextLine(f), QByteArray());
     CloseLineFile(f);
     QCOMPARE(f.mode(), LineFile::Mode::Closed);
+}
+
+// A line longer than any name or value a line edit could take is no data
+// file's, as gigabytes of NUL bytes (a sparse file here) are: it is refused
+// once it has grown long, looked ahead in rather than read and kept. A line
+// as long that does end is read whole.
+void TestLineFile::aLineThatNeverEndsIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("batched");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("3 GiB of NUL bytes, one line")
+        << QByteArray() << (qint64{3} << 30) << false << true;
+    QTest::newRow("as a value, read with many")
+        << QByteArray("1\r\n") << (qint64{3} << 30) << true << true;
+    QTest::newRow("20 MiB and a line end") << QByteArray(20 << 20, 'x') + "\r\n"
+                                           << qint64{0} << false << false;
+}
+
+void TestLineFile::aLineThatNeverEndsIsRefused()
+{
+    QFETCH(QByteArray, start);
+    QFETCH(qint64, size);
+    QFETCH(bool, batched);
+    QFETCH(bool, refused);
+    putFile(at("in.txt"), start);
+    if (size > 0)
+        QVERIFY(QFile(at("in.txt")).resize(size));
+    LineFile f;
+    AssignLineFile(f, at("in.txt"));
+    OpenForReading(f);
+    QByteArray last;
+    const std::optional<EInOutError> failure = failureOf([&] {
+        if (!batched) {
+            last = ReadTextLine(f);
+            return;
+        }
+        ReadTextLines(f, 1'000'000, [&](qsizetype first, LineBatch lines) {
+            if (first == 0)
+                last = lines.front().toByteArray();
+        });
+    });
+    if (refused) {
+        QVERIFY(failure);
+        QCOMPARE(failure->code(), EInOutError::LineTooLong);
+        QCOMPARE(failure->message(), Cp932("データファイルではありません（2147483647 "
+                                           "バイトより長い行があります）"));
+    } else {
+        QVERIFY(!failure);
+        QCOMPARE(last.size(), start.size() - 2);
+    }
+    if (batched)
+        QCOMPARE(last, QByteArray("1"));
 }
 
 void TestLineFile::readTextLines_data()
@@ -910,11 +1050,50 @@ void TestLineFile::killedSaveLeavesNoTemporary()
         QCOMPARE(contents(target), QByteArray("old\r\n"));
 }
 
-// A rewrite in place killed part-way leaves the old contents in a named
-// copy: beside a file with a second hard link, and in the user's folder for
-// copies when the file's folder takes no new entry. While the rewrite runs
-// (its lock held) the copy is its own and not reported; once it is killed,
-// the copy is found by the file's name.
+// A rewrite in place killed part-way, before its commit, leaves the file
+// untouched and no copy: its new contents were only staged, in an unnamed
+// file beside a file with a second hard link, or in the user's folder for
+// copies when the file's folder takes no new entry.
+void TestLineFile::killedRewriteLeavesTheFileUntouched_data()
+{
+    QTest::addColumn<bool>("lockedFolder");
+    QTest::newRow("hard link") << false;
+    QTest::newRow("a folder that takes no entry") << true;
+}
+
+void TestLineFile::killedRewriteLeavesTheFileUntouched()
+{
+    QFETCH(bool, lockedFolder);
+    QVERIFY(QDir(at(".")).mkdir("folder"));
+    const QString target = at("folder/data.txt");
+    const QByteArray old = Cp932("前の内容\r\n").repeated(1000);
+    putFile(target, old);
+    if (lockedFolder) {
+        WithoutPermissionOverride probe;
+        if (!probe.active())
+            QSKIP("this process cannot give up its permission override");
+        QVERIFY(chmod(QFile::encodeName(at("folder")).constData(), 0555) == 0);
+    } else {
+        QVERIFY(link(QFile::encodeName(target).constData(),
+                     QFile::encodeName(at("link.txt")).constData()) == 0);
+    }
+    KilledWriter writer(target, true);
+    QVERIFY(writer.Wrote());
+    const std::optional<int> status = writer.Kill();
+    QVERIFY(status && WIFSIGNALED(*status));
+    QCOMPARE(contents(target), old);
+    QCOMPARE(entries("folder"), QStringList{"data.txt"});
+    if (lockedFolder)
+        QCOMPARE(QDir(at("state/ttest")).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(OldContentsCopy::LeftBehind(QFile::encodeName(target)), QByteArrayList());
+    QVERIFY(chmod(QFile::encodeName(at("folder")).constData(), 0755) == 0);
+}
+
+// A rewrite in place killed while it copied its new contents in leaves the
+// old ones in a named copy, found by the file's name: beside a file with a
+// second hard link, and in the user's folder for copies when the file's
+// folder takes no new entry. While the rewrite runs (its lock held) the
+// copy is its own and not reported. The kill comes as the copy-in begins.
 void TestLineFile::killedRewriteLeavesANamedCopy_data()
 {
     QTest::addColumn<bool>("lockedFolder");
@@ -938,14 +1117,13 @@ void TestLineFile::killedRewriteLeavesANamedCopy()
         QVERIFY(link(QFile::encodeName(target).constData(),
                      QFile::encodeName(at("link.txt")).constData()) == 0);
     }
-    KilledWriter writer(target, true);
-    QVERIFY(writer.Wrote());
+    CopyInStopper writer(target);
+    QVERIFY(writer.Reached());
     const QByteArrayList whileWriting = OldContentsCopy::LeftBehind(QFile::encodeName(target));
-    const std::optional<int> status = writer.Kill();
-    QVERIFY(status && WIFSIGNALED(*status));
+    QVERIFY(writer.Kill());
     QCOMPARE(whileWriting, QByteArrayList());
 
-    QVERIFY(contents(target) != old); // part of the new contents
+    QCOMPARE(contents(target), QByteArray()); // emptied for the copy-in
     const QString folder = lockedFolder ? at("state/ttest") : at("folder");
     const QStringList copies = QDir(folder).entryList({"*.old"}, QDir::Files | QDir::Hidden);
     QCOMPARE(copies.size(), 1);

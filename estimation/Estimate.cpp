@@ -1,0 +1,86 @@
+#include "estimation/Estimate.h"
+
+#include "estimation/DefinedFigure.h"
+#include "estimation/EffectSizes.h"
+#include "estimation/LeveneTests.h"
+#include "estimation/Quartiles.h"
+#include "estimation/SampleMoments.h"
+#include "estimation/ShapiroWilk.h"
+#include "estimation/TwoSampleTests.h"
+#include "estimation/VarianceRatio.h"
+
+#include <boost/math/distributions/students_t.hpp>
+
+#include <cmath>
+
+namespace {
+
+SampleEstimates describe(const ExtendedArray &values, const SampleMoments &moments,
+                         long double confidence)
+{
+    SampleEstimates sample;
+    sample.n = moments.n;
+    sample.mean = moments.mean;
+    sample.min = moments.min;
+    sample.max = moments.max;
+    const Quartiles quartiles = ComputeQuartiles(values, moments.n);
+    sample.q1 = quartiles.q1;
+    sample.median = quartiles.median;
+    sample.q3 = quartiles.q3;
+    if (moments.n >= 2 && moments.ss) {
+        const auto n = static_cast<long double>(moments.n);
+        sample.variance = DefinedFigure(*moments.ss / (n - 1));
+        if (sample.variance) {
+            sample.sd = DefinedFigure(std::sqrt(*sample.variance));
+            sample.se = DefinedFigure(std::sqrt(*sample.variance / n));
+        }
+        // Values without spread have no interval of their mean.
+        if (sample.se && *sample.se > 0 && sample.mean) {
+            const Figure q = FigureOf([&] {
+                const boost::math::students_t_distribution<long double, FigurePolicy> t(n - 1);
+                return quantile(complement(t, (1 - confidence) / 2));
+            });
+            if (q) {
+                sample.ciLow = DefinedFigure(*sample.mean - *q * *sample.se);
+                sample.ciHigh = DefinedFigure(*sample.mean + *q * *sample.se);
+            }
+        }
+    }
+    return sample;
+}
+
+} // namespace
+
+Estimates Estimate(const ExtendedArray &valuesX, int32_t nx, const ExtendedArray &valuesY,
+                   int32_t ny, long double confidence)
+{
+    Estimates estimates;
+    estimates.confidence = confidence;
+    const SampleMoments x = ComputeMoments(valuesX, nx);
+    const SampleMoments y = ComputeMoments(valuesY, ny);
+    estimates.x = describe(valuesX, x, confidence);
+    estimates.y = describe(valuesY, y, confidence);
+    estimates.student = StudentTest(x, y, confidence);
+    estimates.welch = WelchTest(x, y, confidence);
+    estimates.effect = ComputeEffects(x, y, estimates.student, confidence);
+
+    CheckEstimates &checks = estimates.checks;
+    const VarianceRatio ratio = VarianceRatioTest(x, y);
+    checks.f = ratio.f;
+    checks.fDf1 = ratio.df1;
+    checks.fDf2 = ratio.df2;
+    checks.fP = ratio.p;
+    const SpreadTests spread = LeveneTests(valuesX, nx, {x.mean, estimates.x.median}, valuesY, ny,
+                                           {y.mean, estimates.y.median});
+    checks.leveneW = spread.levene.w;
+    checks.leveneP = spread.levene.p;
+    checks.brownForsytheW = spread.brownForsythe.w;
+    checks.brownForsytheP = spread.brownForsythe.p;
+    const NormalityTest shapiroX = ShapiroWilkTest(valuesX, nx);
+    checks.shapiroXW = shapiroX.w;
+    checks.shapiroXP = shapiroX.p;
+    const NormalityTest shapiroY = ShapiroWilkTest(valuesY, ny);
+    checks.shapiroYW = shapiroY.w;
+    checks.shapiroYP = shapiroY.p;
+    return estimates;
+}
