@@ -30,9 +30,84 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// The short cut's texts have at most this many fraction digits, whose
+// powers it keeps at hand.
+constexpr int ShortFractionDigits = 27;
+
+struct ShortPowers
+{
+    Extended inverse[ShortFractionDigits + 1]; // NearestPowerOfTen(−k)
+};
+
+const ShortPowers &shortPowers()
+{
+    static const ShortPowers powers = [] {
+        ShortPowers table{};
+        for (int k = 0; k <= ShortFractionDigits; ++k)
+            table.inverse[k] = NearestPowerOfTen(-k);
+        return table;
+    }();
+    return powers;
+}
+
+// The texts most values are typed as: an optional "-", digits, optionally the
+// mark and more digits, nothing else, with at most 19 significant digits and
+// ShortFractionDigits fraction digits. Their mantissa is below 10^19 < 2^64,
+// so it is exact as an integer, and the value is that integer times the
+// nearest extended to 10^−fraction digits: the full rule's very operations,
+// without its checks for blanks, signs, exponents and long mantissas.
+// False for any other text, or another decimal mark, which the full rule
+// then reads.
+bool readShortText(QByteArrayView text, char decimalMark, Extended &value)
+{
+    // Another mark could stand where a blank or a sign stands in the full rule.
+    if (decimalMark != '.' && decimalMark != ',')
+        return false;
+    const char *p = text.data();
+    const char *const end = p + text.size();
+    const bool negative = p != end && *p == '-';
+    if (negative)
+        ++p;
+    const char *const digitsBegin = p;
+    uint64_t mantissa = 0;
+    int significant = 0;
+    // Leading zeros add nothing to the mantissa, nor count as its digits.
+    const auto gather = [&](char c) {
+        if (mantissa == 0 && c == '0')
+            return;
+        mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+        ++significant;
+    };
+    for (; p != end && IsDigit(*p); ++p)
+        gather(*p);
+    const char *const integerEnd = p;
+    int fractionDigits = 0;
+    if (p != end && *p == decimalMark) {
+        const char *const fractionBegin = ++p;
+        for (; p != end && IsDigit(*p); ++p)
+            gather(*p);
+        fractionDigits = static_cast<int>(p - fractionBegin);
+    }
+    if (p != end || significant > 19 || fractionDigits > ShortFractionDigits ||
+        (integerEnd == digitsBegin && fractionDigits == 0))
+        return false;
+    const Extended magnitude =
+        static_cast<Extended>(mantissa) * shortPowers().inverse[fractionDigits];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 } // namespace
 
 Extended TextToReal(QByteArrayView text, char decimalMark)
+{
+    Extended value;
+    if (readShortText(text, decimalMark, value))
+        return value;
+    return TextToRealByFullRule(text, decimalMark);
+}
+
+Extended TextToRealByFullRule(QByteArrayView text, char decimalMark)
 {
     const char *p = text.data();
     const char *const end = p + text.size();

@@ -37,21 +37,28 @@ void printLine(int descriptor, const QByteArray &utf8)
     WriteTerminalLine(descriptor, Cp932(utf8.constData()));
 }
 
+// The batch forms end here once their output is complete (on disk, or all
+// out on standard output) or their failure said: the system takes the loaded
+// data, the threads and Qt's objects back at exit, faster than a teardown
+// frees them one by one.
+[[noreturn]] void exitWithoutTeardown(ExitStatus status)
+{
+    std::_Exit(status);
+}
+
 // ttest --report: no window and no display, the core only.
 int runReport(const CommandLine &command, int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     BatchReport report(command.dataFile(), command.reportFile(), ReadDecimalMark());
     report.SetColumns(command.columns());
-    // The report is complete and on disk (or all out on standard output): the
-    // system takes the loaded data back at exit, faster than freeing them.
     const bool complete = report.Run();
     if (!report.noticeLine().isEmpty())
         WriteTerminalLine(STDERR_FILENO, report.noticeLine());
     if (complete)
-        std::_Exit(Success);
+        exitWithoutTeardown(Success);
     WriteTerminalLine(STDERR_FILENO, report.failureLine());
-    return Failure;
+    exitWithoutTeardown(Failure);
 }
 
 // ttest --summary: the estimates on standard output, nothing there on a failure.
@@ -59,20 +66,20 @@ int runSummary(const CommandLine &command, int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     BatchSummary summary(command.dataFile(), ReadDecimalMark(), command.confidence(),
-                         command.summaryFormat(), TerminalCodeset());
+                         command.summaryFormat(), TerminalCodeset(), command.paired());
     summary.SetColumns(command.columns());
     if (!summary.Run()) {
         WriteTerminalLine(STDERR_FILENO, summary.failureLine());
-        return Failure;
+        exitWithoutTeardown(Failure);
     }
     const QByteArray &output = summary.output();
     if (const int error =
             WriteAll(STDOUT_FILENO, output.constData(), static_cast<size_t>(output.size()))) {
         // Worded as --report words a failed write to standard output.
         WriteTerminalLine(STDERR_FILENO, ErrorBoxText(EInOutError(IoCodeOfErrno(error))));
-        return Failure;
+        exitWithoutTeardown(Failure);
     }
-    return Success;
+    exitWithoutTeardown(Success);
 }
 
 // ttest --plot: the picture without a window. Qt's offscreen platform gives
@@ -108,9 +115,9 @@ int runPlot(const CommandLine &command, int argc, char *argv[])
                    ReadDecimalMark(), QFont(QStringLiteral("ＭＳ Ｐゴシック")), options);
     plot.SetColumns(command.columns());
     if (plot.Run())
-        return Success;
+        exitWithoutTeardown(Success);
     WriteTerminalLine(STDERR_FILENO, plot.failureLine());
-    return Failure;
+    exitWithoutTeardown(Failure);
 }
 
 int runWindow(const CommandLine &command, int argc, char *argv[])

@@ -1,7 +1,8 @@
 // The floor under ttest --report: the least any program that reads the data
 // file and leaves a report of the same size on disk has to do. It reads
 // DATAFILE to its end and writes as many bytes as LIKE holds into a new file
-// beside OUTPUT, fsyncs it and renames it over OUTPUT, as a report replaces
+// beside OUTPUT, starting the disk's writeback on every 4 MiB written as a
+// report does, fsyncs it and renames it over OUTPUT, as a report replaces
 // its file; nothing is parsed or formatted.
 //
 //   bench_io_floor DATAFILE OUTPUT LIKE
@@ -61,13 +62,17 @@ int main(int argc, char **argv)
     if (out < 0)
         return fail("cannot create", temporary);
     std::memset(buffer.data(), 'x', buffer.size());
+    constexpr size_t WritebackChunk = 4 * 1024 * 1024;
     auto left = static_cast<size_t>(like.st_size);
+    off_t written = 0;
     while (left > 0) {
-        const size_t chunk = std::min(left, buffer.size());
+        const size_t chunk = std::min(left, WritebackChunk);
         const ssize_t put = write(out, buffer.data(), chunk);
         if (put < 0)
             return fail("cannot write", temporary);
         left -= static_cast<size_t>(put);
+        sync_file_range(out, written, put, SYNC_FILE_RANGE_WRITE);
+        written += put;
     }
     if (fsync(out) != 0)
         return fail("cannot fsync", temporary);

@@ -5,6 +5,7 @@
 #include "textio/OldContentsCopy.h"
 #include "textio/SystemErrors.h"
 #include "textio/WriteAll.h"
+#include "threads/WorkerPool.h"
 
 #include <QRandomGenerator>
 
@@ -35,6 +36,17 @@ constexpr std::chrono::seconds LockWait{5};
 int openFailure(int errnoValue)
 {
     return errnoValue == ENOENT ? 3 : IoCodeOfErrno(errnoValue);
+}
+
+// Closes the descriptor on one of the program's workers, or here when none
+// can be had.
+void closeAside(int fd)
+{
+    try {
+        WorkerPool::Program().Start([fd] { ::close(fd); });
+    } catch (...) {
+        ::close(fd);
+    }
 }
 
 QByteArray randomSuffix()
@@ -543,10 +555,19 @@ int DiskWriter::commit()
         error_ = IoCodeOfErrno(errno);
     fd_ = -1;
     if (error_ == 0 && !temporary_.isEmpty() && !unnamed_) {
+        // The file replaced stays open over the rename, so that the system
+        // takes back its blocks (tens of milliseconds for a large report)
+        // at the close, on a worker, not in the rename.
+        const int replaced = targetExisted_
+                                 ? ::open(target_.constData(),
+                                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY)
+                                 : -1;
         if (rename(temporary_.constData(), target_.constData()) == 0)
             temporary_.clear();
         else
             error_ = IoCodeOfErrno(errno);
+        if (replaced >= 0)
+            closeAside(replaced);
     }
     if (error_ == 0)
         dropCopy(); // the new contents are on disk

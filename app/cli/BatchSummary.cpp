@@ -5,13 +5,14 @@
 #include "app/cli/SummaryText.h"
 #include "app/cli/TerminalText.h"
 #include "estimation/Estimate.h"
+#include "estimation/PairedEstimates.h"
 
 #include <exception>
 
 BatchSummary::BatchSummary(QString dataFile, char decimalMark, long double confidence,
-                           SummaryFormat format, QByteArray terminalCodeset)
+                           SummaryFormat format, QByteArray terminalCodeset, bool paired)
     : form_(std::move(dataFile), QStringLiteral("-"), decimalMark), confidence_(confidence),
-      format_(format), terminalCodeset_(std::move(terminalCodeset))
+      format_(format), terminalCodeset_(std::move(terminalCodeset)), paired_(paired)
 {
 }
 
@@ -25,6 +26,18 @@ bool BatchSummary::Run()
     try {
         const auto nx = static_cast<int32_t>(samples.valuesX.size() - 1);
         const auto ny = static_cast<int32_t>(samples.valuesY.size() - 1);
+        if (paired_) {
+            const PairedValues pairs = PairRows(samples.valuesX, nx, samples.valuesY, ny);
+            const Estimates kept = Estimate(pairs.x, pairs.n, pairs.y, pairs.n, confidence_);
+            const PairedEstimates estimates = EstimatePaired(pairs, confidence_);
+            if (format_ == SummaryFormat::Json)
+                output_ = PairedSummaryJson(kept, estimates, samples.nameX, samples.nameY);
+            else
+                output_ = Utf8ToTerminalText(PairedSummaryText(kept, estimates, samples.nameX,
+                                                               samples.nameY, form_.decimalMark()),
+                                             terminalCodeset_);
+            return true;
+        }
         const Estimates estimates = Estimate(samples.valuesX, nx, samples.valuesY, ny, confidence_);
         const QByteArray &nameX = samples.nameX;
         const QByteArray &nameY = samples.nameY;

@@ -20,12 +20,17 @@ enum class SummaryFormat { Text, Json, Apa };
 //   the example data file, Apa       → true, "t(4) = -1.55, p = .196, d = -1.26, …\n"
 //   row 3 of X holding abc           → false, "ttest: a.dat: Error ===>  Cells[1,3] = abc"
 //   a missing data file              → false, "ttest: a.dat: ファイルが見つかりません."
+//   paired, the example data file    → true, {"confidence": 0.95, "x": …, "paired": {"n_pairs": 3,
+//   …
+// Paired, every value is collected as 計算 collects it (a text that is not
+// a number fails, even in a row without a partner), then row i of X is
+// paired with row i of Y (PairRows), and the samples are the kept pairs'.
 class BatchSummary
 {
 public:
     // confidence: 0 < C < 1. terminalCodeset: what the text form is written in.
     BatchSummary(QString dataFile, char decimalMark, long double confidence, SummaryFormat format,
-                 QByteArray terminalCodeset);
+                 QByteArray terminalCodeset, bool paired = false);
 
     // True when the estimates are made; output() then holds them.
     bool Run();
@@ -44,5 +49,6 @@ private:
     long double confidence_;
     SummaryFormat format_;
     QByteArray terminalCodeset_;
+    bool paired_;
     QByteArray output_;
 };

@@ -79,6 +79,8 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
                                       QStringLiteral("interval"));
     parser.addOptions({help, version, report, summary, format, confidence, plot, size, fontSize,
                        axisTitle, labels, interval});
+    const QCommandLineOption paired(QStringLiteral("paired"));
+    parser.addOption(paired);
     const QCommandLineOption x(QStringLiteral("x"), QString(), QStringLiteral("column"));
     const QCommandLineOption y(QStringLiteral("y"), QString(), QStringLiteral("column"));
     const QCommandLineOption group(QStringLiteral("group"), QString(), QStringLiteral("column"));
@@ -95,7 +97,7 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
     const bool plotOptions = parser.isSet(size) || parser.isSet(fontSize) ||
                              parser.isSet(axisTitle) || parser.isSet(labels) ||
                              parser.isSet(interval);
-
+    command.paired_ = parser.isSet(paired);
     if (parser.isSet(help)) {
         command.action_ = Action::Help;
     } else if (parser.isSet(version)) {
@@ -103,6 +105,8 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
     } else if ((parser.isSet(format) && !parser.isSet(summary)) ||
                (parser.isSet(confidence) && !parser.isSet(summary) && !parser.isSet(plot)) ||
                (plotOptions && !parser.isSet(plot))) {
+        command.action_ = Action::UsageError;
+    } else if (parser.isSet(paired) && !parser.isSet(summary) && !parser.isSet(plot)) {
         command.action_ = Action::UsageError;
     } else if (parser.isSet(summary)) {
         const QString formatName =
@@ -191,8 +195,8 @@ QByteArray CommandLine::HelpText(bool japanese)
     if (japanese)
         return R"(使い方: ttest [データファイル]
         ttest --report データファイル 結果ファイル
-        ttest --summary データファイル [--format text|json|apa] [--confidence C]
-        ttest --plot データファイル 画像ファイル [図の選択]
+        ttest --summary データファイル [--format text|json|apa] [--confidence C] [--paired]
+        ttest --plot データファイル 画像ファイル [--paired] [図の選択]
 
 独立な2標本のスチューデントの t 検定（等分散）の計算機です。
 
@@ -211,10 +215,15 @@ QByteArray CommandLine::HelpText(bool japanese)
                             要約、json は UTF-8 の JSON、apa は論文に引く
                             APA 形式の一行です。C は信頼係数で、
                             0 より大きく 1 より小さい数（既定 0.95）です。
-  ttest --plot データファイル 画像ファイル [図の選択]
+                            --paired は対応のある 2 標本として、X の i 行目と
+                            Y の i 行目を組にし、対応のある t 検定と符号付き
+                            順位検定を書き出します（片方だけに値のある行は
+                            除き、その数を示します）。
+  ttest --plot データファイル 画像ファイル [--paired] [図の選択]
                             ウィンドウを開かずに、データファイルの結果の図を
                             画像ファイルに描きます。形式は名前の拡張子で
-                            決まります（.png、.svg、.pdf）。図の選択:
+                            決まります（.png、.svg、.pdf）。--paired では
+                            組ごとの線と差の図を描きます。図の選択:
                             --size 幅x高さ（PNG はピクセル、SVG と PDF は mm）、
                             --font-size ポイント、--axis-title 値の軸の題、
                             --labels ja|en（図の言葉）、--interval student|welch
@@ -228,8 +237,8 @@ QByteArray CommandLine::HelpText(bool japanese)
 )";
     return R"(Usage: ttest [DATAFILE]
        ttest --report DATAFILE REPORTFILE
-       ttest --summary DATAFILE [--format text|json|apa] [--confidence C]
-       ttest --plot DATAFILE PICTUREFILE [PICTURE OPTIONS]
+       ttest --summary DATAFILE [--format text|json|apa] [--confidence C] [--paired]
+       ttest --plot DATAFILE PICTUREFILE [--paired] [PICTURE OPTIONS]
 
 Student t-test of two independent samples with pooled variance.
 
@@ -252,10 +261,15 @@ Student t-test of two independent samples with pooled variance.
                             one JSON object in UTF-8, apa the line to quote
                             in APA style. C is the confidence level, strictly
                             between 0 and 1 (0.95 by default).
-  ttest --plot DATAFILE PICTUREFILE [PICTURE OPTIONS]
+                            --paired pairs row i of X with row i of Y and
+                            writes the paired t test and the signed-rank test
+                            instead (rows with a value on one side only are
+                            left out and counted).
+  ttest --plot DATAFILE PICTUREFILE [--paired] [PICTURE OPTIONS]
                             draws the results picture of DATAFILE into
                             PICTUREFILE without a window, as PNG, SVG or PDF
-                            by its suffix (.png, .svg, .pdf). Options:
+                            by its suffix (.png, .svg, .pdf); with --paired,
+                            the pairs and their differences. Options:
                             --size WxH (pixels for PNG, millimetres for SVG
                             and PDF), --font-size PT, --axis-title TEXT,
                             --labels ja|en, --interval student|welch (of the
@@ -273,11 +287,12 @@ QByteArray CommandLine::UsageLine(bool japanese)
 {
     if (japanese)
         return "使い方: ttest [データファイル] | ttest --report データファイル 結果ファイル | "
-               "ttest --summary データファイル [--format text|json|apa] [--confidence C] | "
-               "ttest --plot データファイル 画像ファイル [図の選択] | ttest --help";
+               "ttest --summary データファイル [--format text|json|apa] [--confidence C] "
+               "[--paired] | ttest --plot データファイル 画像ファイル [--paired] [図の選択] | "
+               "ttest --help";
     return "Usage: ttest [DATAFILE] | ttest --report DATAFILE REPORTFILE | "
-           "ttest --summary DATAFILE [--format text|json|apa] [--confidence C] | "
-           "ttest --plot DATAFILE PICTUREFILE [PICTURE OPTIONS] | ttest --help";
+           "ttest --summary DATAFILE [--format text|json|apa] [--confidence C] [--paired] | "
+           "ttest --plot DATAFILE PICTUREFILE [--paired] [PICTURE OPTIONS] | ttest --help";
 }
 
 QByteArray CommandLine::VersionLine()

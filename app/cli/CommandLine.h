@@ -30,6 +30,8 @@
 //                                      → Plot, size 175 × 120 (mm for PDF), English words
 //   {"ttest", "--plot", "a.dat", "a.png", "--labels", "fr"} → UsageError (ja or en)
 //   {"ttest", "--summary", "a.dat", "--size", "1x1"}       → UsageError (only with --plot)
+//   {"ttest", "--summary", "a.dat", "--paired"}            → Summary, paired
+//   {"ttest", "--paired", "a.dat"}      → UsageError (only with --summary, --plot)
 //   {"ttest", "--summary", "a.csv", "--group", "群", "--value", "3", "--levels", "A,B"}
 //                                      → Summary, columns group 群, value 3, levels A B
 //   {"ttest", "--summary", "a.dat", "--x", "1", "--y", "2"} → UsageError (a text file's only)
@@ -70,6 +72,8 @@ public:
     // Report, Summary, Plot of a .csv or .tsv file: the columns chosen.
     const ColumnOptions &columns() const { return columns_; }
     static constexpr double DefaultConfidence = 0.95;
+    // Summary, Plot: --paired, row i of X with row i of Y.
+    bool paired() const { return paired_; }
 
     // The texts the program prints, in Japanese or in English, as UTF-8.
     // Help ends with a line end; the usage line, for a usage error, has none.
@@ -87,4 +91,5 @@ private:
     double confidence_ = DefaultConfidence;
     PlotOptions plot_;
     ColumnOptions columns_;
+    bool paired_ = false;
 };

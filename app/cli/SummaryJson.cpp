@@ -154,3 +154,40 @@ QByteArray SummaryJson(const Estimates &estimates, const QByteArray &nameX, cons
                   0) +
            '\n';
 }
+
+QByteArray PairedSummaryJson(const Estimates &samples, const PairedEstimates &paired,
+                             const QByteArray &nameX, const QByteArray &nameY)
+{
+    const PairedTestEstimates &p = paired.paired;
+    const SignedRankEstimates &w = paired.signedRank;
+    return object({{"confidence", JsonNumber(paired.confidence)},
+                   {"x", sample(samples.x, nameX)},
+                   {"y", sample(samples.y, nameY)},
+                   {"paired", object({{"n_pairs", QByteArray::number(p.nPairs)},
+                                      {"left_out", QByteArray::number(p.leftOut)},
+                                      {"mean_difference", JsonNumber(p.meanDifference)},
+                                      {"sd_difference", JsonNumber(p.sdDifference)},
+                                      {"se", JsonNumber(p.se)},
+                                      {"t", JsonNumber(p.t)},
+                                      {"df", JsonNumber(p.df)},
+                                      {"p_two_sided", JsonNumber(p.pTwoSided)},
+                                      {"p_less", JsonNumber(p.pLess)},
+                                      {"p_greater", JsonNumber(p.pGreater)},
+                                      {"ci_low", JsonNumber(p.ciLow)},
+                                      {"ci_high", JsonNumber(p.ciHigh)},
+                                      {"cohen_dz", JsonNumber(p.cohenDz)},
+                                      {"cohen_dz_ci_low", JsonNumber(p.cohenDzCiLow)},
+                                      {"cohen_dz_ci_high", JsonNumber(p.cohenDzCiHigh)},
+                                      {"correlation", JsonNumber(p.correlation)}},
+                                     1)},
+                   {"wilcoxon_signed_rank", object({{"v", JsonNumber(w.v)},
+                                                    {"p_two_sided", JsonNumber(w.pTwoSided)},
+                                                    {"exact", w.exact ? "true" : "false"},
+                                                    {"hl_estimate", JsonNumber(w.hlEstimate)},
+                                                    {"hl_ci_low", JsonNumber(w.hlCiLow)},
+                                                    {"hl_ci_high", JsonNumber(w.hlCiHigh)},
+                                                    {"hl_confidence", JsonNumber(w.hlConfidence)}},
+                                                   1)}},
+                  0) +
+           '\n';
+}

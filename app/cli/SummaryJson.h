@@ -1,6 +1,7 @@
 #pragma once
 
 #include "estimation/Estimates.h"
+#include "estimation/PairedFigures.h"
 
 #include <QByteArray>
 
@@ -18,6 +19,17 @@
 //   a variance of one value  → "variance": null
 QByteArray SummaryJson(const Estimates &estimates, const QByteArray &nameX,
                        const QByteArray &nameY);
+
+// The paired figures as one JSON object in the same form, keys in this
+// order: confidence, x, y (the kept pairs' samples, keys as above), paired
+// (n_pairs, left_out, mean_difference, sd_difference, se, t, df,
+// p_two_sided, p_less, p_greater, ci_low, ci_high, cohen_dz,
+// cohen_dz_ci_low, cohen_dz_ci_high, correlation), wilcoxon_signed_rank (v,
+// p_two_sided, exact — true or false —, hl_estimate, hl_ci_low, hl_ci_high,
+// hl_confidence, the level of that interval).
+//   R's sleep → {"confidence": 0.95, "x": …, "paired": {"n_pairs": 10, "left_out": 0, …
+QByteArray PairedSummaryJson(const Estimates &samples, const PairedEstimates &paired,
+                             const QByteArray &nameX, const QByteArray &nameY);
 
 // A double as JSON: the shortest text that reads back as it, null when the
 // figure is empty or the double infinite.

@@ -119,3 +119,39 @@ QByteArray SummaryText(const Estimates &estimates, const QByteArray &nameX, cons
             item("p 値", w.number(k.shapiroYP))});
     return w.utf8();
 }
+
+QByteArray PairedSummaryText(const Estimates &samples, const PairedEstimates &paired,
+                             const QByteArray &nameX, const QByteArray &nameY, char decimalMark)
+{
+    Writer w(decimalMark);
+    const long double c = paired.confidence;
+    sample(w, samples.x, nameX, "X", c);
+    w.gap();
+    sample(w, samples.y, nameY, "Y", c);
+    w.gap();
+
+    const PairedTestEstimates &p = paired.paired;
+    w.heading(QStringLiteral("対応のある t 検定（行ごとの組）"));
+    w.line(
+        {item("組の数", QString::number(p.nPairs)), item("除いた行", QString::number(p.leftOut))});
+    w.line({item("t", w.number(p.t)), item("自由度", w.number(p.df))});
+    w.line({item("p 値（両側）", w.number(p.pTwoSided)), item("p 値（X < Y）", w.number(p.pLess)),
+            item("p 値（X > Y）", w.number(p.pGreater))});
+    w.line({item("差の平均 X − Y", w.number(p.meanDifference)),
+            item("差の標準偏差", w.number(p.sdDifference)), item("標準誤差", w.number(p.se)),
+            w.percent(c) + QStringLiteral(" = ") + w.interval(p.ciLow, p.ciHigh)});
+    w.line({item("Cohen の d_z", w.number(p.cohenDz)),
+            w.percent(c) + QStringLiteral(" = ") + w.interval(p.cohenDzCiLow, p.cohenDzCiHigh)});
+    w.line({item("相関係数 r", w.number(p.correlation))});
+    w.gap();
+
+    const SignedRankEstimates &s = paired.signedRank;
+    w.heading(QStringLiteral("ウィルコクソンの符号付き順位検定"));
+    w.line({item("V", w.number(s.v)),
+            item("p 値（両側）", w.number(s.pTwoSided)) +
+                (s.exact ? QStringLiteral("（正確）") : QStringLiteral("（正規近似）"))});
+    w.line({item("擬似中央値（Hodges–Lehmann）", w.number(s.hlEstimate)),
+            w.percent(s.hlConfidence.value_or(c)) + QStringLiteral(" = ") +
+                w.interval(s.hlCiLow, s.hlCiHigh)});
+    return w.utf8();
+}

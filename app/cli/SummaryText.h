@@ -1,6 +1,7 @@
 #pragma once
 
 #include "estimation/Estimates.h"
+#include "estimation/PairedFigures.h"
 
 #include <QByteArray>
 
@@ -14,3 +15,11 @@
 //   a sample of one value         → "分散 = —"
 QByteArray SummaryText(const Estimates &estimates, const QByteArray &nameX, const QByteArray &nameY,
                        char decimalMark);
+
+// The paired figures in the same manner: the kept pairs' samples, then the
+// paired t test with d_z and the correlation, then the signed-rank test
+// with the Hodges–Lehmann estimate, its interval at the level it has.
+//   R's sleep, '.' → "…対応のある t 検定（行ごとの組）\n  組の数 = 10    除いた行 = 0\n
+//                    t = -4.0621    自由度 = 9 …"
+QByteArray PairedSummaryText(const Estimates &samples, const PairedEstimates &paired,
+                             const QByteArray &nameX, const QByteArray &nameY, char decimalMark);

@@ -8,29 +8,57 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrinter>
+#include <QTimer>
 
 QtPlatform::QtPlatform(QString applicationTitle) : title_(std::move(applicationTitle)) {}
 
-QtPlatform::~QtPlatform() = default;
+QtPlatform::~QtPlatform()
+{
+    delete spare_.data();
+}
 
 void QtPlatform::setParentWindow(QWidget *parent)
 {
     parent_ = parent;
     printers_ = std::make_unique<QtPrinterService>(parent);
+    delete spare_.data();
+    // Once the window is up and painted.
+    prepareSpareDialog(250);
+}
+
+void QtPlatform::prepareSpareDialog(int delayMs)
+{
+    QTimer::singleShot(delayMs, &lifetime_, [this] {
+        if (spare_ == nullptr && parent_ != nullptr)
+            spare_ = new QFileDialog(parent_);
+    });
+}
+
+std::unique_ptr<QFileDialog> QtPlatform::takeDialog(QWidget *owner)
+{
+    QFileDialog *dialog = spare_.data();
+    spare_ = nullptr;
+    if (dialog == nullptr || dialog->parentWidget() != owner) {
+        delete dialog;
+        dialog = new QFileDialog(owner);
+    }
+    return std::unique_ptr<QFileDialog>(dialog);
 }
 
 std::optional<QString> QtPlatform::ShowFileDialog(FileDialogKind kind, const QString &title,
                                                   const QString &fileName, const QString &folder)
 {
-    // A new dialog for each use. One kept between uses carried its last use
-    // into the next (its completion list left on the screen, taking the next
-    // click; an open's check refusing an existing name in a save) and stayed
-    // on the accessibility bus while hidden.
+    // A dialog is shown for one use only. One kept between uses carried its
+    // last use into the next (its completion list left on the screen, taking
+    // the next click) and stayed on the accessibility bus while hidden.
     // The picture is asked for over the results window that asks for it.
     QWidget *owner = parent_;
     if (kind == FileDialogKind::Picture && QApplication::activeWindow())
         owner = QApplication::activeWindow();
-    QFileDialog dialog(owner, title, folder);
+    const std::unique_ptr<QFileDialog> shown = takeDialog(owner);
+    QFileDialog &dialog = *shown;
+    dialog.setWindowTitle(title);
+    dialog.setDirectory(folder);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (kind == FileDialogKind::Picture) {
         // Replacing a picture asks first. The format goes by the suffix,
@@ -52,9 +80,13 @@ std::optional<QString> QtPlatform::ShowFileDialog(FileDialogKind kind, const QSt
     // A full path selects the file in its own folder.
     dialog.selectFile(fileName);
     ShowDialogOwner(owner);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    const QString chosen = accepted ? dialog.selectedFiles().constFirst() : QString();
+    // The next after what this one was asked for.
+    prepareSpareDialog(0);
+    if (!accepted)
         return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    return chosen;
 }
 
 void QtPlatform::ShowError(const QString &message)

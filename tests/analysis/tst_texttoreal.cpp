@@ -60,6 +60,13 @@ void TestTextToReal::accepted_data()
     // to the decimal: the two differ in the last bit here.
     QTest::newRow("digits times nearest power")
         << QByteArray("51.2302") << '.' << 512302 * nearestPower("-4");
+    // Leading zeros are no mantissa digits: 19 nines after them are exact.
+    QTest::newRow("19 significant digits after zeros")
+        << QByteArray("0009999999999999999999") << '.' << Extended(9999999999999999999ULL);
+    QTest::newRow("27 fraction digits")
+        << QByteArray("-0.000000000000000000000512302") << '.' << -(512302 * nearestPower("-27"));
+    QTest::newRow("28 fraction digits")
+        << QByteArray("0.0000000000000000000000512302") << '.' << 512302 * nearestPower("-28");
     QTest::newRow("fraction digits and exponent as one power")
         << QByteArray("12.5e1") << '.' << Extended(125);
     QTest::newRow("comma mark") << QByteArray("1,5") << ',' << Extended(1.5);

@@ -509,8 +509,8 @@ private slots:
 
         const QByteArray usage =
             "Usage: ttest [DATAFILE] | ttest --report DATAFILE REPORTFILE | ttest --summary "
-            "DATAFILE [--format text|json|apa] [--confidence C] | ttest --plot DATAFILE "
-            "PICTUREFILE [PICTURE OPTIONS] | ttest --help\n";
+            "DATAFILE [--format text|json|apa] [--confidence C] [--paired] | ttest --plot "
+            "DATAFILE PICTUREFILE [--paired] [PICTURE OPTIONS] | ttest --help\n";
         const QStringList none;
         const QStringList japanese = {"-LC_ALL", "LANG=ja_JP.UTF-8"};
         QTest::newRow("--version") << QStringList{"--version"} << none << 0
@@ -570,15 +570,14 @@ private slots:
             << QByteArray("Usage: ttest [DATAFILE]\n"
                           "       ttest --report DATAFILE REPORTFILE\n"
                           "       ttest --summary DATAFILE [--format text|json|apa] [--confidence "
-                          "C]\n")
+                          "C] [--paired]\n")
             << QByteArray();
         QTest::newRow("a usage error in Japanese")
             << QStringList{"--bogus"} << japanese << 2 << QByteArray()
-            << QByteArray(
-                   "使い方: ttest [データファイル] | ttest --report データファイル "
-                   "結果ファイル | ttest --summary データファイル [--format text|json|apa] "
-                   "[--confidence C] | ttest --plot データファイル 画像ファイル [図の選択] | "
-                   "ttest --help\n");
+            << QByteArray("使い方: ttest [データファイル] | ttest --report データファイル "
+                          "結果ファイル | ttest --summary データファイル [--format text|json|apa] "
+                          "[--confidence C] [--paired] | ttest --plot データファイル 画像ファイル "
+                          "[--paired] [図の選択] | ttest --help\n");
         QTest::newRow("the window without a display")
             << QStringList{} << none << 1 << QByteArray()
             << QByteArray("ttest: cannot open the window: no display could be reached (check "

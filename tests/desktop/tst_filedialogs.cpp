@@ -28,7 +28,8 @@ private slots:
     void cleanupTestCase() { session.reset(); }
 
     // Steps: "読出 NAME", "保存 NAME", "計算 NAME" click the button, type NAME
-    // and Return in its dialog; "F9 NAME" takes 計算 by its key; "読出 -"
+    // and Return in its dialog; "F9 NAME" takes 計算 by its key; "読出 @NAME"
+    // clicks NAME in the dialog's list, then its 開く or 保存 button; "読出 -"
     // cancels the dialog with Escape.
     // Every data file read or written holds X = 1, 2, 3 and Y = 2, 4, 6.
     void sequencesByTypedNames_data()
@@ -42,6 +43,10 @@ private slots:
             << false << QStringList{"読出 sample.dat", "計算 report.txt"} << "report.txt" << true;
         QTest::newRow("読出, then 計算 by its key into an existing report")
             << false << QStringList{"読出 sample.dat", "F9 report.txt"} << "report.txt" << true;
+        QTest::newRow("読出 and 計算 by clicks in their lists, into an existing report")
+            << false << QStringList{"読出 @sample.dat", "計算 @report.txt"} << "report.txt" << true;
+        QTest::newRow("保存 by a click in its list over an existing file, then 読出 of it")
+            << true << QStringList{"保存 @old.dat", "読出 old.dat"} << "old.dat" << false;
         QTest::newRow("計算 into a new report, then into the same again")
             << true << QStringList{"計算 new.txt", "計算 new.txt"} << "new.txt" << true;
         QTest::newRow("保存, 読出, 保存 into the same data file")
@@ -74,44 +79,57 @@ private slots:
             QVERIFY(program.waitFor(loadedSample));
 
         // What went wrong but let the run go on, said at the end.
-        QStringList strays;
+        QStringList problems;
         for (const QString &step : steps) {
             const QString how = step.section(u' ', 0, 0);
             const QString name = step.section(u' ', 1);
             const QString button = how == u"F9" ? QStringLiteral("計算") : how;
             const QString title = button == u"計算" ? QStringLiteral("計算結果の出力用ファイル")
                                                     : QStringLiteral("ファイル名");
-            // One click (or the key), no more: the dialog must open on it.
-            if (how == u"F9")
-                program.key("F9");
-            else
-                QVERIFY2(program.click("push button", spaced(button)), qPrintable(step));
-            QVERIFY2(program.waitForWindows({"Form1", title}, 5000),
-                     qPrintable(step + ": no dialog opened; windows " +
-                                program.last().windows().join(", ")));
+            // One click (or the key), no more: the dialog must open on it. If
+            // it does not, a second is tried, as a user would, to go on.
+            const auto ask = [&] {
+                if (how == u"F9")
+                    program.key("F9");
+                else
+                    program.click("push button", spaced(button));
+                return program.waitForWindows({"Form1", title}, 3000);
+            };
+            if (!ask()) {
+                problems << step + ": the first click opened no dialog";
+                QVERIFY2(ask(), qPrintable(step + ": no dialog opened; windows " +
+                                           program.last().windows().join(", ")));
+            }
             QVERIFY2(program.waitFor(nameFieldHasTheKeys),
                      qPrintable(step + ": the name field does not have the keyboard"));
-            if (name == u"-")
+            if (name == u"-") {
                 program.key("Escape");
-            else
+            } else if (name.startsWith(u'@')) {
+                QVERIFY2(program.click("table cell", name.mid(1)),
+                         qPrintable(step + ": not in the dialog's list"));
+                QVERIFY2(program.waitFor(acceptEnabled),
+                         qPrintable(step + ": the dialog's button does not take the file"));
+                program.clickAt(acceptButton(program.last())->centre());
+            } else {
                 program.type(name + "\n");
+            }
             QVERIFY2(program.waitForWindows({"Form1"}, 5000),
                      qPrintable(step + ": the dialog took no Return; windows " +
                                 program.last().windows().join(", ")));
-            if (!noPopupStays(program)) {
-                // Taken away as a user would, by a click on a bare part of the
-                // window, to see what the steps after it do.
-                strays << step;
-                program.clickAt(program.last().find("frame", "Form1")->box.topLeft() +
-                                QPoint(8, 8));
-            }
+            // Nor is it left on the accessibility bus, hidden, for a screen
+            // reader to find.
+            for (const AccessibleNode &node : program.last().nodes())
+                if (node.depth == 1 && node.role == u"dialog" && !node.showing)
+                    problems << step + ": the hidden dialog " + node.name +
+                                    " stays on the accessibility bus";
+            if (!noPopupStays(program))
+                problems << step + ": a popup stays on the screen";
             if (button == u"読出" && name != u"-")
                 QVERIFY2(program.waitFor(loadedSample), qPrintable(step + ": not loaded"));
             if (button == u"計算" && name != u"-")
                 QVERIFY2(program.waitFor(calculated), qPrintable(step + ": not calculated"));
         }
-        QVERIFY2(strays.isEmpty(),
-                 qPrintable("a popup stayed on the screen after " + strays.join(", ")));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
         QCOMPARE(ReadFileBytes(folder.filePath(written)),
                  isReport ? ExampleReportBytes() : DataFileBytes("1 2 3", "2 4 6"));
     }
@@ -134,6 +152,22 @@ private:
         const std::optional<AccessibleNode> status = tree.find("notification", "状態");
         return status && (status->text.contains(u"計算を終了しました") ||
                           status->description.contains(u"計算を終了しました"));
+    }
+
+    // The dialog's 開く(O) or 保存(S), whichever it shows.
+    static std::optional<AccessibleNode> acceptButton(const AccessibleTree &tree)
+    {
+        for (const AccessibleNode &node : tree.nodes())
+            if (node.showing && node.role == u"push button" &&
+                (node.name.startsWith(u"開く") || node.name.startsWith(u"保存")))
+                return node;
+        return std::nullopt;
+    }
+
+    static bool acceptEnabled(const AccessibleTree &tree)
+    {
+        const std::optional<AccessibleNode> button = acceptButton(tree);
+        return button && button->enabled;
     }
 
     static bool nameFieldHasTheKeys(const AccessibleTree &tree)
