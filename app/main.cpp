@@ -136,7 +136,8 @@ int runWindow(const CommandLine &command, int argc, char *argv[])
         application->installTranslator(&qtTexts);
 
     QtPlatform platform(ApplicationTitle(QString::fromLocal8Bit(argv[0])));
-    TForm1 form(platform);
+    SampleDocument document;
+    TForm1 form(platform, document);
     platform.setParentWindow(&form);
     form.show();
     if (!command.dataFile().isEmpty())
@@ -174,6 +175,9 @@ int main(int argc, char *argv[])
         printLine(STDOUT_FILENO, CommandLine::VersionLine());
         return Success;
     case CommandLine::Action::UsageError:
+        if (command.badConfidence())
+            printLine(STDERR_FILENO,
+                      CommandLine::ConfidenceLine(JapaneseMessages(), *command.badConfidence()));
         printLine(STDERR_FILENO, CommandLine::UsageLine(JapaneseMessages()));
         return UsageError;
     case CommandLine::Action::Report:

@@ -62,7 +62,8 @@ int main(int argc, char **argv)
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir::setCurrent(folder);
     QtPlatform platform(QStringLiteral("ttest"));
-    TForm1 form(platform);
+    SampleDocument document;
+    TForm1 form(platform, document);
     platform.setParentWindow(&form);
     form.show();
     // Two values in each sheet, so that 計算 gets as far as its dialog.

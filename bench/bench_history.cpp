@@ -74,18 +74,18 @@ int main(int argc, char *argv[])
     }
 
     // The parts of the window that a load changes, as TForm1 makes them.
-    SampleData data;
+    SampleDocument document;
     SilentBox messages; // loads show no messages
     QWidget window;
     const NumberTest isNumber = [](QByteArrayView text) { return IsNumberText(text, '.'); };
-    TStringGrid gridX(data.sheetX, messages, isNumber, &window);
-    TStringGrid gridY(data.sheetY, messages, isNumber, &window);
+    TStringGrid gridX(document.model(SampleDocument::Side::X), messages, isNumber, &window);
+    TStringGrid gridY(document.model(SampleDocument::Side::Y), messages, isNumber, &window);
     QLineEdit nameBoxX(&window);
     QLineEdit nameBoxY(&window);
     gridX.setGeometry(24, 104, 169, 225);
     gridY.setGeometry(256, 104, 169, 225);
     const size_t bound = WindowHistory::DefaultByteBound(PhysicalMemoryBytes());
-    WindowHistory history(window, WindowParts{data, gridX, gridY, nameBoxX, nameBoxY}, bound);
+    WindowHistory history(window, WindowParts{document, gridX, gridY, nameBoxX, nameBoxY}, bound);
     window.show();
     QApplication::processEvents();
 
@@ -98,7 +98,7 @@ int main(int argc, char *argv[])
     for (int load = 1; load <= loads; ++load) {
         LineFile file;
         AssignLineFile(file, path);
-        history.Load(LoadDataFile(file, data));
+        history.Load(LoadDataFile(file, document.data()));
         QApplication::processEvents();
         const size_t held = history.HeldBytes();
         withinBound = withinBound && held <= bound;

@@ -51,9 +51,10 @@ SampleSheet sheetOf(int rows)
 void timeTheGrid(int rows, const char *label)
 {
     SampleSheet sheet = sheetOf(rows);
+    SheetTableModel model(sheet, nullptr);
     SilentBox messages;
     TStringGrid grid(
-        sheet, messages, [](QByteArrayView cell) { return IsNumberText(cell, '.'); }, nullptr);
+        model, messages, [](QByteArrayView cell) { return IsNumberText(cell, '.'); }, nullptr);
     grid.resize(169, 225);
     grid.show();
     QApplication::processEvents();
@@ -88,9 +89,10 @@ int main(int argc, char *argv[])
     timeTheGrid(SampleSheet::MaxObservations, "10^7 rows");
 
     SampleSheet sheet = sheetOf(SampleSheet::MaxObservations);
+    SheetTableModel model(sheet, nullptr);
     SilentBox messages;
     TStringGrid grid(
-        sheet, messages, [](QByteArrayView cell) { return IsNumberText(cell, '.'); }, nullptr);
+        model, messages, [](QByteArrayView cell) { return IsNumberText(cell, '.'); }, nullptr);
     QUndoStack steps;
     std::vector<double> convert, undo;
     for (int i = 0; i < Repeats; ++i) {

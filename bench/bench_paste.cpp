@@ -63,9 +63,10 @@ int main(int argc, char *argv[])
         fill.push_back(TimeMs([&] { sheet.PasteValues(1, column.cells); }));
 
         SampleSheet shown("   X  =");
+        SheetTableModel model(shown, nullptr);
         SilentBox messages;
         TStringGrid grid(
-            shown, messages, [](QByteArrayView cell) { return IsNumberText(cell, '.'); }, nullptr);
+            model, messages, [](QByteArrayView cell) { return IsNumberText(cell, '.'); }, nullptr);
         QUndoStack steps;
         QObject::connect(
             &grid, &TStringGrid::pasteRequested, [&](const TStringGrid::ColumnPaste &paste) {

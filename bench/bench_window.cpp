@@ -90,7 +90,8 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     AnsweringPlatform platform;
-    TForm1 form(platform);
+    SampleDocument document;
+    TForm1 form(platform, document);
     form.show();
     QApplication::processEvents();
 

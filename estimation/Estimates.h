@@ -8,7 +8,8 @@
 // Student's and Welch's tests, effect sizes and the usual assumption checks.
 // A figure the data leave undefined (a variance of one value, a test with
 // df 0, Shapiro–Wilk outside 3 … 5000 values or of equal values) is empty,
-// never a NaN.
+// never a NaN. The F of a Y without spread against an X with some is the one
+// infinite figure.
 
 struct SampleEstimates
 {

@@ -84,6 +84,9 @@ long double oneMinusW(const std::vector<long double> &sorted, const std::vector<
 {
     const size_t n = sorted.size();
     const long double range = sorted[n - 1] - sorted[0];
+    // Measured from the smallest value, exactly, before the scaling: a large
+    // common offset would otherwise take the digits of the spacing with it.
+    auto scaled = [&](size_t i) { return (sorted[i] - sorted[0]) / range; };
     auto coefficient = [&](size_t i) -> long double {
         const size_t mirror = n - 1 - i;
         if (i == mirror)
@@ -94,7 +97,7 @@ long double oneMinusW(const std::vector<long double> &sorted, const std::vector<
     long double sumX = 0;
     for (size_t i = 0; i < n; ++i) {
         sumA += coefficient(i);
-        sumX += sorted[i] / range;
+        sumX += scaled(i);
     }
     const long double meanA = sumA / static_cast<long double>(n);
     const long double meanX = sumX / static_cast<long double>(n);
@@ -103,7 +106,7 @@ long double oneMinusW(const std::vector<long double> &sorted, const std::vector<
     long double sax = 0;
     for (size_t i = 0; i < n; ++i) {
         const long double da = coefficient(i) - meanA;
-        const long double dx = sorted[i] / range - meanX;
+        const long double dx = scaled(i) - meanX;
         ssa += da * da;
         ssx += dx * dx;
         sax += da * dx;

@@ -147,12 +147,13 @@ bool isHeaderOfNumbers(const TextTable &table)
 // The fields of rows from on, up to the last one that is not empty.
 std::vector<QByteArray> upToLastText(const std::vector<QByteArray> &column, size_t from)
 {
-    size_t last = from;
-    for (size_t row = from; row < column.size(); ++row)
+    // A column shorter than the header row has no values at all.
+    const size_t first = std::min(from, column.size());
+    size_t last = first;
+    for (size_t row = first; row < column.size(); ++row)
         if (!column[row].isEmpty())
             last = row + 1;
-    return {column.begin() + std::ptrdiff_t(std::min(from, last)),
-            column.begin() + std::ptrdiff_t(last)};
+    return {column.begin() + std::ptrdiff_t(first), column.begin() + std::ptrdiff_t(last)};
 }
 
 bool rowIsEmpty(const TextTable &table, size_t row)

@@ -125,6 +125,8 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
             command.confidence_ = *c;
         } else {
             command.action_ = Action::UsageError;
+            if (!c)
+                command.badConfidence_ = parser.value(confidence);
         }
     } else if (parser.isSet(plot)) {
         const std::optional<double> c =
@@ -152,6 +154,8 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
             command.plot_.welch = intervalName == QStringLiteral("welch");
         } else {
             command.action_ = Action::UsageError;
+            if (!c)
+                command.badConfidence_ = parser.value(confidence);
         }
     } else if (parser.isSet(report)) {
         if (files.size() == 2) {
@@ -188,6 +192,14 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
             command.action_ = Action::UsageError;
     }
     return command;
+}
+
+QByteArray CommandLine::ConfidenceLine(bool japanese, const QString &value)
+{
+    const QByteArray given = "ttest: --confidence " + value.toUtf8() + ": ";
+    if (japanese)
+        return given + "C は 0 より大きく 1 より小さい数で、小数点は「.」です（0.95 など）";
+    return given + "C must lie strictly between 0 and 1, written with a full stop (0.95)";
 }
 
 QByteArray CommandLine::HelpText(bool japanese)

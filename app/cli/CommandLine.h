@@ -5,6 +5,8 @@
 
 #include <QSizeF>
 #include <QString>
+
+#include <optional>
 #include <QStringList>
 
 // What the program's arguments ask for. The program takes only its own
@@ -79,6 +81,11 @@ public:
     // Help ends with a line end; the usage line, for a usage error, has none.
     static QByteArray HelpText(bool japanese);
     static QByteArray UsageLine(bool japanese);
+    // A usage error of --confidence: the C given (none for another error),
+    // and the line that says what C must be, before the usage line.
+    //   "95" → "ttest: --confidence 95: C must lie strictly between 0 and 1, …"
+    const std::optional<QString> &badConfidence() const { return badConfidence_; }
+    static QByteArray ConfidenceLine(bool japanese, const QString &value);
     // "ttest 1.1.0"
     static QByteArray VersionLine();
 
@@ -90,6 +97,7 @@ private:
     SummaryFormat summaryFormat_ = SummaryFormat::Text;
     double confidence_ = DefaultConfidence;
     PlotOptions plot_;
+    std::optional<QString> badConfidence_;
     ColumnOptions columns_;
     bool paired_ = false;
 };

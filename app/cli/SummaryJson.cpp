@@ -1,20 +1,38 @@
 #include "app/cli/SummaryJson.h"
 
 #include "textio/Cp932.h"
+#include "textio/NumberForms.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
-using Member = std::pair<const char *, QByteArray>;
+using Member = std::pair<QByteArray, QByteArray>;
 
-// One object, its members one a line at depth + 1.
-QByteArray object(std::initializer_list<Member> members, int depth)
+// A figure's member, and beside it, for a figure no double can hold (a
+// p-value below the smallest one, an infinite F), its decimal text as
+// "<key>_text".
+void addFigure(std::vector<Member> &members, const char *key, const Figure &figure)
 {
+    members.emplace_back(key, JsonNumber(figure));
+    if (const std::optional<QByteArray> text = FigureBeyondDouble(figure))
+        members.emplace_back(QByteArray(key) + "_text", JsonString(*text));
+}
+
+// One object, its members one a line at depth + 1: first those given, then
+// the figures of each key.
+QByteArray object(std::initializer_list<Member> given,
+                  std::initializer_list<std::pair<const char *, Figure>> figures, int depth)
+{
+    std::vector<Member> members(given);
+    for (const auto &[key, figure] : figures)
+        addFigure(members, key, figure);
     const QByteArray inner(2 * (depth + 1), ' ');
     QByteArray text = "{\n";
     bool first = true;
@@ -28,63 +46,70 @@ QByteArray object(std::initializer_list<Member> members, int depth)
     return text;
 }
 
+QByteArray object(std::initializer_list<Member> members, int depth)
+{
+    return object(members, {}, depth);
+}
+
 QByteArray sample(const SampleEstimates &s, const QByteArray &name)
 {
-    return object({{"name", JsonString(FromCp932(name).toUtf8())},
-                   {"n", QByteArray::number(s.n)},
-                   {"mean", JsonNumber(s.mean)},
-                   {"variance", JsonNumber(s.variance)},
-                   {"sd", JsonNumber(s.sd)},
-                   {"se", JsonNumber(s.se)},
-                   {"ci_low", JsonNumber(s.ciLow)},
-                   {"ci_high", JsonNumber(s.ciHigh)},
-                   {"min", JsonNumber(s.min)},
-                   {"q1", JsonNumber(s.q1)},
-                   {"median", JsonNumber(s.median)},
-                   {"q3", JsonNumber(s.q3)},
-                   {"max", JsonNumber(s.max)}},
+    return object({{"name", JsonString(FromCp932(name).toUtf8())}, {"n", QByteArray::number(s.n)}},
+                  {{"mean", s.mean},
+                   {"variance", s.variance},
+                   {"sd", s.sd},
+                   {"se", s.se},
+                   {"ci_low", s.ciLow},
+                   {"ci_high", s.ciHigh},
+                   {"min", s.min},
+                   {"q1", s.q1},
+                   {"median", s.median},
+                   {"q3", s.q3},
+                   {"max", s.max}},
                   1);
 }
 
 QByteArray test(const TestEstimates &t)
 {
-    return object({{"t", JsonNumber(t.t)},
-                   {"df", JsonNumber(t.df)},
-                   {"p_two_sided", JsonNumber(t.pTwoSided)},
-                   {"p_less", JsonNumber(t.pLess)},
-                   {"p_greater", JsonNumber(t.pGreater)},
-                   {"difference", JsonNumber(t.difference)},
-                   {"se", JsonNumber(t.se)},
-                   {"ci_low", JsonNumber(t.ciLow)},
-                   {"ci_high", JsonNumber(t.ciHigh)}},
+    return object({},
+                  {{"t", t.t},
+                   {"df", t.df},
+                   {"p_two_sided", t.pTwoSided},
+                   {"p_less", t.pLess},
+                   {"p_greater", t.pGreater},
+                   {"difference", t.difference},
+                   {"se", t.se},
+                   {"ci_low", t.ciLow},
+                   {"ci_high", t.ciHigh}},
                   1);
 }
 
 QByteArray effect(const EffectEstimates &e)
 {
-    return object({{"cohen_d", JsonNumber(e.cohenD)},
-                   {"cohen_d_ci_low", JsonNumber(e.cohenDCiLow)},
-                   {"cohen_d_ci_high", JsonNumber(e.cohenDCiHigh)},
-                   {"hedges_g", JsonNumber(e.hedgesG)},
-                   {"hedges_g_ci_low", JsonNumber(e.hedgesGCiLow)},
-                   {"hedges_g_ci_high", JsonNumber(e.hedgesGCiHigh)}},
+    return object({},
+                  {{"cohen_d", e.cohenD},
+                   {"cohen_d_ci_low", e.cohenDCiLow},
+                   {"cohen_d_ci_high", e.cohenDCiHigh},
+                   {"hedges_g", e.hedgesG},
+                   {"hedges_g_ci_low", e.hedgesGCiLow},
+                   {"hedges_g_ci_high", e.hedgesGCiHigh}},
                   1);
 }
 
 QByteArray checks(const CheckEstimates &c)
 {
-    return object({{"f", JsonNumber(c.f)},
-                   {"f_df1", JsonNumber(c.fDf1)},
-                   {"f_df2", JsonNumber(c.fDf2)},
-                   {"f_p", JsonNumber(c.fP)},
-                   {"levene_w", JsonNumber(c.leveneW)},
-                   {"levene_p", JsonNumber(c.leveneP)},
-                   {"brown_forsythe_w", JsonNumber(c.brownForsytheW)},
-                   {"brown_forsythe_p", JsonNumber(c.brownForsytheP)},
-                   {"shapiro_x_w", JsonNumber(c.shapiroXW)},
-                   {"shapiro_x_p", JsonNumber(c.shapiroXP)},
-                   {"shapiro_y_w", JsonNumber(c.shapiroYW)},
-                   {"shapiro_y_p", JsonNumber(c.shapiroYP)}},
+    return object({},
+                  {{"f", c.f},
+                   {"f_df1", c.fDf1},
+                   {"f_df2", c.fDf2},
+                   {"f_p", c.fP},
+                   {"levene_w", c.leveneW},
+                   {"levene_p", c.leveneP},
+                   {"brown_forsythe_w", c.brownForsytheW},
+                   {"brown_forsythe_p", c.brownForsytheP},
+                   {"shapiro_x_w", c.shapiroXW},
+                   {"shapiro_x_p", c.shapiroXP},
+                   {"shapiro_y_w", c.shapiroYW},
+                   {"shapiro_y_p", c.shapiroYP}},
                   1);
 }
 
@@ -94,12 +119,24 @@ QByteArray JsonNumber(const Figure &figure)
 {
     if (!figure)
         return "null";
-    const auto value = static_cast<double>(*figure);
-    if (!std::isfinite(value))
+    if (FigureBeyondDouble(figure))
         return "null";
+    const auto value = static_cast<double>(*figure);
     std::array<char, 32> text;
     const std::to_chars_result end = std::to_chars(text.data(), text.data() + text.size(), value);
     return QByteArray(text.data(), end.ptr - text.data());
+}
+
+std::optional<QByteArray> FigureBeyondDouble(const Figure &figure)
+{
+    if (!figure)
+        return std::nullopt;
+    if (std::isinf(*figure))
+        return QByteArray(*figure < 0 ? "-∞" : "∞");
+    const auto value = static_cast<double>(*figure);
+    if (std::isfinite(value) && (value != 0 || *figure == 0))
+        return std::nullopt;
+    return RealToGeneralText(*figure, 17, 1, '.');
 }
 
 QByteArray JsonString(const QByteArray &utf8)
@@ -164,21 +201,21 @@ QByteArray PairedSummaryJson(const Estimates &samples, const PairedEstimates &pa
                    {"x", sample(samples.x, nameX)},
                    {"y", sample(samples.y, nameY)},
                    {"paired", object({{"n_pairs", QByteArray::number(p.nPairs)},
-                                      {"left_out", QByteArray::number(p.leftOut)},
-                                      {"mean_difference", JsonNumber(p.meanDifference)},
-                                      {"sd_difference", JsonNumber(p.sdDifference)},
-                                      {"se", JsonNumber(p.se)},
-                                      {"t", JsonNumber(p.t)},
-                                      {"df", JsonNumber(p.df)},
-                                      {"p_two_sided", JsonNumber(p.pTwoSided)},
-                                      {"p_less", JsonNumber(p.pLess)},
-                                      {"p_greater", JsonNumber(p.pGreater)},
-                                      {"ci_low", JsonNumber(p.ciLow)},
-                                      {"ci_high", JsonNumber(p.ciHigh)},
-                                      {"cohen_dz", JsonNumber(p.cohenDz)},
-                                      {"cohen_dz_ci_low", JsonNumber(p.cohenDzCiLow)},
-                                      {"cohen_dz_ci_high", JsonNumber(p.cohenDzCiHigh)},
-                                      {"correlation", JsonNumber(p.correlation)}},
+                                      {"left_out", QByteArray::number(p.leftOut)}},
+                                     {{"mean_difference", p.meanDifference},
+                                      {"sd_difference", p.sdDifference},
+                                      {"se", p.se},
+                                      {"t", p.t},
+                                      {"df", p.df},
+                                      {"p_two_sided", p.pTwoSided},
+                                      {"p_less", p.pLess},
+                                      {"p_greater", p.pGreater},
+                                      {"ci_low", p.ciLow},
+                                      {"ci_high", p.ciHigh},
+                                      {"cohen_dz", p.cohenDz},
+                                      {"cohen_dz_ci_low", p.cohenDzCiLow},
+                                      {"cohen_dz_ci_high", p.cohenDzCiHigh},
+                                      {"correlation", p.correlation}},
                                      1)},
                    {"wilcoxon_signed_rank", object({{"v", JsonNumber(w.v)},
                                                     {"p_two_sided", JsonNumber(w.pTwoSided)},

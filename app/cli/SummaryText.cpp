@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cmath>
+
 namespace {
 
 // Enough to tell figures apart at a glance; the JSON form has them all.
@@ -22,6 +24,8 @@ public:
     {
         if (!figure)
             return QStringLiteral("—");
+        if (std::isinf(*figure))
+            return *figure < 0 ? QStringLiteral("-∞") : QStringLiteral("∞");
         return QString::fromLatin1(RealToGeneralText(*figure, ShownDigits, 1, decimalMark_));
     }
     QString interval(const Figure &low, const Figure &high) const

@@ -250,3 +250,11 @@ void SheetTableModel::SwapSheet(SampleSheet &other)
     changingRows_ = false;
     emit currentCellMoved();
 }
+
+void SheetTableModel::SetNewEntryRow(std::optional<int> row)
+{
+    if (row == newEntryRow_)
+        return;
+    newEntryRow_ = row;
+    emit newEntryRowChanged();
+}

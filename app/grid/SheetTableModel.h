@@ -57,6 +57,13 @@ public:
     SampleSheet &sheet() { return sheet_; }
     const SampleSheet &sheet() const { return sheet_; }
 
+    // The row Return opened below the last one (TStringGrid::AddEntryRow),
+    // until its first text is reported: while its cell is empty it is no
+    // row yet, for the results window.
+    std::optional<int> NewEntryRow() const { return newEntryRow_; }
+    // Announced by newEntryRowChanged when it differs.
+    void SetNewEntryRow(std::optional<int> row);
+
     // A value text written as bytes, exactly (a typing box given back the
     // text it opened on).
     void SetValue(int sheetRow, QByteArrayView text);
@@ -99,6 +106,7 @@ signals:
     void currentCellMoved();
     // PasteValues has filled the column.
     void valuesPasted();
+    void newEntryRowChanged();
 
 private:
     // Runs change, which takes the sheet to newRowCount rows, inside the
@@ -115,4 +123,5 @@ private:
     std::optional<ValueTextFault> longFault(int row) const;
     mutable std::optional<std::pair<int, std::optional<ValueTextFault>>> longFault_;
     bool changingRows_ = false;
+    std::optional<int> newEntryRow_;
 };

@@ -39,10 +39,10 @@ void setUpHeader(QHeaderView &header)
 
 } // namespace
 
-TStringGrid::TStringGrid(SampleSheet &sheet, MessageBox &messages, NumberTest isNumber,
+TStringGrid::TStringGrid(SheetTableModel &model, MessageBox &messages, NumberTest isNumber,
                          QWidget *parent)
-    : QTableView(parent), model_(*new SheetTableModel(sheet, this)), messages_(messages),
-      isNumber_(std::move(isNumber)), delegate_(new CellEditorDelegate(this))
+    : QTableView(parent), model_(model), messages_(messages), isNumber_(std::move(isNumber)),
+      delegate_(new CellEditorDelegate(this))
 {
     setModel(&model_);
     setItemDelegate(delegate_);
@@ -129,6 +129,11 @@ const SampleSheet &TStringGrid::sheet() const
     return model_.sheet();
 }
 
+std::optional<int> TStringGrid::NewEntryRow() const
+{
+    return model_.NewEntryRow();
+}
+
 void TStringGrid::SyncFromSheet()
 {
     const QModelIndex target = IndexOf(model_.sheet().CurrentCell().row);
@@ -175,8 +180,8 @@ void TStringGrid::ReportTyping()
     if (now == visit_->text)
         return;
     const QByteArray before = std::exchange(visit_->text, now);
-    if (entryRow_ == visit_->row) {
-        entryRow_.reset();
+    if (model_.NewEntryRow() == visit_->row) {
+        model_.SetNewEntryRow(std::nullopt);
         emit entryRowTyped(visit_->row, now);
     } else {
         emit typingEdited(visit_->row, before, now);
@@ -214,15 +219,17 @@ void TStringGrid::AddEntryRow()
     const int row = model_.sheet().RowCount();
     // The current cell moves to the new row, and the typing box with it.
     model_.InsertValueAt(row, {}, {1, row});
-    entryRow_ = row;
+    model_.SetNewEntryRow(row);
     entryRowGoneFor_ = nullptr;
 }
 
 void TStringGrid::DropEmptyEntryRow(const QObject *pressed)
 {
-    if (!entryRow_ || !model_.sheet().Value(*entryRow_).isEmpty())
+    const std::optional<int> entryRow = model_.NewEntryRow();
+    if (!entryRow || !model_.sheet().Value(*entryRow).isEmpty())
         return;
-    const int row = *std::exchange(entryRow_, std::nullopt);
+    const int row = *entryRow;
+    model_.SetNewEntryRow(std::nullopt);
     if (model_.sheet().CurrentCell().row == row)
         entryRowGoneFor_ = pressed ? pressed : QApplication::focusWidget();
     model_.EraseValueAt(row, model_.sheet().CurrentCell());
@@ -232,8 +239,9 @@ bool TStringGrid::EntryRowGoesFor(const QObject *pressed) const
 {
     if (entryRowGoneFor_ && entryRowGoneFor_ == pressed)
         return true;
-    return entryRow_ && model_.sheet().CurrentCell().row == *entryRow_ &&
-           model_.sheet().Value(*entryRow_).isEmpty();
+    const std::optional<int> entryRow = model_.NewEntryRow();
+    return entryRow && model_.sheet().CurrentCell().row == *entryRow &&
+           model_.sheet().Value(*entryRow).isEmpty();
 }
 
 void TStringGrid::AddMenuAction(QAction *action)
@@ -245,10 +253,11 @@ void TStringGrid::dropLeftEntryRow()
 {
     // A box closed as the window went inactive (a dialog, another program)
     // opens again on its row once the focus comes back: nothing is left yet.
-    if (!entryRow_ || !isActiveWindow())
+    const std::optional<int> entryRow = model_.NewEntryRow();
+    if (!entryRow || !isActiveWindow())
         return;
     const QModelIndex current = currentIndex();
-    if (openBox() && current.isValid() && model_.sheetRow(current) == *entryRow_)
+    if (openBox() && current.isValid() && model_.sheetRow(current) == *entryRow)
         return;
     DropEmptyEntryRow();
 }
@@ -476,8 +485,8 @@ void TStringGrid::PasteText(const QString &text, PasteMode mode)
     // Into an empty new-entry row the column goes as if Return had not added
     // the row: from the row above, which is given its own text again, so
     // that undoing the paste leaves no empty row.
-    const bool intoEntryRow =
-        !replacing && entryRow_ == paste.row && model_.sheet().Value(paste.row).isEmpty();
+    const bool intoEntryRow = !replacing && model_.NewEntryRow() == paste.row &&
+                              model_.sheet().Value(paste.row).isEmpty();
     if (intoEntryRow) {
         --paste.row;
         paste.texts.insert(paste.texts.begin(), model_.sheet().Value(paste.row).toByteArray());

@@ -41,9 +41,9 @@ class TStringGrid : public QTableView, public SheetMenuTarget
     Q_OBJECT
 
 public:
-    // isNumber reads a text as 計算 will, for the header lines and blocks of
-    // a paste.
-    TStringGrid(SampleSheet &sheet, MessageBox &messages, NumberTest isNumber, QWidget *parent);
+    // A view of model, which outlives it (the document's). isNumber reads a
+    // text as 計算 will, for the header lines and blocks of a paste.
+    TStringGrid(SheetTableModel &model, MessageBox &messages, NumberTest isNumber, QWidget *parent);
 
     // A column pasted into the sheet, as the history makes it.
     struct ColumnPaste
@@ -100,7 +100,7 @@ public:
     void ForgetEntryRowGone() { entryRowGoneFor_ = nullptr; }
     // The row AddEntryRow opened, until its first text is reported; while its
     // text is empty, those who read the sheet between steps take it for no row.
-    std::optional<int> NewEntryRow() const { return entryRow_; }
+    std::optional<int> NewEntryRow() const;
 
     // Items of the window's own, added at the end of the sheet's context menu.
     void AddMenuAction(QAction *action);
@@ -219,14 +219,12 @@ private:
         QByteArray text;
     };
 
-    SheetTableModel &model_; // a child of the grid
+    SheetTableModel &model_;
     MessageBox &messages_;
     NumberTest isNumber_;
     CellEditorDelegate *delegate_;
     std::optional<TypingVisit> visit_;
     QByteArray openedText_; // what Escape gives back
-    // The new-entry row, while nothing is typed into it yet.
-    std::optional<int> entryRow_;
     // What the current new-entry row last went for (DropEmptyEntryRow).
     QPointer<const QObject> entryRowGoneFor_;
     QList<QPointer<QAction>> menuActions_;

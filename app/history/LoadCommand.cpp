@@ -15,15 +15,17 @@ LoadCommand::LoadCommand(WindowParts parts, SampleData loaded, const QString &te
 
 void LoadCommand::exchange()
 {
-    SampleData &shown = parts_.data;
+    SampleDocument &shown = parts_.document;
     // Both sheets change, or neither.
     SheetTableModel::RequireViewRoom({held_.sheetX.RowCount(), held_.sheetY.RowCount()});
-    parts_.gridX.sheetModel().SwapSheet(held_.sheetX);
-    parts_.gridY.sheetModel().SwapSheet(held_.sheetY);
-    std::swap(shown.nameX, held_.nameX);
-    std::swap(shown.nameY, held_.nameY);
-    LongTextBox::Show(parts_.nameBoxX, shown.nameX);
-    LongTextBox::Show(parts_.nameBoxY, shown.nameY);
+    shown.model(SampleDocument::Side::X).SwapSheet(held_.sheetX);
+    shown.model(SampleDocument::Side::Y).SwapSheet(held_.sheetY);
+    QByteArray nameX = std::exchange(held_.nameX, shown.name(SampleDocument::Side::X));
+    QByteArray nameY = std::exchange(held_.nameY, shown.name(SampleDocument::Side::Y));
+    shown.SetName(SampleDocument::Side::X, nameX);
+    shown.SetName(SampleDocument::Side::Y, nameY);
+    LongTextBox::Show(parts_.nameBoxX, nameX);
+    LongTextBox::Show(parts_.nameBoxY, nameY);
 }
 
 size_t LoadCommand::HeldBytes() const

@@ -6,9 +6,9 @@
 
 #include <utility>
 
-NameEditCommand::NameEditCommand(QLineEdit &box, QByteArray &name, QByteArray before,
-                                 QByteArray after)
-    : HistoryStep(QStringLiteral("ラベルの変更")), box_(box), name_(name),
+NameEditCommand::NameEditCommand(QLineEdit &box, SampleDocument &document,
+                                 SampleDocument::Side side, QByteArray before, QByteArray after)
+    : HistoryStep(QStringLiteral("ラベルの変更")), box_(box), document_(document), side_(side),
       before_(std::move(before)), after_(std::move(after))
 {
 }
@@ -18,11 +18,11 @@ void NameEditCommand::show(const QByteArray &text)
     // A name the data holds already is in the box as typed, with U+FFFD kept
     // for bytes of a loaded name that are not CP932. Setting the text also
     // ends the box's own undo, which would now go behind the step's back.
-    if (name_ == text)
+    if (document_.name(side_) == text)
         box_.setText(box_.text());
     else
         LongTextBox::Show(box_, text);
-    name_ = text;
+    document_.SetName(side_, text);
 }
 
 void NameEditCommand::undo()

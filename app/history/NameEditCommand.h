@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/document/SampleDocument.h"
 #include "app/history/HistoryStep.h"
 
 #include <QByteArray>
@@ -14,7 +15,8 @@ class QLineEdit;
 class NameEditCommand : public HistoryStep
 {
 public:
-    NameEditCommand(QLineEdit &box, QByteArray &name, QByteArray before, QByteArray after);
+    NameEditCommand(QLineEdit &box, SampleDocument &document, SampleDocument::Side side,
+                    QByteArray before, QByteArray after);
 
     void undo() override;
     void redo() override;
@@ -24,7 +26,8 @@ private:
     void show(const QByteArray &text);
 
     QLineEdit &box_;
-    QByteArray &name_;
+    SampleDocument &document_;
+    SampleDocument::Side side_;
     QByteArray before_;
     QByteArray after_;
 };

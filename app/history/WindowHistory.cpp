@@ -44,8 +44,8 @@ WindowHistory::WindowHistory(QWidget &window, WindowParts parts, size_t byteBoun
     : parts_(parts), byteBound_(byteBound),
       undoAction_(stack_.createUndoAction(this, QStringLiteral("元に戻す"))),
       redoAction_(stack_.createRedoAction(this, QStringLiteral("やり直し"))),
-      names_{NameVisit{&parts.nameBoxX, &parts.data.nameX, false, {}},
-             NameVisit{&parts.nameBoxY, &parts.data.nameY, false, {}}}
+      names_{NameVisit{&parts.nameBoxX, SampleDocument::Side::X, false, {}},
+             NameVisit{&parts.nameBoxY, SampleDocument::Side::Y, false, {}}}
 {
     stack_.setUndoLimit(Limit);
     // The stack's own connections would undo outside the window's error
@@ -84,9 +84,12 @@ WindowHistory::WindowHistory(QWidget &window, WindowParts parts, size_t byteBoun
             if (visit.open || stepping_)
                 return;
             step([this, &visit, &text] {
-                QByteArray before = std::exchange(*visit.name, TypedTextToCp932(text));
-                push(std::make_unique<NameEditCommand>(*visit.box, *visit.name, std::move(before),
-                                                       *visit.name));
+                SampleDocument &document = parts_.document;
+                QByteArray before = document.name(visit.side);
+                document.SetName(visit.side, TypedTextToCp932(text));
+                push(std::make_unique<NameEditCommand>(*visit.box, document, visit.side,
+                                                       std::move(before),
+                                                       document.name(visit.side)));
             });
         });
     }
@@ -119,7 +122,7 @@ void WindowHistory::restartVisits()
     parts_.gridX.ForgetEntryRowGone();
     parts_.gridY.ForgetEntryRowGone();
     for (NameVisit &visit : names_)
-        visit.text = *visit.name;
+        visit.text = parts_.document.name(visit.side);
 }
 
 WindowHistory::Focus WindowHistory::focusNow() const
@@ -209,10 +212,12 @@ void WindowHistory::reportVisits()
 
 void WindowHistory::reportName(NameVisit &visit)
 {
-    if (!visit.open || *visit.name == visit.text)
+    const QByteArray &name = parts_.document.name(visit.side);
+    if (!visit.open || name == visit.text)
         return;
-    push(std::make_unique<NameEditCommand>(*visit.box, *visit.name, visit.text, *visit.name));
-    visit.text = *visit.name;
+    push(std::make_unique<NameEditCommand>(*visit.box, parts_.document, visit.side, visit.text,
+                                           name));
+    visit.text = name;
 }
 
 void WindowHistory::InsertRow(TStringGrid &grid)
@@ -277,9 +282,10 @@ void WindowHistory::Paste(TStringGrid &grid, const TStringGrid::ColumnPaste &pas
                 std::make_unique<PasteCommand>(grid.sheetModel(), paste.row, paste.texts));
         }
         const NameVisit &name = nameOf(grid);
-        if (paste.name && *paste.name != *name.name)
-            steps.push_back(
-                std::make_unique<NameEditCommand>(*name.box, *name.name, *name.name, *paste.name));
+        const QByteArray &held = parts_.document.name(name.side);
+        if (paste.name && *paste.name != held)
+            steps.push_back(std::make_unique<NameEditCommand>(*name.box, parts_.document, name.side,
+                                                              held, *paste.name));
         if (steps.size() == 1)
             push(std::move(steps.front()));
         else
@@ -358,7 +364,7 @@ bool WindowHistory::eventFilter(QObject *watched, QEvent *event)
             const auto &focus = static_cast<const QFocusEvent &>(*event);
             if (event->type() == QEvent::FocusIn && !visit.open) {
                 visit.open = true;
-                visit.text = *visit.name;
+                visit.text = parts_.document.name(visit.side);
             } else if (event->type() == QEvent::FocusOut && !leavesTheWindow(focus)) {
                 reportName(visit);
                 visit.open = false;

@@ -89,7 +89,7 @@ private:
     struct NameVisit
     {
         QLineEdit *box;
-        QByteArray *name;
+        SampleDocument::Side side;
         bool open = false;
         QByteArray text;
     };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheets/SampleData.h"
+#include "app/document/SampleDocument.h"
 
 class QLineEdit;
 class TStringGrid;
@@ -9,7 +9,7 @@ class TStringGrid;
 // that show it, X and Y.
 struct WindowParts
 {
-    SampleData &data;
+    SampleDocument &document;
     TStringGrid &gridX;
     TStringGrid &gridY;
     QLineEdit &nameBoxX;

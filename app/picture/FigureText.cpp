@@ -22,7 +22,14 @@ int exponentOf(long double value)
 
 QString FixedText(long double value, int decimals, char decimalMark)
 {
+    if (std::isinf(value))
+        return InfinityText(value);
     return QString::fromLatin1(RealToPatternText(value, patternOf(decimals), decimalMark));
+}
+
+QString InfinityText(long double value)
+{
+    return value < 0 ? QStringLiteral("-∞") : QStringLiteral("∞");
 }
 
 QString FixedText(const Figure &value, int decimals, char decimalMark)
@@ -44,6 +51,8 @@ QString ExactText(const Figure &value, char decimalMark)
 {
     if (!value)
         return {};
+    if (std::isinf(*value))
+        return InfinityText(*value);
     return QString::fromLatin1(RealToGeneralText(*value, 18, 1, decimalMark));
 }
 

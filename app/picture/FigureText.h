@@ -12,11 +12,13 @@
 //   FixedText(-1.5804, 3, '.') → "-1.580"     FixedText(2.5, 0, '.') → "3"
 //   PValueText(0.07918, '.') → "0.079"        PValueText(0.0000123, '.') → "< 0.001"
 //   ExactText(0.1L, '.') → "0.1"              ExactText(-2.5, ',') → "-2,5"
-//   an empty figure → ""
+//   an empty figure → ""    an infinite one → "∞" (InfinityText)
 QString FixedText(long double value, int decimals, char decimalMark);
 QString FixedText(const Figure &value, int decimals, char decimalMark);
 QString PValueText(const Figure &p, char decimalMark);
 QString ExactText(const Figure &value, char decimalMark);
+// "∞" or "-∞" for an infinite value.
+QString InfinityText(long double value);
 
 // Decimals that show a figure of the size of spread (a standard deviation)
 // to about four significant digits; 3 when there is no spread to go by.

@@ -1,32 +1,25 @@
 #include "app/results/LiveResults.h"
 
-#include "app/grid/SheetTableModel.h"
-#include "app/grid/TStringGrid.h"
-#include "sheets/SampleData.h"
 #include "textio/ErrorBoxText.h"
 
-#include <QLineEdit>
 #include <QMetaObject>
 
-LiveResults::LiveResults(ResultsSource source, QObject *parent)
-    : QObject(parent), source_(std::move(source))
+namespace {
+
+size_t indexOf(SampleDocument::Side side)
+{
+    return side == SampleDocument::Side::X ? 0 : 1;
+}
+
+} // namespace
+
+LiveResults::LiveResults(SampleDocument &document, QObject *parent)
+    : QObject(parent), document_(document)
 {
     timer_.setSingleShot(true);
     timer_.setInterval(GatherMilliseconds);
     connect(&timer_, &QTimer::timeout, this, &LiveResults::start);
-
-    const std::pair<TStringGrid *, int> grids[] = {{&source_.gridX, X}, {&source_.gridY, Y}};
-    for (const auto &[grid, side] : grids) {
-        SheetTableModel *model = &grid->sheetModel();
-        auto mark = [this, side = side] { changed(side); };
-        connect(model, &QAbstractItemModel::dataChanged, this, mark);
-        connect(model, &QAbstractItemModel::rowsInserted, this, mark);
-        connect(model, &QAbstractItemModel::rowsRemoved, this, mark);
-        connect(model, &QAbstractItemModel::modelReset, this, mark);
-    }
-    // The names' texts reach the data as they are edited, undone or loaded.
-    for (QLineEdit *box : {&source_.nameBoxX, &source_.nameBoxY})
-        connect(box, &QLineEdit::textChanged, this, &LiveResults::schedule);
+    connect(&document_, &SampleDocument::changed, this, &LiveResults::schedule);
 }
 
 LiveResults::~LiveResults()
@@ -54,64 +47,54 @@ void LiveResults::UpdateNow()
         return;
     timer_.stop();
     try {
-        take(nextRun()());
+        const Revisions revisions = revisionsNow();
+        const ResultsRun run = nextRun();
+        take(compute(run), revisions);
     } catch (const std::exception &failure) {
         failed(failure);
     }
 }
 
-void LiveResults::CheckDecimalMark()
+bool LiveResults::IsCurrent() const
 {
-    if (source_.decimalMark() != collectedMark_) {
-        dirty_ = {true, true};
-        schedule();
-    }
+    return state_ && shownAt_ == revisionsNow();
 }
 
-void LiveResults::changed(int side)
+LiveResults::Revisions LiveResults::revisionsNow() const
 {
-    dirty_[static_cast<size_t>(side)] = true;
-    schedule();
+    return {document_.revision(SampleDocument::Side::X),
+            document_.revision(SampleDocument::Side::Y), document_.namesRevision()};
 }
 
 void LiveResults::schedule()
 {
-    if (!following_)
+    // A change during an update is seen as it ends.
+    if (!following_ || running_ || IsCurrent())
         return;
-    if (running_) {
-        again_ = true;
-        return;
-    }
     // Not restarted by each change: steady typing still shows its figures.
     if (!timer_.isActive())
         timer_.start();
 }
 
-ResultsRun::Side LiveResults::sideToRun(int side)
+ResultsRun::Side LiveResults::sideToRun(SampleDocument::Side side)
 {
-    const auto index = static_cast<size_t>(side);
-    const TStringGrid &grid = side == X ? source_.gridX : source_.gridY;
+    const size_t index = indexOf(side);
     ResultsRun::Side run;
-    run.name = side == X ? source_.data.nameX : source_.data.nameY;
-    if (!dirty_[index] && collected_[index]) {
+    run.name = document_.name(side);
+    if (collected_[index] && collectedAt_[index] == document_.revision(side)) {
         run.collected = collected_[index];
         return run;
     }
     // A copy the main window may go on changing under.
-    run.sheet = std::make_shared<const SampleSheet>(grid.sheet());
-    run.newEntryRow = grid.NewEntryRow();
-    dirty_[index] = false;
+    run.sheet = std::make_shared<const SampleSheet>(document_.sheet(side));
+    run.newEntryRow = document_.NewEntryRow(side);
     return run;
 }
 
 ResultsRun LiveResults::nextRun()
 {
-    const char mark = source_.decimalMark();
-    if (mark != collectedMark_)
-        dirty_ = {true, true};
-    collectedMark_ = mark;
-    again_ = false;
-    return ResultsRun(sideToRun(X), sideToRun(Y), mark);
+    return ResultsRun(sideToRun(SampleDocument::Side::X), sideToRun(SampleDocument::Side::Y),
+                      document_.decimalMark());
 }
 
 void LiveResults::start()
@@ -119,6 +102,7 @@ void LiveResults::start()
     if (!following_ || running_)
         return;
     try {
+        runningAt_ = revisionsNow();
         outcome_ = std::make_shared<ResultsRun::Outcome>();
         abandoned_ = std::make_shared<std::atomic<bool>>(false);
         // Its end reaches this object as an event; one posted while this
@@ -126,7 +110,7 @@ void LiveResults::start()
         running_.emplace([this, run = nextRun(), outcome = outcome_, abandoned = abandoned_] {
             if (*abandoned)
                 return;
-            *outcome = run();
+            *outcome = compute(run);
             QMetaObject::invokeMethod(this, &LiveResults::finished, Qt::QueuedConnection);
         });
     } catch (const std::exception &failure) {
@@ -142,7 +126,7 @@ void LiveResults::failed(const std::exception &failure)
     auto state = std::make_shared<ResultsState>();
     state->failure = ErrorBoxText(failure);
     state_ = std::move(state);
-    dirty_ = {true, true};
+    shownAt_ = revisionsNow();
     emit updated();
 }
 
@@ -150,18 +134,24 @@ void LiveResults::finished()
 {
     running_.reset();
     const std::shared_ptr<ResultsRun::Outcome> outcome = std::move(outcome_);
-    take(*outcome);
+    take(*outcome, runningAt_);
 }
 
-void LiveResults::take(const ResultsRun::Outcome &outcome)
+void LiveResults::take(const ResultsRun::Outcome &outcome, const Revisions &revisions)
 {
-    // A sheet changed during the run keeps its mark and is collected again.
-    if (outcome.x && !dirty_[X])
-        collected_[X] = outcome.x;
-    if (outcome.y && !dirty_[Y])
-        collected_[Y] = outcome.y;
+    // A side the update collected is kept with the revision it was copied
+    // at; one it did not collect keeps the collection it had, which is
+    // reused only while its revision is the document's.
+    if (outcome.x) {
+        collected_[0] = outcome.x;
+        collectedAt_[0] = revisions[0];
+    }
+    if (outcome.y) {
+        collected_[1] = outcome.y;
+        collectedAt_[1] = revisions[1];
+    }
     state_ = outcome.state;
+    shownAt_ = revisions;
     emit updated();
-    if (again_ || dirty_[X] || dirty_[Y])
-        schedule();
+    schedule();
 }

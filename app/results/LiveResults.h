@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/document/SampleDocument.h"
 #include "app/results/ResultsRun.h"
-#include "app/results/ResultsSource.h"
 #include "app/results/ResultsState.h"
 #include "threads/BackgroundWork.h"
 
@@ -10,17 +10,21 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
-// The results of the main window's data, kept up to date while followed:
-// every change of a sheet (typing, a paste, the row buttons, 読出, undo and
-// redo, all of which reach the sheets' models) or of a name starts an update
-// a moment later, so that a burst of changes makes one. The update runs on one
-// of the program's workers from copies of the sheets that changed, so the main window
+// The results of a document's data, kept up to date while followed: every
+// change the document announces starts an update a moment later, so that a
+// burst of changes makes one. The update runs on one of the program's
+// workers from copies of the sheets it has to collect, so the main window
 // does not wait for the collection and the estimates; a change during an
-// update makes one more as soon as it ends.
+// update makes one more as soon as it ends. A side is collected afresh
+// whenever it changed since its last collection, or was not collected (an
+// update that stopped at X, or failed); only a side collected at the
+// document's present revision is reused.
 //   typing "1", "2" into X → updated(), state() with X {1, 2}, shortly after
+//   X {5, abc}, Y {10, 20} → invalid X row 2; X row 2 "1" → Y {10, 20}, t −2.228
 class LiveResults : public QObject
 {
     Q_OBJECT
@@ -29,47 +33,53 @@ public:
     // The pause that gathers a burst of changes into one update.
     static constexpr int GatherMilliseconds = 30;
 
-    explicit LiveResults(ResultsSource source, QObject *parent = nullptr);
+    explicit LiveResults(SampleDocument &document, QObject *parent = nullptr);
     // Waits for an update still running.
     ~LiveResults() override;
 
     // Following starts with an update; while not followed, changes cost
-    // nothing but a flag.
+    // nothing.
     void SetFollowing(bool following);
     // The update made at once, on this thread, unless one is running: for a
     // window opening on small samples, which shows its figures from the
     // start.
     void UpdateNow();
-    // The decimal mark may have changed: the sheets are read again if so.
-    void CheckDecimalMark();
     // The latest results; null before the first update.
     const std::shared_ptr<const ResultsState> &state() const { return state_; }
     // True from a change until its update is shown.
     bool IsUpdating() const { return timer_.isActive() || running_.has_value(); }
-    const ResultsSource &source() const { return source_; }
+    // True when the latest results are those of the document as it is.
+    bool IsCurrent() const;
+    const SampleDocument &document() const { return document_; }
 
 signals:
     void updated();
 
-private:
-    static constexpr int X = 0;
-    static constexpr int Y = 1;
+protected:
+    // One update, on a worker; never throws. Tests replace it to fail.
+    virtual ResultsRun::Outcome compute(const ResultsRun &run) const { return run(); }
 
-    void changed(int side);
+private:
+    // X's values, Y's, the names.
+    using Revisions = std::array<uint64_t, 3>;
+
     void schedule();
     void start();
     void finished();
     ResultsRun nextRun();
-    ResultsRun::Side sideToRun(int side);
-    void take(const ResultsRun::Outcome &outcome);
+    ResultsRun::Side sideToRun(SampleDocument::Side side);
+    void take(const ResultsRun::Outcome &outcome, const Revisions &revisions);
     void failed(const std::exception &failure);
+    Revisions revisionsNow() const;
 
-    ResultsSource source_;
+    SampleDocument &document_;
     bool following_ = false;
-    std::array<bool, 2> dirty_{true, true};
+    // Each side's last collection and the document's revision it was made at.
     std::array<std::shared_ptr<const CollectedSample>, 2> collected_;
-    char collectedMark_ = 0; // the decimal mark of collected_
-    bool again_ = false;     // a change came while an update ran
+    std::array<std::optional<uint64_t>, 2> collectedAt_;
+    // The revisions the latest state shows, and those of the running update.
+    std::optional<Revisions> shownAt_;
+    Revisions runningAt_{0, 0, 0};
     std::shared_ptr<const ResultsState> state_;
     QTimer timer_;
     // The update on a worker, with its outcome and whether it is still wanted.

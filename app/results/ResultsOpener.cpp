@@ -1,6 +1,5 @@
 #include "app/results/ResultsOpener.h"
 
-#include "app/grid/TStringGrid.h"
 #include "app/keys/WindowKeys.h"
 #include "app/results/ResultsWindow.h"
 
@@ -14,8 +13,6 @@ ResultsOpener::ResultsOpener(ResultsSource source, Platform &platform)
     open_->setShortcutContext(Qt::WindowShortcut);
     connect(open_, &QAction::triggered, this, &ResultsOpener::Open);
     source_.window.addAction(open_);
-    source_.gridX.AddMenuAction(open_);
-    source_.gridY.AddMenuAction(open_);
 }
 
 ResultsOpener::~ResultsOpener() = default;
@@ -23,6 +20,11 @@ ResultsOpener::~ResultsOpener() = default;
 void ResultsOpener::Open()
 {
     if (!window_)
-        window_ = std::make_unique<ResultsWindow>(source_, platform_, &source_.window);
+        window_ = new ResultsWindow(source_, platform_, &source_.window);
     window_->Open();
+}
+
+ResultsWindow *ResultsOpener::window() const
+{
+    return window_;
 }

@@ -3,8 +3,7 @@
 #include "app/results/ResultsSource.h"
 
 #include <QObject>
-
-#include <memory>
+#include <QPointer>
 
 class Platform;
 class QAction;
@@ -12,8 +11,9 @@ class ResultsWindow;
 
 // What the main window needs of the results window: the action
 // 「結果とグラフ…」 (Ctrl+R anywhere in the main window, and an item of each
-// sheet's context menu), which opens the window or raises it. The window is
-// made the first time it is asked for; it follows the data only while open.
+// sheet's context menu, which the main window adds), which opens the window
+// or raises it. The window is made the first time it is asked for, a child
+// of the main window, which owns it; it follows the data only while open.
 class ResultsOpener : public QObject
 {
 public:
@@ -22,12 +22,12 @@ public:
 
     QAction *openAction() const { return open_; }
     // Null until the window is first opened.
-    ResultsWindow *window() const { return window_.get(); }
+    ResultsWindow *window() const;
     void Open();
 
 private:
     ResultsSource source_;
     Platform &platform_;
     QAction *open_;
-    std::unique_ptr<ResultsWindow> window_;
+    QPointer<ResultsWindow> window_;
 };

@@ -1,22 +1,18 @@
 #pragma once
 
+#include "app/document/SampleDocument.h"
+
 #include <functional>
 
-class QLineEdit;
 class QWidget;
-class TStringGrid;
-struct SampleData;
 
 // What the results window follows of the main window: the user's data, the
-// controls that show it, the decimal mark the sheets are read with now, and
-// the window itself, to bring back to the front.
+// window itself (to stand beside and to bring back to the front), and the
+// window's way of putting a sheet's current cell on a row and the focus in
+// that sheet.
 struct ResultsSource
 {
     QWidget &window;
-    const SampleData &data;
-    TStringGrid &gridX;
-    TStringGrid &gridY;
-    QLineEdit &nameBoxX;
-    QLineEdit &nameBoxY;
-    std::function<char()> decimalMark;
+    SampleDocument &document;
+    std::function<void(SampleDocument::Side side, int row)> showCell;
 };

@@ -1,7 +1,6 @@
 #include "app/results/ResultsWindow.h"
 
 #include "app/cli/ApaSentence.h"
-#include "app/grid/TStringGrid.h"
 #include "app/picture/PictureFile.h"
 #include "app/picture/PictureStyle.h"
 #include "app/platform/EPrinterError.h"
@@ -49,7 +48,7 @@ constexpr QSize Least{440, 440};
 } // namespace
 
 ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *parent)
-    : QWidget(parent, Qt::Window), source_(source), platform_(platform), live_(source),
+    : QWidget(parent, Qt::Window), source_(source), platform_(platform), live_(source.document),
       pages_(new QStackedWidget(this)), picture_(new PictureView), table_(new QTableView),
       message_(new QLabel), goToValue_(new QPushButton(QStringLiteral("その値へ移動"))),
       savePicture_(new QPushButton(QStringLiteral("画像を保存…"))),
@@ -155,7 +154,9 @@ void ResultsWindow::Open()
         // Small samples are shown with their figures from the first moment,
         // so the window can be sized to its table.
         live_.SetFollowing(true);
-        const int rows = source_.gridX.sheet().RowCount() + source_.gridY.sheet().RowCount();
+        const SampleDocument &document = source_.document;
+        const int rows = document.sheet(SampleDocument::Side::X).RowCount() +
+                         document.sheet(SampleDocument::Side::Y).RowCount();
         if (rows <= OpenAtOnceRows)
             live_.UpdateNow();
         fitToTheTable();
@@ -255,13 +256,6 @@ void ResultsWindow::hideEvent(QHideEvent *event)
         live_.SetFollowing(false);
 }
 
-void ResultsWindow::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LocaleChange)
-        live_.CheckDecimalMark();
-}
-
 void ResultsWindow::showState()
 {
     const std::shared_ptr<const ResultsState> &state = live_.state();
@@ -287,7 +281,8 @@ void ResultsWindow::showState()
         message_->setText(QStringLiteral("計算しています…"));
     } else if (state->invalid) {
         const InvalidValue &invalid = *state->invalid;
-        const QByteArray &name = invalid.inX ? source_.data.nameX : source_.data.nameY;
+        const QByteArray &name =
+            source_.document.name(invalid.inX ? SampleDocument::Side::X : SampleDocument::Side::Y);
         const QString where = QString::fromLatin1(invalid.inX ? "X" : "Y") + QStringLiteral("（") +
                               FromCp932(name) + QStringLiteral("）の ") +
                               FromCp932(SampleSheet::Label(invalid.row));
@@ -457,16 +452,15 @@ void ResultsWindow::GoToInvalidValue()
     const std::shared_ptr<const ResultsState> &state = live_.state();
     if (!state || !state->invalid)
         return;
-    TStringGrid &grid = state->invalid->inX ? source_.gridX : source_.gridY;
+    const SampleDocument::Side side =
+        state->invalid->inX ? SampleDocument::Side::X : SampleDocument::Side::Y;
     // The sheet may have lost rows since.
-    const int row = std::clamp(state->invalid->row, 1, std::max(1, grid.sheet().RowCount() - 1));
-    const QModelIndex cell = grid.IndexOf(row);
-    if (cell.isValid())
-        grid.setCurrentIndex(cell);
+    const int rows = source_.document.sheet(side).RowCount();
+    const int row = std::clamp(state->invalid->row, 1, std::max(1, rows - 1));
     QWidget &window = source_.window;
     if (window.isMinimized())
         window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-    grid.setFocus(Qt::OtherFocusReason);
+    source_.showCell(side, row);
     // Asked for once the click is over: asked during it, the window
     // manager's activation of this window by that very click wins.
     QTimer::singleShot(0, &window, [&window] {

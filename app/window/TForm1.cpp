@@ -58,8 +58,8 @@ const char *const FixedGothic = "ＭＳ ゴシック";
 
 } // namespace
 
-TForm1::TForm1(Platform &platform, QWidget *parent)
-    : QWidget(parent), platform_(platform),
+TForm1::TForm1(Platform &platform, SampleDocument &document, QWidget *parent)
+    : QWidget(parent), platform_(platform), document_(document), data_(document.data()),
       saveDialog_(std::make_unique<TFileDialog>(platform_, Platform::FileDialogKind::Save)),
       openDialog_(std::make_unique<TFileDialog>(platform_, Platform::FileDialogKind::Open)),
       printDialog_(std::make_unique<TPrintDialog>(platform_))
@@ -71,7 +71,7 @@ TForm1::TForm1(Platform &platform, QWidget *parent)
     CreateComponents();
     UseDecimalMark(ReadDecimalMark());
     history_ = std::make_unique<WindowHistory>(
-        *this, WindowParts{data_, *StringGridX, *StringGridY, *EditXLabel, *EditYLabel},
+        *this, WindowParts{document_, *StringGridX, *StringGridY, *EditXLabel, *EditYLabel},
         WindowHistory::DefaultByteBound(PhysicalMemoryBytes()));
     tables_ = std::make_unique<TableImport>(platform_, *history_, data_, DecimalMark_,
                                             [this](const QString &text) { SetStatus(text); });
@@ -82,28 +82,19 @@ TForm1::TForm1(Platform &platform, QWidget *parent)
                                        *AddYButton, *DelXButton, *DelYButton});
     new NextInvalidValue(*this, *StringGridX, *StringGridY,
                          [this](const QString &text) { SetStatus(text); });
-    results_ = std::make_unique<ResultsOpener>(ResultsSource{*this, data_, *StringGridX,
-                                                             *StringGridY, *EditXLabel, *EditYLabel,
-                                                             [this] { return DecimalMark_; }},
-                                               platform_);
+    results_ = std::make_unique<ResultsOpener>(
+        ResultsSource{*this, document_,
+                      [this](SampleDocument::Side side, int row) { ShowCell(side, row); }},
+        platform_);
+    StringGridX->AddMenuAction(results_->openAction());
+    StringGridY->AddMenuAction(results_->openAction());
     new FileDropFilter(
         *this, platform_, [this] { return IsRunningAction(); },
         [this](const QString &fileName) { OpenFile(fileName); });
     FormCreate(this);
 }
 
-TForm1::~TForm1()
-{
-    // Before the members they use, not after them in ~QWidget: the history
-    // watches the controls, and a grid's closing typing box still writes to
-    // its cell in data_.
-    results_.reset();
-    textFiles_.reset();
-    tables_.reset();
-    history_.reset();
-    delete StringGridX;
-    delete StringGridY;
-}
+TForm1::~TForm1() = default;
 
 void TForm1::CreateComponents()
 {
@@ -120,9 +111,9 @@ void TForm1::CreateComponents()
         b->setGeometry(left, top, 75, 25);
         return b;
     };
-    auto grid = [this](SampleSheet &sheet, int left, const QFont &font) {
+    auto grid = [this](SheetTableModel &model, int left, const QFont &font) {
         auto *g = new TStringGrid(
-            sheet, platform_,
+            model, platform_,
             [this](QByteArrayView text) { return IsNumberText(text, DecimalMark_); }, this);
         g->setGeometry(left, 104, 169, 225);
         g->setFont(font);
@@ -141,7 +132,7 @@ void TForm1::CreateComponents()
     MsgLabel = label(new StatusLabel(QString::fromUtf8("メッセージ"), this), 80, 392, 80, 19, 19);
     Label1 = label(new QLabel(QString::fromUtf8("Ｘのラベル"), this), 32, 16, 70, 16, 16);
     Label2 = label(new QLabel(QString::fromUtf8("Ｙのラベル"), this), 264, 16, 70, 16, 16);
-    StringGridX = grid(data_.sheetX, 24, faceFont(FixedGothic, 12));
+    StringGridX = grid(document_.model(SampleDocument::Side::X), 24, faceFont(FixedGothic, 12));
     AddXButton = button(32, 344, "追 加（X）");
     ExitButton = button(464, 304, "終  了", TButton::ReturnKey::Ignored);
     DelXButton = button(112, 344, "削 除（X）");
@@ -151,7 +142,7 @@ void TForm1::CreateComponents()
     PButton = button(464, 248, "印  刷");
     EditXLabel = nameBox(32, 161, "EditXLabel");
     EditYLabel = nameBox(256, 169, "EditYLabel");
-    StringGridY = grid(data_.sheetY, 256, font());
+    StringGridY = grid(document_.model(SampleDocument::Side::Y), 256, font());
     AddYButton = button(256, 344, "追 加（Y）");
     DelYButton = button(344, 344, "削 除（Y）");
     SaveDialog1 = saveDialog_.get();
@@ -197,10 +188,12 @@ void TForm1::ConnectHandlers()
         connect(edit, &TEdit::clipboardPasteRequested, this,
                 [this, edit] { Dispatch([edit] { edit->PasteClipboard(); }); });
     }
-    connect(EditXLabel, &QLineEdit::textEdited, this,
-            [this](const QString &text) { data_.nameX = TypedTextToCp932(text); });
-    connect(EditYLabel, &QLineEdit::textEdited, this,
-            [this](const QString &text) { data_.nameY = TypedTextToCp932(text); });
+    connect(EditXLabel, &QLineEdit::textEdited, this, [this](const QString &text) {
+        document_.SetName(SampleDocument::Side::X, TypedTextToCp932(text));
+    });
+    connect(EditYLabel, &QLineEdit::textEdited, this, [this](const QString &text) {
+        document_.SetName(SampleDocument::Side::Y, TypedTextToCp932(text));
+    });
 }
 
 void TForm1::ConnectSheet(TStringGrid &grid)
@@ -285,8 +278,16 @@ void TForm1::UseDecimalMark(char decimalMark)
 {
     DecimalMark_ = decimalMark;
     // The sheets mark the texts 計算 would refuse with this mark.
-    StringGridX->sheetModel().SetDecimalMark(decimalMark);
-    StringGridY->sheetModel().SetDecimalMark(decimalMark);
+    document_.SetDecimalMark(decimalMark);
+}
+
+void TForm1::ShowCell(SampleDocument::Side side, int row)
+{
+    TStringGrid &grid = side == SampleDocument::Side::X ? *StringGridX : *StringGridY;
+    const QModelIndex cell = grid.IndexOf(row);
+    if (cell.isValid())
+        grid.setCurrentIndex(cell);
+    grid.setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::SetStatus(const QString &text)

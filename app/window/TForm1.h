@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/SampleCollection.h"
+#include "app/document/SampleDocument.h"
 #include "app/platform/UserWaitPlatform.h"
 #include "app/window/StatusLabel.h"
 #include "sheets/SampleData.h"
@@ -22,13 +23,14 @@ class TStringGrid;
 class WindowHistory;
 
 // The calculator's one window: two sample sheets with their names, the
-// status line, nine buttons and three dialogs. It only wires the user's
+// status line, nine buttons and three dialogs, over a document made before
+// it that outlives it and holds all the data. It only wires the user's
 // actions to the core; every click runs inside Dispatch, which shows a
 // failure in the default error box and keeps the window usable.
 class TForm1 : public QWidget
 {
 public:
-    TForm1(Platform &platform, QWidget *parent = nullptr);
+    TForm1(Platform &platform, SampleDocument &document, QWidget *parent = nullptr);
     ~TForm1() override;
 
     TStringGrid *StringGridX;
@@ -88,6 +90,8 @@ private:
     void Dispatch(Handler handler, QObject *sender);
     void Dispatch(const std::function<void()> &action);
     void SetStatus(const QString &text);
+    // A sheet's current cell on a row, and the focus in the sheet.
+    void ShowCell(SampleDocument::Side side, int row);
     void UseDecimalMark(char decimalMark);
     void ShowNames();
     // The load of a chosen data file, all or nothing; throws as the load does.
@@ -100,7 +104,8 @@ private:
     void RedoStep(QObject *Sender);
 
     UserWaitPlatform platform_;
-    SampleData data_;
+    SampleDocument &document_;
+    SampleData &data_; // the document's
     std::unique_ptr<TFileDialog> saveDialog_;
     std::unique_ptr<TFileDialog> openDialog_;
     std::unique_ptr<TPrintDialog> printDialog_;

@@ -9,6 +9,7 @@
 #include "app/window/TForm1.h"
 #include "CrashNote.h"
 #include "datafile/PrintedListing.h"
+#include "DocumentWindow.h"
 #include "RandomPlatform.h"
 #include "textio/Cp932.h"
 #include "textio/LineFile.h"
@@ -185,7 +186,7 @@ RandomWindowDriver::~RandomWindowDriver()
 
 void RandomWindowDriver::openWindow()
 {
-    form_ = std::make_unique<TForm1>(platform_);
+    form_ = std::make_unique<DocumentWindow>(platform_);
     form_->show();
     undoAction_ = redoAction_ = nullptr;
     for (QAction *action : form_->actions()) {

@@ -64,6 +64,7 @@ inline void typeName(QLineEdit *edit, const QString &name)
 }
 
 #include "app/window/TForm1.h"
+#include "DocumentWindow.h"
 #include "ScriptedPlatform.h"
 #include "tests/common/FileBytes.h"
 #include "tests/common/SheetValues.h"
@@ -76,7 +77,7 @@ inline void typeName(QLineEdit *edit, const QString &name)
 // A fresh window on the scripted platform, shown.
 inline std::unique_ptr<TForm1> shownWindow(ScriptedPlatform &platform)
 {
-    auto form = std::make_unique<TForm1>(platform);
+    std::unique_ptr<TForm1> form = std::make_unique<DocumentWindow>(platform);
     form->show();
     return form;
 }

@@ -507,6 +507,11 @@ private slots:
         QTest::addColumn<QByteArray>("outStart");
         QTest::addColumn<QByteArray>("err");
 
+        const QByteArray japaneseUsage(
+            "使い方: ttest [データファイル] | ttest --report データファイル "
+            "結果ファイル | ttest --summary データファイル [--format text|json|apa] "
+            "[--confidence C] [--paired] | ttest --plot データファイル 画像ファイル "
+            "[--paired] [図の選択] | ttest --help\n");
         const QByteArray usage =
             "Usage: ttest [DATAFILE] | ttest --report DATAFILE REPORTFILE | ttest --summary "
             "DATAFILE [--format text|json|apa] [--confidence C] [--paired] | ttest --plot "
@@ -561,10 +566,19 @@ private slots:
             << QStringList{"--format", "json", "a.dat"} << none << 2 << QByteArray() << usage;
         QTest::newRow("--confidence without --summary")
             << QStringList{"--confidence", "0.9", "a.dat"} << none << 2 << QByteArray() << usage;
-        for (const char *c : {"1", "0", "-0.5", "1.5", "95", "0,9", "nan", "0.9x", ""})
+        // What C must be, then the usage line.
+        for (const char *c : {"1", "0", "-0.5", "1.5", "95", "0,9", "nan", "0.9x", "abc", ""})
             QTest::addRow("confidence \"%s\"", c)
                 << QStringList{"--summary", "a.dat", "--confidence", c} << none << 2 << QByteArray()
-                << usage;
+                << "ttest: --confidence " + QByteArray(c) +
+                       ": C must lie strictly between 0 and 1, written with a full stop (0.95)\n" +
+                       usage;
+        QTest::newRow("confidence \"95\" in Japanese")
+            << QStringList{"--summary", "a.dat", "--confidence", "95"} << japanese << 2
+            << QByteArray()
+            << QByteArray("ttest: --confidence 95: C は 0 より大きく 1 より小さい数で、小数点は"
+                          "「.」です（0.95 など）\n") +
+                   japaneseUsage;
         QTest::newRow("--help names --summary")
             << QStringList{"--help"} << none << 0
             << QByteArray("Usage: ttest [DATAFILE]\n"
@@ -573,11 +587,7 @@ private slots:
                           "C] [--paired]\n")
             << QByteArray();
         QTest::newRow("a usage error in Japanese")
-            << QStringList{"--bogus"} << japanese << 2 << QByteArray()
-            << QByteArray("使い方: ttest [データファイル] | ttest --report データファイル "
-                          "結果ファイル | ttest --summary データファイル [--format text|json|apa] "
-                          "[--confidence C] [--paired] | ttest --plot データファイル 画像ファイル "
-                          "[--paired] [図の選択] | ttest --help\n");
+            << QStringList{"--bogus"} << japanese << 2 << QByteArray() << japaneseUsage;
         QTest::newRow("the window without a display")
             << QStringList{} << none << 1 << QByteArray()
             << QByteArray("ttest: cannot open the window: no display could be reached (check "

@@ -39,7 +39,7 @@ SampleData taggedData(char tag, int rows, int length)
 struct BoundedHistory
 {
     explicit BoundedHistory(size_t bound)
-        : history(window, WindowParts{data, gridX, gridY, nameBoxX, nameBoxY}, bound)
+        : history(window, WindowParts{document, gridX, gridY, nameBoxX, nameBoxY}, bound)
     {
     }
 
@@ -47,12 +47,13 @@ struct BoundedHistory
     // data.
     QByteArray shownTag() const { return data.sheetX.Cells(1, 1).left(1); }
 
-    SampleData data;
+    SampleDocument document;
+    SampleData &data = document.data();
     NoMessages messages;
     QWidget window;
     NumberTest isNumber = [](QByteArrayView text) { return IsNumberText(text, '.'); };
-    TStringGrid gridX{data.sheetX, messages, isNumber, nullptr};
-    TStringGrid gridY{data.sheetY, messages, isNumber, nullptr};
+    TStringGrid gridX{document.model(SampleDocument::Side::X), messages, isNumber, nullptr};
+    TStringGrid gridY{document.model(SampleDocument::Side::Y), messages, isNumber, nullptr};
     QLineEdit nameBoxX;
     QLineEdit nameBoxY;
     WindowHistory history;

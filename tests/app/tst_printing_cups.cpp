@@ -191,7 +191,7 @@ private slots:
     void init()
     {
         platform = std::make_unique<PrintingPlatform>();
-        form = std::make_unique<TForm1>(*platform);
+        form = std::make_unique<DocumentWindow>(*platform);
         platform->setParentWindow(form.get());
         form->show();
     }

@@ -52,7 +52,7 @@ private slots:
         platform->answerFileDialog(path("data.txt"));
         form->SaveButton->click();
 
-        TForm1 other(*platform);
+        DocumentWindow other(*platform);
         platform->answerFileDialog(path("data.txt"));
         other.LoadButton->click();
         QVERIFY(platform->errors.isEmpty());

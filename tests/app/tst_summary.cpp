@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -197,6 +198,15 @@ private slots:
             << QByteArrayList{"student.difference", "student.se",     "student.t",
                               "student.ci_low",     "effect.cohen_d", "checks.levene_w"}
             << QList<double>{-1, 0, null, null, null, null};
+        // R's var.test: F = Inf (null, with its text) and p 0; F = 0 and p 0.
+        QTest::newRow("no spread in Y")
+            << DataFileBytes("1 2 3", "5 5 5") << QStringList{"--format", "json"}
+            << QByteArrayList{"checks.f", "checks.f_df1", "checks.f_df2", "checks.f_p"}
+            << QList<double>{null, 2, 2, 0};
+        QTest::newRow("no spread in X")
+            << DataFileBytes("5 5 5", "1 2 3") << QStringList{"--format", "json"}
+            << QByteArrayList{"checks.f", "checks.f_df1", "checks.f_df2", "checks.f_p"}
+            << QList<double>{0, 2, 2, 0};
         QTest::newRow("no values") << DataFileBytes("", "") << QStringList{"--format", "json"}
                                    << QByteArrayList{"x.mean", "x.median", "student.difference"}
                                    << QList<double>{null, null, null};
@@ -221,6 +231,35 @@ private slots:
                 QVERIFY2(value.isDouble() && closeTo(value.toDouble(), fromR[i]),
                          keys[i].constData());
         }
+    }
+
+    // Figures no double holds are null with their text beside them: p of
+    // t = −446.99 at df 1998 (X 0 1 … 0 1, Y 10 11 … 10 11, 1000 values each),
+    // from R's pt(log.p = TRUE) by summary-edges.R, and an infinite F.
+    void figuresBeyondADoubleAsText()
+    {
+        const ProgramOutcome outcome =
+            run(DataFileBytes(QByteArray("0 1 ").repeated(500).trimmed().constData(),
+                              QByteArray("10 11 ").repeated(500).trimmed().constData()),
+                {"--format", "json"});
+        QCOMPARE(outcome.status, 0);
+        const QJsonObject root = parsed(outcome);
+        const std::pair<const char *, long double> tails[] = {
+            {"p_two_sided", 8.643588539139369e-2005L}, {"p_less", 4.321794269568939e-2005L}};
+        for (const auto &[key, fromR] : tails) {
+            const QJsonObject student = root.value("student").toObject();
+            QVERIFY2(student.value(key).isNull(), key);
+            const QByteArray text = student.value(QByteArray(key) + "_text").toString().toLatin1();
+            const long double ours = std::strtold(text.constData(), nullptr);
+            QVERIFY2(std::fabs(ours / fromR - 1) < 1e-10L, text.constData());
+        }
+        QCOMPARE(root.value("student").toObject().value("p_greater").toDouble(), 1.0);
+
+        const ProgramOutcome infinite = run(DataFileBytes("1 2 3", "5 5 5"), {"--format", "json"});
+        QCOMPARE(parsed(infinite).value("checks").toObject().value("f_text").toString(),
+                 QStringLiteral("∞"));
+        const ProgramOutcome text = run(DataFileBytes("1 2 3", "5 5 5"), {});
+        QVERIFY2(text.out.contains("F = ∞    自由度 = 2 と 2    p 値 = 0\n"), text.out.constData());
     }
 
     // The text form of the example, R's figures to five digits, by hand.

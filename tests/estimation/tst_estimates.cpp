@@ -215,6 +215,32 @@ private slots:
         }
     }
 
+    void shapiroWilkIgnoresACommonOffset_data()
+    {
+        QTest::addColumn<double>("offset");
+        QTest::newRow("none") << 0.0;
+        QTest::newRow("1e15") << 1e15;
+        QTest::newRow("-1e15") << -1e15;
+        QTest::newRow("1e17") << 1e17;
+    }
+
+    // W and p depend on the spacing of the values alone: offset + 1 … 4
+    // give R's shapiro.test(1:4), W 0.992912006800619, p 0.9718770576209.
+    void shapiroWilkIgnoresACommonOffset()
+    {
+        QFETCH(double, offset);
+        const long double base = offset;
+        ExtendedArray values{0};
+        for (const long double v : {1.0L, 2.0L, 3.0L, 4.0L})
+            values.push_back(base + v);
+        const Estimates e = Estimate(values, 4, values, 4);
+        QVERIFY(e.checks.shapiroXW && e.checks.shapiroXP);
+        QVERIFY2(std::fabs(*e.checks.shapiroXW / 0.992912006800619L - 1) < 1e-12L,
+                 QByteArray::number(double(*e.checks.shapiroXW), 'g', 17).constData());
+        QVERIFY2(std::fabs(*e.checks.shapiroXP / 0.9718770576209L - 1) < 1e-12L,
+                 QByteArray::number(double(*e.checks.shapiroXP), 'g', 17).constData());
+    }
+
     // Many blocks of sums and a selection far from sorted: 1 … N shuffled
     // has mean (N + 1)/2, variance N(N + 1)/12 and type-7 quantiles 1 + (N − 1)p.
     void manyValuesInAnyOrder()
