@@ -29,6 +29,7 @@ void LoadingReport::stop(std::exception_ptr failure)
 
 void LoadingReport::begin(int sample, QByteArrayView name)
 {
+    awaitWriter();
     if (stopped_)
         return;
     try {
@@ -70,6 +71,8 @@ void LoadingReport::inOrder(int sample, int32_t first, int32_t)
 {
     Lines lines;
     bool formed = false;
+    bool startWriter = false;
+    bool waitForWriter = false;
     {
         const std::lock_guard lock(mutex_);
         const auto found = formed_.find(keyOf(sample, first));
@@ -80,21 +83,71 @@ void LoadingReport::inOrder(int sample, int32_t first, int32_t)
         }
         if (!formed && !stopped_ && formingFailure_)
             stop(formingFailure_);
-    }
-    // A batch left out holds an invalid value (or lacked the memory): the
-    // report goes no further.
-    if (!formed)
-        stopped_ = true;
-    if (!stopped_) {
-        try {
-            WriteFormattedLines(report_, QByteArrayView(lines.bytes.get(), lines.length));
-        } catch (...) {
-            stop(std::current_exception());
+        if (writeFailure_)
+            stop(writeFailure_);
+        // A batch left out holds an invalid value (or lacked the memory): the
+        // report goes no further.
+        if (!formed)
+            stopped_ = true;
+        if (stopped_) {
+            if (lines.bytes)
+                spare_.push_back(std::move(lines));
+            return;
         }
+        queuedBytes_ += lines.length;
+        queued_.push_back(std::move(lines));
+        startWriter = !draining_;
+        draining_ = true;
+        waitForWriter = queuedBytes_ > WriteAhead;
     }
-    const std::lock_guard lock(mutex_);
-    if (lines.bytes)
+    if (startWriter) {
+        if (writer_)
+            writer_->wait(); // it has written all and is ending
+        writer_.emplace([this] { drain(); });
+    }
+    if (waitForWriter)
+        awaitWriter();
+}
+
+void LoadingReport::drain()
+{
+    for (;;) {
+        Lines lines;
+        bool write = false;
+        {
+            const std::lock_guard lock(mutex_);
+            if (queued_.empty()) {
+                draining_ = false;
+                return;
+            }
+            lines = std::move(queued_.front());
+            queued_.pop_front();
+            write = !writeFailure_;
+        }
+        std::exception_ptr failure;
+        if (write) {
+            try {
+                WriteFormattedLines(report_, QByteArrayView(lines.bytes.get(), lines.length));
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
+        const std::lock_guard lock(mutex_);
+        queuedBytes_ -= lines.length;
+        if (failure && !writeFailure_)
+            writeFailure_ = failure;
         spare_.push_back(std::move(lines));
+    }
+}
+
+void LoadingReport::awaitWriter()
+{
+    if (writer_)
+        writer_->wait();
+    writer_.reset();
+    const std::lock_guard lock(mutex_);
+    if (writeFailure_)
+        stop(writeFailure_);
 }
 
 void LoadingReport::end(int sample, const SampleValues &values, bool valid)
@@ -108,6 +161,7 @@ void LoadingReport::end(int sample, const SampleValues &values, bool valid)
 
 void LoadingReport::finish(const DataFileSamples &samples)
 {
+    awaitWriter();
     for (std::optional<BackgroundWork> &work : statistics_)
         if (work)
             work->wait();

@@ -111,6 +111,7 @@ int runPlot(const CommandLine &command, int argc, char *argv[])
     options.choices.interval =
         asked.welch ? PictureChoices::Interval::Welch : PictureChoices::Interval::Student;
     options.confidence = command.confidence();
+    options.paired = command.paired();
     BatchPlot plot(command.dataFile(), command.plotFile(), *PictureFormatOf(command.plotFile()),
                    ReadDecimalMark(), QFont(QStringLiteral("ＭＳ Ｐゴシック")), options);
     plot.SetColumns(command.columns());

@@ -1,7 +1,9 @@
 #include "app/picture/BatchPlot.h"
 
+#include "app/picture/PairedPicture.h"
 #include "app/picture/PictureData.h"
 #include "estimation/Estimate.h"
+#include "estimation/PairedEstimates.h"
 
 BatchPlot::BatchPlot(QString dataFile, QString plotFile, PictureFormat format, char decimalMark,
                      QFont font, BatchPlotOptions options)
@@ -18,17 +20,27 @@ bool BatchPlot::Run()
     try {
         const SampleValues &x = samples.valuesX;
         const SampleValues &y = samples.valuesY;
+        PictureStyle style = PictureStyle::Light(font_);
+        if (options_.fontPoints > 0)
+            style = style.WithFontPoints(options_.fontPoints);
+        const QSizeF size = options_.size.isEmpty() ? DefaultPictureSize
+                                                    : LogicalPictureSize(format_, options_.size);
+        if (options_.paired) {
+            const PairedValues pairs = PairRows(x, static_cast<int32_t>(x.size()) - 1, y,
+                                                static_cast<int32_t>(y.size()) - 1);
+            WritePictureFile(form_.output(), format_,
+                             MakePairedPictureData(Estimate(pairs.x, pairs.n, pairs.y, pairs.n),
+                                                   EstimatePaired(pairs), pairs, samples.nameX,
+                                                   samples.nameY, form_.decimalMark()),
+                             style, size);
+            return true;
+        }
         const Estimates estimates =
             Estimate(x, static_cast<int32_t>(x.size()) - 1, y, static_cast<int32_t>(y.size()) - 1,
                      options_.confidence);
         PictureData data =
             MakePictureData(estimates, samples.nameX, samples.nameY, x, y, form_.decimalMark());
         data.choices = options_.choices;
-        PictureStyle style = PictureStyle::Light(font_);
-        if (options_.fontPoints > 0)
-            style = style.WithFontPoints(options_.fontPoints);
-        const QSizeF size = options_.size.isEmpty() ? DefaultPictureSize
-                                                    : LogicalPictureSize(format_, options_.size);
         WritePictureFile(form_.output(), format_, data, style, size);
         return true;
     } catch (...) {

@@ -30,12 +30,15 @@ struct BatchPlotOptions
     double fontPoints = 0;
     PictureChoices choices;
     long double confidence = 0.95L;
+    bool paired = false; // the pairs and their differences (PairedPicture)
 };
 
 class BatchPlot
 {
 public:
     // font: the face of the words in the picture.
+    // paired: the picture of row i of X paired with row i of Y
+    // (DrawPairedPicture), every value collected as 計算 collects it.
     BatchPlot(QString dataFile, QString plotFile, PictureFormat format, char decimalMark,
               QFont font, BatchPlotOptions options = {});
 

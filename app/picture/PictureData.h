@@ -3,11 +3,13 @@
 #include "analysis/SampleCollection.h"
 #include "app/picture/FigureText.h"
 #include "app/picture/PictureChoices.h"
+#include "app/picture/PairedPictureData.h"
 #include "estimation/Estimates.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // What the results picture shows of one sample: its figures, and its values
@@ -46,6 +48,10 @@ struct PictureData
     char decimalMark = '.';
     ValueForm valueForm; // of the figures in the values' units
     PictureChoices choices;
+
+    // Paired samples: the pairs and their differences, drawn instead of the
+    // samples apart (DrawPairedPicture).
+    std::optional<PairedPicture> paired;
 
     // The difference the choices ask for: X − Y, or Y − X when swapped,
     // with the chosen interval. Gardner–Altman: its axis has its zero level

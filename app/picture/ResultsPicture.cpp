@@ -2,6 +2,7 @@
 
 #include "app/picture/Beeswarm.h"
 #include "app/picture/FigureText.h"
+#include "app/picture/PairedPicture.h"
 #include "app/picture/RoundTicks.h"
 
 #include <QFontMetricsF>
@@ -735,5 +736,8 @@ DifferenceAxis ScaleDifferenceAxis(long double from, long double to, qreal value
 void DrawResultsPicture(QPainter &painter, const QRectF &area, const PictureData &data,
                         const PictureStyle &style)
 {
-    PictureDrawing(painter, area, data, style).draw();
+    if (data.paired)
+        DrawPairedPicture(painter, area, data, style);
+    else
+        PictureDrawing(painter, area, data, style).draw();
 }

@@ -2,6 +2,8 @@
 #include "tests/common/ProgramRun.h"
 #include "tests/estimation/PairedFiguresFromR.h"
 
+#include <QFileInfo>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -169,6 +171,24 @@ private slots:
         QCOMPARE(outcome.status, 0);
         for (const QByteArray &line : lines)
             QVERIFY2(outcome.out.contains(line), outcome.out.constData());
+    }
+
+    // ttest --plot --paired draws the pairs' picture into the file, and
+    // fails as --summary --paired does, leaving no file.
+    void plot()
+    {
+        const ProgramOutcome drawn =
+            run(dataOf(caseNamed("sleep")), {"--plot", "data.dat", "pairs.png", "--paired"});
+        QCOMPARE(drawn.err, QByteArray());
+        QCOMPARE(drawn.status, 0);
+        const QImage image(dir_->filePath("pairs.png"));
+        QCOMPARE(image.size(), QSize(1440, 960));
+
+        const ProgramOutcome failed =
+            run(DataFileBytes("1 2 3 x", "1 2"), {"--plot", "data.dat", "bad.png", "--paired"});
+        QCOMPARE(failed.status, 1);
+        QCOMPARE(failed.err, QByteArray("ttest: data.dat: Error ===>  Cells[1,4] = x\n"));
+        QVERIFY(!QFileInfo::exists(dir_->filePath("bad.png")));
     }
 
     // A text that is not a number fails as in 計算, also in a row without a
