@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -40,6 +43,28 @@ int readyForReading(int fd, DiskReader::Sources sources)
     return 0;
 }
 
+// Every save and report holds its target's write lock (flock) until the new
+// contents are in place; a read takes the shared lock, so that it never
+// reads a file that is being rewritten in place half-way. It waits as long
+// as a save waits for another's, then gives EInOutError::FileInUse; a file
+// system without locks is read as it is.
+int waitForWriters(int fd)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    std::chrono::milliseconds pause{1};
+    while (flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            return 0;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return EInOutError::FileInUse;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(2 * pause, std::chrono::milliseconds(50));
+    }
+    return 0;
+}
+
 } // namespace
 
 DiskReader::DiskReader() = default;
@@ -66,7 +91,10 @@ int DiskReader::open(const QByteArray &path, Sources sources)
         return error == ENOENT && directoryMissing(path) ? 3 : IoCodeOfErrno(error);
     }
     // The name may have changed hands between the look and the open.
-    if (const int code = readyForReading(fd, sources); code != 0) {
+    int code = readyForReading(fd, sources);
+    if (code == 0 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+        code = waitForWriters(fd);
+    if (code != 0) {
         ::close(fd);
         return code;
     }

@@ -31,7 +31,9 @@ public:
     // 0, or the I/O code: a missing file → 2, a missing directory on the path
     // → 3, a directory, a device or a pipe with RegularFilesOnly →
     // EInOutError::NotARegularFile, at once. The open itself never waits (for
-    // a pipe's writer).
+    // a pipe's writer). A regular file is read under its shared lock (flock),
+    // held until close: while a save or report of this program writes it, the
+    // open waits for it, a few seconds at most (then EInOutError::FileInUse).
     int open(const QByteArray &path, Sources sources = Sources::RegularFilesOnly);
     // 0, or the I/O code of a failed close. The reader is closed either way.
     int close();

@@ -45,7 +45,7 @@ QStringList AccessibleTree::windows() const
 {
     QStringList titles;
     for (const AccessibleNode &node : nodes_)
-        if (node.depth == 1 && node.showing && (node.role == u"frame" || node.role == u"dialog"))
+        if (node.depth == 1 && node.showing)
             titles << node.name;
     return titles;
 }

@@ -28,7 +28,7 @@ struct AccessibleNode
 // A program's accessible objects in tree order, as accessible-tree.py reads
 // them, with the look-ups the desktop tests make.
 //   tree.find("push button", "計  算")  → the button, or nothing
-//   tree.windows()                      → the titles of its showing frames and dialogs
+//   tree.windows()                      → the titles of its showing windows
 class AccessibleTree
 {
 public:
@@ -42,7 +42,8 @@ public:
     std::optional<AccessibleNode> find(const QString &role, const QString &name) const;
     // Every object of that role and name, showing or not.
     std::vector<AccessibleNode> all(const QString &role, const QString &name) const;
-    // The titles of the showing top-level windows (frames and dialogs).
+    // The titles of the showing top-level windows (frames, dialogs, and the
+    // results window's "filler").
     QStringList windows() const;
     // The texts of the labels of the showing dialog of that title, in order:
     // a message box's message.

@@ -227,6 +227,7 @@ private slots:
     void readTextLine();
     void readTextLines_data();
     void readTextLines();
+    void aReadWaitsForTheWriter();
     void aLineThatNeverEndsIsRefused_data();
     void aLineThatNeverEndsIsRefused();
     void readIntegerLine_data();
@@ -405,6 +406,37 @@ void TestLineFile::readTextLine()
     QCOMPARE(ReadTextLine(f), QByteArray());
     CloseLineFile(f);
     QCOMPARE(f.mode(), LineFile::Mode::Closed);
+}
+
+// A read waits while another program writes the file under its write lock
+// (held here by the test through a descriptor of its own, let go after
+// 300 ms), and then reads the file as the writer left it.
+void TestLineFile::aReadWaitsForTheWriter()
+{
+    putFile(at("data.txt"), "old\r\n");
+    const int writer = ::open(QFile::encodeName(at("data.txt")).constData(), O_RDWR | O_CLOEXEC);
+    QVERIFY(writer >= 0);
+    QCOMPARE(flock(writer, LOCK_EX), 0);
+    QCOMPARE(ftruncate(writer, 0), 0); // the writer part-way
+    bool wrote = false;
+    std::thread letGo([writer, &wrote] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        wrote = pwrite(writer, "new\r\n", 5, 0) == 5;
+        flock(writer, LOCK_UN);
+        ::close(writer);
+    });
+    QElapsedTimer timer;
+    timer.start();
+    LineFile f;
+    AssignLineFile(f, at("data.txt"));
+    OpenForReading(f);
+    const qint64 waited = timer.elapsed();
+    const QByteArray line = ReadTextLine(f);
+    CloseLineFile(f);
+    letGo.join();
+    QVERIFY(wrote);
+    QVERIFY2(waited >= 250, QByteArray::number(waited).constData());
+    QCOMPARE(line, QByteArray("new"));
 }
 
 // A line longer than any name or value a line edit could take is no data
