@@ -66,7 +66,8 @@ int runSummary(const CommandLine &command, int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     BatchSummary summary(command.dataFile(), ReadDecimalMark(), command.confidence(),
-                         command.summaryFormat(), TerminalCodeset(), command.paired());
+                         command.summaryFormat(), TerminalCodeset(), command.paired(),
+                         command.resampling());
     summary.SetColumns(command.columns());
     if (!summary.Run()) {
         WriteTerminalLine(STDERR_FILENO, summary.failureLine());

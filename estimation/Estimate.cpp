@@ -1,9 +1,13 @@
 #include "estimation/Estimate.h"
 
+#include "estimation/BayesFactor.h"
+#include "estimation/BootstrapInterval.h"
 #include "estimation/DefinedFigure.h"
 #include "estimation/EffectSizes.h"
 #include "estimation/LeveneTests.h"
+#include "estimation/PermutationTest.h"
 #include "estimation/Quartiles.h"
+#include "estimation/RankSumTest.h"
 #include "estimation/SampleMoments.h"
 #include "estimation/ShapiroWilk.h"
 #include "estimation/TwoSampleTests.h"
@@ -11,7 +15,9 @@
 
 #include <boost/math/distributions/students_t.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -49,6 +55,18 @@ SampleEstimates describe(const ExtendedArray &values, const SampleMoments &momen
     return sample;
 }
 
+// Values 1 … n in order: the rank test works on them, and the resampling
+// draws from them, so its figures depend on the values and not on the rows
+// they stand in.
+std::vector<long double> sortedValues(const ExtendedArray &values, int32_t n)
+{
+    std::vector<long double> sorted(static_cast<size_t>(std::max(n, 0)));
+    for (size_t i = 0; i < sorted.size(); ++i)
+        sorted[i] = values[i + 1];
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
+
 } // namespace
 
 Estimates Estimate(const ExtendedArray &valuesX, int32_t nx, const ExtendedArray &valuesY,
@@ -83,4 +101,16 @@ Estimates Estimate(const ExtendedArray &valuesX, int32_t nx, const ExtendedArray
     checks.shapiroYW = shapiroY.w;
     checks.shapiroYP = shapiroY.p;
     return estimates;
+}
+
+void EstimateAlternatives(Estimates &estimates, const ExtendedArray &valuesX, int32_t nx,
+                          const ExtendedArray &valuesY, int32_t ny, ResampleSettings resampling)
+{
+    const long double confidence = estimates.confidence;
+    const std::vector<long double> sortedX = sortedValues(valuesX, nx);
+    const std::vector<long double> sortedY = sortedValues(valuesY, ny);
+    estimates.mannWhitney = RankSumTest(sortedX, sortedY, confidence);
+    estimates.bootstrap = BootstrapMeanDifference(sortedX, sortedY, confidence, resampling);
+    estimates.permutation = PermutationTest(sortedX, sortedY, resampling);
+    estimates.bayes = JzsBayesFactor(estimates.student.t, nx, ny);
 }

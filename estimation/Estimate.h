@@ -6,9 +6,21 @@
 #include <cstdint>
 
 // The estimates of collected samples (element 0 unused, values 1 … n, as
-// CollectSamples gives them), at confidence 0 < C < 1. Never throws on the
+// CollectSamples gives them), at confidence 0 < C < 1, but for the
+// alternatives to the t test (EstimateAlternatives). Never throws on the
 // data; a figure it cannot give is empty.
 //   X {1, 2, 3}, Y {2, 4, 6}, C 0.95 → student.t ≈ −1.549, student.df 4,
 //                                      x.mean 2, y.median 4
 Estimates Estimate(const ExtendedArray &valuesX, int32_t nx, const ExtendedArray &valuesY,
                    int32_t ny, long double confidence = 0.95L);
+
+// The alternatives to the t test of the same samples into estimates that
+// Estimate made: the rank-sum test with the Hodges–Lehmann shift, the BCa
+// bootstrap interval and the permutation p of the mean difference, drawn as
+// `resampling` says, and the Bayes factor of Student's t. They take a sort
+// of both samples and, for the resampling, B·(m + n) draws (seconds at
+// 10^5 values per sample), so a window may give them after the rest.
+//   X {1, 2, 3}, Y {2, 4, 6} → mannWhitney.w 1.5, bayes.bf10 ≈ 0.97977
+void EstimateAlternatives(Estimates &estimates, const ExtendedArray &valuesX, int32_t nx,
+                          const ExtendedArray &valuesY, int32_t ny,
+                          ResampleSettings resampling = {});

@@ -3,6 +3,7 @@
 #include "estimation/Figure.h"
 
 #include <cstdint>
+#include <vector>
 
 // The figures that estimate beside the fixed report: per-sample descriptives,
 // Student's and Welch's tests, effect sizes and the usual assumption checks.
@@ -39,6 +40,52 @@ struct CheckEstimates
     Figure shapiroXW, shapiroXP, shapiroYW, shapiroYP;
 };
 
+// The Wilcoxon rank-sum (Mann–Whitney) test of X against Y with the
+// Hodges–Lehmann shift, two-sided, as R's wilcox.test(x, y, conf.int = TRUE).
+struct RankSumEstimates
+{
+    Figure w;         // R₁ − m(m + 1)/2, midranks for ties
+    Figure pTwoSided; // exact, or normal with R's tie and continuity corrections
+    bool exact = false;
+    Figure hlEstimate; // the median of the differences x_i − y_j
+    Figure hlCiLow, hlCiHigh;
+    Figure rankBiserial; // 2W/(mn) − 1, positive when X tends to be larger
+};
+
+// What a resampling figure is drawn from: how many resamples and the seed.
+// The default seed is fixed, so that a figure reads the same on every run
+// until the user asks for another seed.
+constexpr uint32_t DefaultResamples = 5000;
+constexpr uint64_t DefaultSeed = 20090401;
+struct ResampleSettings
+{
+    uint32_t resamples = DefaultResamples; // at least 1
+    uint64_t seed = DefaultSeed;
+};
+
+// The BCa bootstrap interval of mean X − mean Y, each sample resampled
+// within itself.
+struct BootstrapEstimates
+{
+    ResampleSettings settings;
+    Figure ciLow, ciHigh;
+    std::vector<long double> replicates; // the resampled differences, sorted
+};
+
+// The two-sided permutation p of mean X − mean Y.
+struct PermutationEstimates
+{
+    ResampleSettings settings;
+    Figure pTwoSided;
+};
+
+// The JZS Bayes factor of the two-sample t test, with the Cauchy prior's scale.
+struct BayesEstimates
+{
+    long double priorR = 0.70710678118654752440L; // √2/2, BayesFactor's "medium"
+    Figure bf10, bf01;
+};
+
 struct Estimates
 {
     long double confidence = 0.95L;
@@ -46,4 +93,8 @@ struct Estimates
     TestEstimates student, welch; // pooled variance; Welch–Satterthwaite df
     EffectEstimates effect;
     CheckEstimates checks;
+    RankSumEstimates mannWhitney;
+    BootstrapEstimates bootstrap;
+    PermutationEstimates permutation;
+    BayesEstimates bayes;
 };

@@ -10,9 +10,11 @@
 #include <exception>
 
 BatchSummary::BatchSummary(QString dataFile, char decimalMark, long double confidence,
-                           SummaryFormat format, QByteArray terminalCodeset, bool paired)
+                           SummaryFormat format, QByteArray terminalCodeset, bool paired,
+                           ResampleSettings resampling)
     : form_(std::move(dataFile), QStringLiteral("-"), decimalMark), confidence_(confidence),
-      format_(format), terminalCodeset_(std::move(terminalCodeset)), paired_(paired)
+      resampling_(resampling), format_(format), terminalCodeset_(std::move(terminalCodeset)),
+      paired_(paired)
 {
 }
 
@@ -38,7 +40,8 @@ bool BatchSummary::Run()
                                              terminalCodeset_);
             return true;
         }
-        const Estimates estimates = Estimate(samples.valuesX, nx, samples.valuesY, ny, confidence_);
+        Estimates estimates = Estimate(samples.valuesX, nx, samples.valuesY, ny, confidence_);
+        EstimateAlternatives(estimates, samples.valuesX, nx, samples.valuesY, ny, resampling_);
         const QByteArray &nameX = samples.nameX;
         const QByteArray &nameY = samples.nameY;
         if (format_ == SummaryFormat::Json)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/cli/BatchForm.h"
+#include "estimation/Estimates.h"
 
 #include <QByteArray>
 #include <QString>
@@ -30,7 +31,7 @@ class BatchSummary
 public:
     // confidence: 0 < C < 1. terminalCodeset: what the text form is written in.
     BatchSummary(QString dataFile, char decimalMark, long double confidence, SummaryFormat format,
-                 QByteArray terminalCodeset, bool paired = false);
+                 QByteArray terminalCodeset, bool paired = false, ResampleSettings resampling = {});
 
     // True when the estimates are made; output() then holds them.
     bool Run();
@@ -47,6 +48,7 @@ public:
 private:
     BatchForm form_;
     long double confidence_;
+    ResampleSettings resampling_;
     SummaryFormat format_;
     QByteArray terminalCodeset_;
     bool paired_;

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <charconv>
+#include <cstdint>
 #include <optional>
 
 namespace {
@@ -31,6 +32,20 @@ std::optional<double> positiveOf(const QString &text)
     bool ok = false;
     const double value = text.toDouble(&ok);
     if (!ok || !(value > 0) || value > 100000)
+        return std::nullopt;
+    return value;
+}
+
+// A whole decimal number from 0 … limit, digits only.
+//   "5000" → 5000   "-1" → nothing   "1e3" → nothing   "" → nothing
+std::optional<uint64_t> wholeNumberOf(const QString &text, uint64_t limit)
+{
+    const QByteArray bytes = text.toLatin1();
+    uint64_t value = 0;
+    const char *end = bytes.constData() + bytes.size();
+    const std::from_chars_result result = std::from_chars(bytes.constData(), end, value);
+    if (bytes.isEmpty() || bytes[0] == '-' || bytes[0] == '+' || result.ec != std::errc() ||
+        result.ptr != end || value > limit)
         return std::nullopt;
     return value;
 }
@@ -68,6 +83,9 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
     const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("format"));
     const QCommandLineOption confidence(QStringLiteral("confidence"), QString(),
                                         QStringLiteral("confidence"));
+    const QCommandLineOption resamples(QStringLiteral("resamples"), QString(),
+                                       QStringLiteral("resamples"));
+    const QCommandLineOption seed(QStringLiteral("seed"), QString(), QStringLiteral("seed"));
     const QCommandLineOption plot(QStringLiteral("plot"));
     const QCommandLineOption size(QStringLiteral("size"), QString(), QStringLiteral("size"));
     const QCommandLineOption fontSize(QStringLiteral("font-size"), QString(),
@@ -77,8 +95,8 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
     const QCommandLineOption labels(QStringLiteral("labels"), QString(), QStringLiteral("labels"));
     const QCommandLineOption interval(QStringLiteral("interval"), QString(),
                                       QStringLiteral("interval"));
-    parser.addOptions({help, version, report, summary, format, confidence, plot, size, fontSize,
-                       axisTitle, labels, interval});
+    parser.addOptions({help, version, report, summary, format, confidence, resamples, seed, plot,
+                       size, fontSize, axisTitle, labels, interval});
     const QCommandLineOption paired(QStringLiteral("paired"));
     parser.addOption(paired);
     const QCommandLineOption x(QStringLiteral("x"), QString(), QStringLiteral("column"));
@@ -102,11 +120,15 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
         command.action_ = Action::Help;
     } else if (parser.isSet(version)) {
         command.action_ = Action::Version;
-    } else if ((parser.isSet(format) && !parser.isSet(summary)) ||
+    } else if (((parser.isSet(format) || parser.isSet(resamples) || parser.isSet(seed)) &&
+                !parser.isSet(summary)) ||
                (parser.isSet(confidence) && !parser.isSet(summary) && !parser.isSet(plot)) ||
                (plotOptions && !parser.isSet(plot))) {
         command.action_ = Action::UsageError;
     } else if (parser.isSet(paired) && !parser.isSet(summary) && !parser.isSet(plot)) {
+        command.action_ = Action::UsageError;
+    } else if (parser.isSet(paired) && (parser.isSet(resamples) || parser.isSet(seed))) {
+        // The paired analysis draws no resamples.
         command.action_ = Action::UsageError;
     } else if (parser.isSet(summary)) {
         const QString formatName =
@@ -116,13 +138,20 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
         const bool knownFormat = formatName == QStringLiteral("text") ||
                                  formatName == QStringLiteral("json") ||
                                  formatName == QStringLiteral("apa");
-        if (files.size() == 1 && !parser.isSet(report) && !parser.isSet(plot) && knownFormat && c) {
+        const std::optional<uint64_t> b = parser.isSet(resamples)
+                                              ? wholeNumberOf(parser.value(resamples), 1000000)
+                                              : DefaultResamples;
+        const std::optional<uint64_t> s =
+            parser.isSet(seed) ? wholeNumberOf(parser.value(seed), UINT64_MAX) : DefaultSeed;
+        if (files.size() == 1 && !parser.isSet(report) && !parser.isSet(plot) && knownFormat && c &&
+            b && *b >= 1 && s) {
             command.action_ = Action::Summary;
             command.dataFile_ = files[0];
             command.summaryFormat_ = formatName == QStringLiteral("json")  ? SummaryFormat::Json
                                      : formatName == QStringLiteral("apa") ? SummaryFormat::Apa
                                                                            : SummaryFormat::Text;
             command.confidence_ = *c;
+            command.resampling_ = ResampleSettings{static_cast<uint32_t>(*b), *s};
         } else {
             command.action_ = Action::UsageError;
             if (!c)
@@ -207,7 +236,7 @@ QByteArray CommandLine::HelpText(bool japanese)
     if (japanese)
         return R"(使い方: ttest [データファイル]
         ttest --report データファイル 結果ファイル
-        ttest --summary データファイル [--format text|json|apa] [--confidence C] [--paired]
+        ttest --summary データファイル [--format text|json|apa] [--confidence C] [--resamples N] [--seed S] [--paired]
         ttest --plot データファイル 画像ファイル [--paired] [図の選択]
 
 独立な2標本のスチューデントの t 検定（等分散）の計算機です。
@@ -220,13 +249,17 @@ QByteArray CommandLine::HelpText(bool japanese)
                             ウィンドウを開かずに、データファイルの計算結果を
                             「計算」と同じ内容で結果ファイルに書き出します。
                             結果ファイルを - にすると標準出力に書き出します。
-  ttest --summary データファイル [--format text|json|apa] [--confidence C]
+  ttest --summary データファイル [--format text|json|apa] [--confidence C] [--resamples N] [--seed S]
                             ウィンドウを開かずに、データファイルの推定値
                             （p 値、信頼区間、ウェルチの検定、効果量、前提の
-                            確認）を標準出力に書き出します。text は端末向けの
-                            要約、json は UTF-8 の JSON、apa は論文に引く
-                            APA 形式の一行です。C は信頼係数で、
-                            0 より大きく 1 より小さい数（既定 0.95）です。
+                            確認、順位和検定、ブートストラップ、並べ替え検定、
+                            ベイズ因子）を標準出力に書き出します。text は端末
+                            向けの要約、json は UTF-8 の JSON、apa は論文に
+                            引く APA 形式の一行です。C は信頼
+                            係数で、0 より大きく 1 より小さい数（既定 0.95）
+                            です。N はブートストラップと並べ替え検定の回数
+                            （1～1000000、既定 5000）、S はその乱数の種
+                            （既定 20090401）です。
                             --paired は対応のある 2 標本として、X の i 行目と
                             Y の i 行目を組にし、対応のある t 検定と符号付き
                             順位検定を書き出します（片方だけに値のある行は
@@ -249,7 +282,7 @@ QByteArray CommandLine::HelpText(bool japanese)
 )";
     return R"(Usage: ttest [DATAFILE]
        ttest --report DATAFILE REPORTFILE
-       ttest --summary DATAFILE [--format text|json|apa] [--confidence C] [--paired]
+       ttest --summary DATAFILE [--format text|json|apa] [--confidence C] [--resamples N] [--seed S] [--paired]
        ttest --plot DATAFILE PICTUREFILE [--paired] [PICTURE OPTIONS]
 
 Student t-test of two independent samples with pooled variance.
@@ -265,14 +298,18 @@ Student t-test of two independent samples with pooled variance.
                             REPORTFILE without a window, byte for byte as the
                             calculate button (計算) writes it; "-" as
                             REPORTFILE writes it to standard output.
-  ttest --summary DATAFILE [--format text|json|apa] [--confidence C]
+  ttest --summary DATAFILE [--format text|json|apa] [--confidence C] [--resamples N] [--seed S]
                             writes the estimates of DATAFILE (p-values,
                             confidence intervals, Welch's test, effect sizes,
-                            assumption checks) to standard output without a
-                            window: text is a summary for the terminal, json
-                            one JSON object in UTF-8, apa the line to quote
-                            in APA style. C is the confidence level, strictly
-                            between 0 and 1 (0.95 by default).
+                            assumption checks, the rank-sum test, the
+                            bootstrap, the permutation test, the Bayes factor)
+                            to standard output without a window: text is a
+                            summary for the terminal, json one JSON object in
+                            UTF-8, apa the line to quote in APA style. C is the confidence level, strictly between
+                            0 and 1 (0.95 by default). N is the number of
+                            resamples of the bootstrap and the permutation
+                            test (1 to 1000000, 5000 by default), S their
+                            seed (20090401 by default).
                             --paired pairs row i of X with row i of Y and
                             writes the paired t test and the signed-rank test
                             instead (rows with a value on one side only are
@@ -300,10 +337,11 @@ QByteArray CommandLine::UsageLine(bool japanese)
     if (japanese)
         return "使い方: ttest [データファイル] | ttest --report データファイル 結果ファイル | "
                "ttest --summary データファイル [--format text|json|apa] [--confidence C] "
-               "[--paired] | ttest --plot データファイル 画像ファイル [--paired] [図の選択] | "
-               "ttest --help";
+               "[--resamples N] [--seed S] [--paired] | "
+               "ttest --plot データファイル 画像ファイル [--paired] [図の選択] | ttest --help";
     return "Usage: ttest [DATAFILE] | ttest --report DATAFILE REPORTFILE | "
-           "ttest --summary DATAFILE [--format text|json|apa] [--confidence C] [--paired] | "
+           "ttest --summary DATAFILE [--format text|json|apa] [--confidence C] [--resamples N] "
+           "[--seed S] [--paired] | "
            "ttest --plot DATAFILE PICTUREFILE [--paired] [PICTURE OPTIONS] | ttest --help";
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/cli/BatchSummary.h"
 #include "app/cli/TextFileSamples.h"
+#include "estimation/Estimates.h"
 
 #include <QSizeF>
 #include <QString>
@@ -40,6 +41,9 @@
 //   {"ttest", "--report", "a.csv", "-", "--x", "1"}         → UsageError (--x with --y)
 //   {"ttest", "--plot", "a.csv", "a.png", "--x", "1", "--y", "2", "--group", "3"}
 //                                      → UsageError (one layout)
+//   {"ttest", "--summary", "a.dat", "--resamples", "999", "--seed", "7"}
+//                                      → Summary, 999 resamples, seed 7
+//   {"ttest", "--summary", "a.dat", "--resamples", "0"}    → UsageError
 // C is written with a full stop whatever the locale: "0.9", "9e-1".
 class CommandLine
 {
@@ -73,6 +77,9 @@ public:
     double confidence() const { return confidence_; }
     // Report, Summary, Plot of a .csv or .tsv file: the columns chosen.
     const ColumnOptions &columns() const { return columns_; }
+    // Summary: --resamples N (1 … 10^6) and --seed S (0 … 2^64 − 1) of the
+    // bootstrap and the permutation test.
+    ResampleSettings resampling() const { return resampling_; }
     static constexpr double DefaultConfidence = 0.95;
     // Summary, Plot: --paired, row i of X with row i of Y.
     bool paired() const { return paired_; }
@@ -100,4 +107,5 @@ private:
     std::optional<QString> badConfidence_;
     ColumnOptions columns_;
     bool paired_ = false;
+    ResampleSettings resampling_;
 };

@@ -25,14 +25,9 @@ void addFigure(std::vector<Member> &members, const char *key, const Figure &figu
         members.emplace_back(QByteArray(key) + "_text", JsonString(*text));
 }
 
-// One object, its members one a line at depth + 1: first those given, then
-// the figures of each key.
-QByteArray object(std::initializer_list<Member> given,
-                  std::initializer_list<std::pair<const char *, Figure>> figures, int depth)
+// One object, its members one a line at depth + 1.
+QByteArray object(const std::vector<Member> &members, int depth)
 {
-    std::vector<Member> members(given);
-    for (const auto &[key, figure] : figures)
-        addFigure(members, key, figure);
     const QByteArray inner(2 * (depth + 1), ' ');
     QByteArray text = "{\n";
     bool first = true;
@@ -44,6 +39,16 @@ QByteArray object(std::initializer_list<Member> given,
     }
     text += '\n' + QByteArray(2 * depth, ' ') + '}';
     return text;
+}
+
+// First the members given, then the figures of each key.
+QByteArray object(std::initializer_list<Member> given,
+                  std::initializer_list<std::pair<const char *, Figure>> figures, int depth)
+{
+    std::vector<Member> members(given);
+    for (const auto &[key, figure] : figures)
+        addFigure(members, key, figure);
+    return object(members, depth);
 }
 
 QByteArray object(std::initializer_list<Member> members, int depth)
@@ -111,6 +116,39 @@ QByteArray checks(const CheckEstimates &c)
                    {"shapiro_y_w", c.shapiroYW},
                    {"shapiro_y_p", c.shapiroYP}},
                   1);
+}
+
+QByteArray mannWhitney(const RankSumEstimates &r)
+{
+    std::vector<Member> members;
+    addFigure(members, "w", r.w);
+    addFigure(members, "p_two_sided", r.pTwoSided);
+    members.emplace_back("exact", !r.w ? "null" : r.exact ? "true" : "false");
+    addFigure(members, "hl_estimate", r.hlEstimate);
+    addFigure(members, "hl_ci_low", r.hlCiLow);
+    addFigure(members, "hl_ci_high", r.hlCiHigh);
+    addFigure(members, "rank_biserial", r.rankBiserial);
+    return object(members, 1);
+}
+
+QByteArray bootstrap(const BootstrapEstimates &b)
+{
+    return object({{"method", JsonString("bca")},
+                   {"resamples", QByteArray::number(b.settings.resamples)},
+                   {"seed", QByteArray::number(static_cast<qulonglong>(b.settings.seed))}},
+                  {{"ci_low", b.ciLow}, {"ci_high", b.ciHigh}}, 1);
+}
+
+QByteArray permutation(const PermutationEstimates &p)
+{
+    return object({{"resamples", QByteArray::number(p.settings.resamples)},
+                   {"seed", QByteArray::number(static_cast<qulonglong>(p.settings.seed))}},
+                  {{"p_two_sided", p.pTwoSided}}, 1);
+}
+
+QByteArray bayes(const BayesEstimates &b)
+{
+    return object({}, {{"prior_r", b.priorR}, {"bf10", b.bf10}, {"bf01", b.bf01}}, 1);
 }
 
 } // namespace
@@ -187,7 +225,11 @@ QByteArray SummaryJson(const Estimates &estimates, const QByteArray &nameX, cons
                    {"student", test(estimates.student)},
                    {"welch", test(estimates.welch)},
                    {"effect", effect(estimates.effect)},
-                   {"checks", checks(estimates.checks)}},
+                   {"checks", checks(estimates.checks)},
+                   {"mann_whitney", mannWhitney(estimates.mannWhitney)},
+                   {"bootstrap", bootstrap(estimates.bootstrap)},
+                   {"permutation", permutation(estimates.permutation)},
+                   {"bayes", bayes(estimates.bayes)}},
                   0) +
            '\n';
 }

@@ -13,7 +13,10 @@
 // ci_high), effect (cohen_d, cohen_d_ci_low, cohen_d_ci_high, hedges_g, hedges_g_ci_low,
 // hedges_g_ci_high), checks (f, f_df1, f_df2, f_p, levene_w, levene_p,
 // brown_forsythe_w, brown_forsythe_p, shapiro_x_w, shapiro_x_p, shapiro_y_w,
-// shapiro_y_p). Each figure is the shortest text that reads back as the same
+// shapiro_y_p), mann_whitney (w, p_two_sided, exact, hl_estimate, hl_ci_low,
+// hl_ci_high, rank_biserial), bootstrap (method "bca", resamples, seed,
+// ci_low, ci_high), permutation (resamples, seed, p_two_sided), bayes
+// (prior_r, bf10, bf01). Each figure is the shortest text that reads back as the same
 // double (std::to_chars), an empty figure null. A figure no double holds (a
 // p-value below the smallest double, an infinite F) is null too, with its
 // decimal text (17 digits) or "∞" right after it as the string "<key>_text".

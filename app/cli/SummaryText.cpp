@@ -121,6 +121,38 @@ QByteArray SummaryText(const Estimates &estimates, const QByteArray &nameX, cons
             item("p 値", w.number(k.shapiroXP))});
     w.line({QStringLiteral("Shapiro–Wilk の検定 Y:"), item("W", w.number(k.shapiroYW)),
             item("p 値", w.number(k.shapiroYP))});
+    w.gap();
+
+    const RankSumEstimates &r = estimates.mannWhitney;
+    w.heading(QStringLiteral("Wilcoxon の順位和検定（Mann–Whitney）") +
+              (!r.w      ? QString()
+               : r.exact ? QStringLiteral("、正確な分布")
+                         : QStringLiteral("、正規近似（タイと連続性の補正）")));
+    w.line({item("W", w.number(r.w)), item("p 値（両側）", w.number(r.pTwoSided)),
+            item("順位双列相関", w.number(r.rankBiserial))});
+    w.line({item("Hodges–Lehmann の差 X − Y", w.number(r.hlEstimate)),
+            w.percent(c) + QStringLiteral(" = ") + w.interval(r.hlCiLow, r.hlCiHigh)});
+    w.gap();
+
+    const BootstrapEstimates &b = estimates.bootstrap;
+    w.heading(QStringLiteral("ブートストラップ（BCa、%1 回、乱数の種 %2）")
+                  .arg(b.settings.resamples)
+                  .arg(b.settings.seed));
+    w.line({QStringLiteral("平均の差 X − Y の ") + w.percent(c) + QStringLiteral(" = ") +
+            w.interval(b.ciLow, b.ciHigh)});
+    w.gap();
+
+    const PermutationEstimates &p = estimates.permutation;
+    w.heading(QStringLiteral("並べ替え検定（平均の差、%1 回、乱数の種 %2）")
+                  .arg(p.settings.resamples)
+                  .arg(p.settings.seed));
+    w.line({item("p 値（両側）", w.number(p.pTwoSided))});
+    w.gap();
+
+    const BayesEstimates &f = estimates.bayes;
+    w.heading(
+        QStringLiteral("ベイズ因子（JZS、コーシー事前分布の尺度 r = %1）").arg(w.number(f.priorR)));
+    w.line({item("BF10", w.number(f.bf10)), item("BF01", w.number(f.bf01))});
     return w.utf8();
 }
 

@@ -5,11 +5,15 @@
 #include "app/grid/TStringGrid.h"
 #include "app/grid/TypedText.h"
 #include "app/history/WindowHistory.h"
+#include "app/results/CollectedSample.h"
+#include "app/results/LiveResults.h"
+#include "app/results/ResultsWindow.h"
 #include "app/window/StatusLabel.h"
 #include "app/window/TForm1.h"
 #include "CrashNote.h"
 #include "datafile/PrintedListing.h"
 #include "DocumentWindow.h"
+#include "estimation/Estimate.h"
 #include "RandomPlatform.h"
 #include "textio/Cp932.h"
 #include "textio/LineFile.h"
@@ -18,6 +22,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -37,6 +42,26 @@
 #include <utility>
 
 namespace {
+
+// Every figure of the estimates, in one list to compare.
+QList<Figure> figuresOf(const Estimates &e)
+{
+    QList<Figure> all{e.confidence, static_cast<long double>(e.x.n),
+                      static_cast<long double>(e.y.n)};
+    for (const SampleEstimates *s : {&e.x, &e.y})
+        all << s->mean << s->variance << s->sd << s->se << s->ciLow << s->ciHigh << s->min << s->q1
+            << s->median << s->q3 << s->max;
+    for (const TestEstimates *t : {&e.student, &e.welch})
+        all << t->t << t->df << t->pTwoSided << t->pLess << t->pGreater << t->difference << t->se
+            << t->ciLow << t->ciHigh;
+    const EffectEstimates &d = e.effect;
+    all << d.cohenD << d.cohenDCiLow << d.cohenDCiHigh << d.hedgesG << d.hedgesGCiLow
+        << d.hedgesGCiHigh;
+    const CheckEstimates &c = e.checks;
+    all << c.f << c.fDf1 << c.fDf2 << c.fP << c.leveneW << c.leveneP << c.brownForsytheW
+        << c.brownForsytheP << c.shapiroXW << c.shapiroXP << c.shapiroYW << c.shapiroYP;
+    return all;
+}
 
 // A text for the log: its start with line ends and tabs shown, and its
 // length when it is long.
@@ -198,6 +223,13 @@ void RandomWindowDriver::openWindow()
     files_.ForgetDataFile();
     digests_.clear();
     activateWindow();
+    // 結果 follows every action of the run.
+    for (QAction *action : form_->actions())
+        if (action->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_R)))
+            action->trigger();
+    if (!form_->findChild<ResultsWindow *>())
+        fail(QStringLiteral("Ctrl+R opened no results window"));
+    activateWindow();
 }
 
 QString RandomWindowDriver::Run(int count)
@@ -303,6 +335,7 @@ void RandomWindowDriver::finishAction()
     if (afterAction_)
         std::exchange(afterAction_, nullptr)();
     checkWindow();
+    checkResults();
     record();
 }
 
@@ -1030,6 +1063,55 @@ void RandomWindowDriver::checkWindow()
     checkSheet("Y", *form_->StringGridY);
     checkBox(QStringLiteral("the X name box"), *form_->EditXLabel, form_->data().nameX);
     checkBox(QStringLiteral("the Y name box"), *form_->EditYLabel, form_->data().nameY);
+}
+
+void RandomWindowDriver::checkResults()
+{
+    ResultsWindow *window = form_->findChild<ResultsWindow *>();
+    if (failed() || !window || !window->isVisible())
+        return;
+    // A running update ends, and the results are brought up to date at once.
+    LiveResults &live = window->live();
+    QDeadlineTimer deadline(60000);
+    for (live.UpdateNow(); !live.IsCurrent() || live.IsUpdating(); live.UpdateNow()) {
+        if (deadline.hasExpired())
+            return fail(QStringLiteral("結果 does not catch up with the data"));
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    // What the window shows against the estimates of the document computed afresh.
+    const ResultsState &shown = *live.state();
+    const SampleDocument &document = live.document();
+    const char mark = document.decimalMark();
+    const CollectedSample x =
+        CollectedSample::Of(document.sheet(SampleDocument::Side::X),
+                            document.NewEntryRow(SampleDocument::Side::X), mark);
+    const auto invalidIs = [&](bool inX, int row) {
+        tally(QStringLiteral("results compared"));
+        if (!shown.invalid || shown.invalid->inX != inX || shown.invalid->row != row)
+            fail(QStringLiteral("結果 does not show %1's row %2 as not a number")
+                     .arg(QLatin1String(inX ? "X" : "Y"))
+                     .arg(row));
+    };
+    if (x.invalidRow)
+        return invalidIs(true, *x.invalidRow);
+    const CollectedSample y =
+        CollectedSample::Of(document.sheet(SampleDocument::Side::Y),
+                            document.NewEntryRow(SampleDocument::Side::Y), mark);
+    if (y.invalidRow)
+        return invalidIs(false, *y.invalidRow);
+    if (shown.invalid || !shown.failure.isEmpty())
+        return fail(QStringLiteral("結果 shows no figures of valid data"));
+    const Estimates fresh = Estimate(x.values, x.n, y.values, y.n);
+    if (figuresOf(shown.estimates) != figuresOf(fresh))
+        fail(QStringLiteral("結果 shows figures (n %1, %2) other than the data's (n %3, %4)")
+                 .arg(shown.estimates.x.n)
+                 .arg(shown.estimates.y.n)
+                 .arg(fresh.x.n)
+                 .arg(fresh.y.n));
+    if (shown.nameX != document.name(SampleDocument::Side::X) ||
+        shown.nameY != document.name(SampleDocument::Side::Y))
+        fail(QStringLiteral("結果 shows names other than the data's"));
+    tally(QStringLiteral("results compared"));
 }
 
 // ---- The checks of a burst ----

@@ -36,7 +36,8 @@ class TStringGrid;
 // its activation. After each action it checks that the window shows the
 // data it holds and that the action's own promises hold (a cancel or a failed
 // load changes nothing, a file saved loads back as the sheets are, a listing
-// prints what they hold); after each burst of actions that saving and
+// prints what they hold, the results window 「結果」, open from the start,
+// shows the estimates of the data as it is now); after each burst of actions that saving and
 // reloading through the window gives what the sheets hold, and that undoing
 // all the way back and redoing all the way forward passes through states the
 // window showed and comes back to the same one.
@@ -133,6 +134,7 @@ private:
     void checkCompletedCalculation();
     void checkListing();
     void checkWindow();
+    void checkResults();
     void checkSheet(const char *side, TStringGrid &grid);
     void checkBox(const QString &where, const QLineEdit &box, const QByteArray &held);
 

@@ -510,12 +510,13 @@ private slots:
         const QByteArray japaneseUsage(
             "使い方: ttest [データファイル] | ttest --report データファイル "
             "結果ファイル | ttest --summary データファイル [--format text|json|apa] "
-            "[--confidence C] [--paired] | ttest --plot データファイル 画像ファイル "
-            "[--paired] [図の選択] | ttest --help\n");
+            "[--confidence C] [--resamples N] [--seed S] [--paired] | ttest --plot データファイル "
+            "画像ファイル [--paired] [図の選択] | ttest --help\n");
         const QByteArray usage =
             "Usage: ttest [DATAFILE] | ttest --report DATAFILE REPORTFILE | ttest --summary "
-            "DATAFILE [--format text|json|apa] [--confidence C] [--paired] | ttest --plot "
-            "DATAFILE PICTUREFILE [--paired] [PICTURE OPTIONS] | ttest --help\n";
+            "DATAFILE [--format text|json|apa] [--confidence C] [--resamples N] [--seed S] "
+            "[--paired] | ttest --plot DATAFILE PICTUREFILE [--paired] [PICTURE OPTIONS] | ttest "
+            "--help\n";
         const QStringList none;
         const QStringList japanese = {"-LC_ALL", "LANG=ja_JP.UTF-8"};
         QTest::newRow("--version") << QStringList{"--version"} << none << 0
@@ -579,12 +580,24 @@ private slots:
             << QByteArray("ttest: --confidence 95: C は 0 より大きく 1 より小さい数で、小数点は"
                           "「.」です（0.95 など）\n") +
                    japaneseUsage;
+        QTest::newRow("--seed without --summary")
+            << QStringList{"--seed", "7", "a.dat"} << none << 2 << QByteArray() << usage;
+        for (const char *n : {"0", "-1", "1000001", "1e3", "5000.0", "+5", "x", ""})
+            QTest::addRow("resamples \"%s\"", n)
+                << QStringList{"--summary", "a.dat", "--resamples", n} << none << 2 << QByteArray()
+                << usage;
+        for (const char *seed : {"-1", "18446744073709551616", "0x10", "seven", ""})
+            QTest::addRow("seed \"%s\"", seed) << QStringList{"--summary", "a.dat", "--seed", seed}
+                                               << none << 2 << QByteArray() << usage;
+        QTest::newRow("--seed with --paired")
+            << QStringList{"--summary", "a.dat", "--paired", "--seed", "7"} << none << 2
+            << QByteArray() << usage;
         QTest::newRow("--help names --summary")
             << QStringList{"--help"} << none << 0
             << QByteArray("Usage: ttest [DATAFILE]\n"
                           "       ttest --report DATAFILE REPORTFILE\n"
                           "       ttest --summary DATAFILE [--format text|json|apa] [--confidence "
-                          "C] [--paired]\n")
+                          "C] [--resamples N] [--seed S] [--paired]\n")
             << QByteArray();
         QTest::newRow("a usage error in Japanese")
             << QStringList{"--bogus"} << japanese << 2 << QByteArray() << japaneseUsage;

@@ -259,6 +259,46 @@ private slots:
         QVERIFY(platform->messages.isEmpty());
     }
 
+    // A change of both sheets that leaves X with a value that is not a
+    // number: Y is not read then, and is read once X is put right.
+    // X {5, 1} or {1, 5}, Y {10, 20}: t = (3 − 15) / √29 = −2.228.
+    void bothSheetsChangedWhileXIsInvalid_data()
+    {
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<int>("wrongRow");
+        QTest::newRow("a block pasted") << true << 2;
+        QTest::newRow("a file loaded") << false << 1;
+    }
+
+    void bothSheetsChangedWhileXIsInvalid()
+    {
+        QFETCH(bool, paste);
+        QFETCH(int, wrongRow);
+        ResultsWindow *window = openResults();
+        QVERIFY(window);
+        QVERIFY(activated(*form));
+        if (paste) {
+            enter(form->StringGridX, 1);
+            form->StringGridX->PasteText(QStringLiteral("5\t10\nabc\t20\n"));
+        } else {
+            loadFile(Cp932("Ｘ変数\r\n2\r\nabc\r\n5\r\nＹ変数\r\n2\r\n10\r\n20\r\n"));
+        }
+        QTRY_VERIFY(shown(*window).invalid);
+        QCOMPARE(shown(*window).invalid->row, wrongRow);
+
+        QVERIFY(activated(*form));
+        enter(form->StringGridX, wrongRow);
+        type(QStringLiteral("1"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY(!shown(*window).invalid);
+        const ResultsState &state = shown(*window);
+        QCOMPARE(state.estimates.y.n, 2);
+        QCOMPARE(static_cast<double>(*state.estimates.y.mean), 15.0);
+        QCOMPARE(QString::number(static_cast<double>(*state.estimates.student.t), 'f', 3),
+                 QStringLiteral("-2.228"));
+        QCOMPARE(state.picture.y.n, 2);
+    }
+
     // Value, Return, value: the row Return opens is no row until it holds a
     // value, so the window shows figures at every step.
     void theRowReturnOpensIsLeftOutWhileEmpty()

@@ -1,6 +1,7 @@
 #include "tests/common/FileBytes.h"
 #include "tests/common/ProgramRun.h"
 #include "tests/estimation/FiguresFromR.h"
+#include "tests/estimation/RanksFromR.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -36,6 +37,11 @@ const QByteArrayList CheckKeys{"f",
                                "shapiro_x_p",
                                "shapiro_y_w",
                                "shapiro_y_p"};
+const QByteArrayList MannWhitneyKeys{"w",         "p_two_sided", "exact",        "hl_estimate",
+                                     "hl_ci_low", "hl_ci_high",  "rank_biserial"};
+const QByteArrayList BootstrapKeys{"method", "resamples", "seed", "ci_low", "ci_high"};
+const QByteArrayList PermutationKeys{"resamples", "seed", "p_two_sided"};
+const QByteArrayList BayesKeys{"prior_r", "bf10", "bf01"};
 
 // "section.key" of every figure, in the order of the form.
 QByteArrayList figureKeys()
@@ -138,7 +144,9 @@ private slots:
             keys << m.captured(1).toLatin1();
         QByteArrayList expectedKeys{"confidence", "x"};
         expectedKeys << SampleKeys << "y" << SampleKeys << "student" << TestKeys << "welch"
-                     << TestKeys << "effect" << EffectKeys << "checks" << CheckKeys;
+                     << TestKeys << "effect" << EffectKeys << "checks" << CheckKeys
+                     << "mann_whitney" << MannWhitneyKeys << "bootstrap" << BootstrapKeys
+                     << "permutation" << PermutationKeys << "bayes" << BayesKeys;
         QCOMPARE(keys, expectedKeys);
 
         const QJsonObject root = parsed(outcome);
@@ -207,9 +215,54 @@ private slots:
             << DataFileBytes("5 5 5", "1 2 3") << QStringList{"--format", "json"}
             << QByteArrayList{"checks.f", "checks.f_df1", "checks.f_df2", "checks.f_p"}
             << QList<double>{0, 2, 2, 0};
-        QTest::newRow("no values") << DataFileBytes("", "") << QStringList{"--format", "json"}
-                                   << QByteArrayList{"x.mean", "x.median", "student.difference"}
-                                   << QList<double>{null, null, null};
+        QTest::newRow("no values")
+            << DataFileBytes("", "") << QStringList{"--format", "json"}
+            << QByteArrayList{"x.mean",
+                              "x.median",
+                              "student.difference",
+                              "mann_whitney.w",
+                              "mann_whitney.exact",
+                              "mann_whitney.hl_estimate",
+                              "bootstrap.ci_low",
+                              "permutation.p_two_sided",
+                              "bayes.bf10"}
+            << QList<double>{null, null, null, null, null, null, null, null, null};
+        // R: wilcox.test(x, y, conf.int = TRUE), median(outer(x, y, "-")), and
+        // the JZS integral of t −1.5492 with 3 + 3 values (reference-ranks.R's).
+        QTest::newRow("the example's rank test and Bayes factor")
+            << DataFileBytes("1 2 3", "2 4 6") << QStringList{"--format", "json"}
+            << QByteArrayList{"mann_whitney.w",
+                              "mann_whitney.p_two_sided",
+                              "mann_whitney.hl_estimate",
+                              "mann_whitney.hl_ci_low",
+                              "mann_whitney.hl_ci_high",
+                              "mann_whitney.rank_biserial",
+                              "bayes.prior_r",
+                              "bayes.bf10",
+                              "bayes.bf01",
+                              "bootstrap.resamples",
+                              "bootstrap.seed",
+                              "permutation.resamples",
+                              "permutation.seed"}
+            << QList<double>{1.5,
+                             0.26828588367711736,
+                             -2,
+                             -5,
+                             1,
+                             -2.0 / 3,
+                             std::sqrt(0.5),
+                             0.9797709029638092,
+                             1.0206467623961863,
+                             5000,
+                             20090401,
+                             5000,
+                             20090401};
+        QTest::newRow("resamples and seed as asked")
+            << DataFileBytes("1 2 3", "2 4 6")
+            << QStringList{"--format", "json", "--resamples", "999", "--seed", "7"}
+            << QByteArrayList{"bootstrap.resamples", "bootstrap.seed", "permutation.resamples",
+                              "permutation.seed"}
+            << QList<double>{999, 7, 999, 7};
     }
 
     void jsonFigures()
@@ -231,6 +284,44 @@ private slots:
                 QVERIFY2(value.isDouble() && closeTo(value.toDouble(), fromR[i]),
                          keys[i].constData());
         }
+    }
+
+    // The resampling figures through the form: the bootstrap interval near
+    // boot.ci of R's 200000 resamples of the same samples (within the Monte
+    // Carlo error, see tst_ranks), the permutation p near the exact one; a
+    // seed gives the same figures again, another seed others.
+    void resamplingFigures()
+    {
+        const BcaFromR &r = BcaCaseFromR();
+        const auto values = [](const std::vector<double> &v) {
+            QByteArrayList texts;
+            for (const double d : v)
+                texts << QByteArray::number(d, 'g', 17);
+            return texts.join(' ');
+        };
+        const QByteArray data = DataFileBytes(values(r.x), values(r.y));
+        const ProgramOutcome outcome = run(data, {"--format", "json"});
+        QCOMPARE(outcome.status, 0);
+        const QJsonObject root = parsed(outcome);
+        const QJsonObject bootstrap = root.value("bootstrap").toObject();
+        QCOMPARE(bootstrap.value("method").toString(), QStringLiteral("bca"));
+        const double width = r.high95Long - r.low95Long;
+        QVERIFY(std::fabs(bootstrap.value("ci_low").toDouble() - r.low95Long) < 0.06 * width);
+        QVERIFY(std::fabs(bootstrap.value("ci_high").toDouble() - r.high95Long) < 0.06 * width);
+        QCOMPARE(run(data, {"--format", "json"}).out, outcome.out);
+        const QJsonObject other =
+            parsed(run(data, {"--format", "json", "--seed", "8"})).value("bootstrap").toObject();
+        QVERIFY(other.value("ci_low").toDouble() != bootstrap.value("ci_low").toDouble());
+
+        // Of the 20 splits of {1, 2, 3, 2, 4, 6}, 6 reach |mean X − mean Y| = 2.
+        const QJsonObject example = parsed(run(DataFileBytes("1 2 3", "2 4 6"), {"--format=json"}));
+        const double p = example.value("permutation").toObject().value("p_two_sided").toDouble();
+        QVERIFY2(std::fabs(p - 0.3) < 4 * std::sqrt(0.3 * 0.7 / 5000),
+                 qPrintable(QString::number(p)));
+        QCOMPARE(example.value("mann_whitney").toObject().value("exact").toBool(true), false);
+        const QJsonObject untied =
+            parsed(run(DataFileBytes("1 2 3", "2.5 4 6"), {"--format=json"}));
+        QCOMPARE(untied.value("mann_whitney").toObject().value("exact").toBool(false), true);
     }
 
     // Figures no double holds are null with their text beside them: p of
@@ -268,7 +359,15 @@ private slots:
         const ProgramOutcome outcome = run(DataFileBytes("1 2 3", "2 4 6"), {});
         QCOMPARE(outcome.err, QByteArray());
         QCOMPARE(outcome.status, 0);
-        QCOMPARE(QString::fromUtf8(outcome.out),
+        // The resampling figures stand as words here; resamplingFigures
+        // checks them.
+        QString text = QString::fromUtf8(outcome.out);
+        text.replace(
+            QRegularExpression(QStringLiteral("信頼区間 = -?[0-9.]+ ～ -?[0-9.]+\n\n並べ")),
+            QStringLiteral("信頼区間 = LOW ～ HIGH\n\n並べ"));
+        text.replace(QRegularExpression(QStringLiteral("p 値（両側） = [0-9.]+\n\nベイズ")),
+                     QStringLiteral("p 値（両側） = P\n\nベイズ"));
+        QCOMPARE(text,
                  QStringLiteral(
                      "Ｘ変数（X）\n"
                      "  n = 3    平均 = 2    分散 = 1    標準偏差 = 1    標準誤差 = 0.57735\n"
@@ -303,7 +402,20 @@ private slots:
                      "  Levene の検定（平均から）:    W = 0.8    p 値 = 0.42165\n"
                      "  Brown–Forsythe の検定（中央値から）:    W = 0.8    p 値 = 0.42165\n"
                      "  Shapiro–Wilk の検定 X:    W = 1    p 値 = 1\n"
-                     "  Shapiro–Wilk の検定 Y:    W = 1    p 値 = 1\n"));
+                     "  Shapiro–Wilk の検定 Y:    W = 1    p 値 = 1\n"
+                     "\n"
+                     "Wilcoxon の順位和検定（Mann–Whitney）、正規近似（タイと連続性の補正）\n"
+                     "  W = 1.5    p 値（両側） = 0.26829    順位双列相関 = -0.66667\n"
+                     "  Hodges–Lehmann の差 X − Y = -2    95% 信頼区間 = -5 ～ 1\n"
+                     "\n"
+                     "ブートストラップ（BCa、5000 回、乱数の種 20090401）\n"
+                     "  平均の差 X − Y の 95% 信頼区間 = LOW ～ HIGH\n"
+                     "\n"
+                     "並べ替え検定（平均の差、5000 回、乱数の種 20090401）\n"
+                     "  p 値（両側） = P\n"
+                     "\n"
+                     "ベイズ因子（JZS、コーシー事前分布の尺度 r = 0.70711）\n"
+                     "  BF10 = 0.97977    BF01 = 1.0206\n"));
     }
 
     // --format apa: the line to quote, as R gives its figures

@@ -1,0 +1,158 @@
+#include "estimation/RankSumTest.h"
+
+#include "estimation/DefinedFigure.h"
+#include "estimation/KthOfSortedRows.h"
+#include "estimation/RankNormal.h"
+#include "estimation/RankSumDistribution.h"
+
+#include <boost/math/distributions/normal.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+struct Ranks
+{
+    long double w = 0;
+    long double tieTerm = 0; // of the m + n values together
+    bool ties = false;
+};
+
+// One merge of the sorted samples: W counts, for each x, the y below it and
+// half the y equal to it.
+Ranks rankSum(const std::vector<long double> &x, const std::vector<long double> &y)
+{
+    Ranks ranks;
+    size_t i = 0, j = 0;
+    while (i < x.size() || j < y.size()) {
+        const long double v = j == y.size() || (i < x.size() && x[i] < y[j]) ? x[i] : y[j];
+        const size_t belowY = j;
+        size_t a = 0, b = 0;
+        while (i < x.size() && x[i] == v)
+            ++i, ++a;
+        while (j < y.size() && y[j] == v)
+            ++j, ++b;
+        const auto t = static_cast<long double>(a + b);
+        ranks.tieTerm += t * t * t - t;
+        ranks.ties = ranks.ties || a + b > 1;
+        ranks.w += static_cast<long double>(a) * (static_cast<long double>(belowY) + 0.5L * b);
+    }
+    return ranks;
+}
+
+size_t runFromStart(const std::vector<long double> &v)
+{
+    size_t run = 1;
+    while (run < v.size() && v[run] == v[0])
+        ++run;
+    return run;
+}
+
+size_t runFromEnd(const std::vector<long double> &v)
+{
+    size_t run = 1;
+    while (run < v.size() && v[v.size() - 1 - run] == v.back())
+        ++run;
+    return run;
+}
+
+long double cube(long double t)
+{
+    return t * t * t - t;
+}
+
+// Σ (t³ − t) over the runs of equal values of a sorted sample.
+long double tieTerm(const std::vector<long double> &sorted)
+{
+    long double term = 0;
+    for (size_t first = 0; first < sorted.size();) {
+        size_t last = first + 1;
+        while (last < sorted.size() && sorted[last] == sorted[first])
+            ++last;
+        term += cube(static_cast<long double>(last - first));
+        first = last;
+    }
+    return term;
+}
+
+} // namespace
+
+RankSumEstimates RankSumTest(const std::vector<long double> &x, const std::vector<long double> &y,
+                             long double confidence)
+{
+    RankSumEstimates test;
+    const size_t m = x.size(), n = y.size();
+    if (m == 0 || n == 0)
+        return test;
+    const uint64_t mn = uint64_t{m} * n;
+    const auto mnReal = static_cast<long double>(mn);
+    const auto total = static_cast<long double>(m + n);
+    const Ranks ranks = rankSum(x, y);
+    test.w = ranks.w;
+    test.rankBiserial = DefinedFigure(2 * ranks.w / mnReal - 1);
+    test.exact = m < 50 && n < 50 && !ranks.ties;
+
+    // The differences x_i − y_j as rows sorted both ways: y from its largest.
+    const std::vector<size_t> firstColumn(m, 0);
+    const auto difference = [&](size_t i, size_t j) { return x[i] - y[n - 1 - j]; };
+    const auto kth = [&](uint64_t k) { return KthOfSortedRows(n, firstColumn, difference, k); };
+    test.hlEstimate = mn % 2 == 1 ? kth((mn + 1) / 2) : (kth(mn / 2) + kth(mn / 2 + 1)) / 2;
+
+    const auto sigmaOf = [&](long double tieTerm) {
+        return std::sqrt(mnReal / 12 * ((total + 1) - tieTerm / (total * (total - 1))));
+    };
+    const long double alpha = 1 - confidence;
+    if (test.exact) {
+        const RankSumDistribution null(static_cast<int>(m), static_cast<int>(n));
+        const auto w = static_cast<int64_t>(ranks.w);
+        const long double tail =
+            2 * (ranks.w > mnReal / 2 ? null.Cdf(static_cast<int64_t>(mn) - w) : null.Cdf(w));
+        test.pTwoSided = std::min<long double>(tail, 1);
+        uint64_t qu = static_cast<uint64_t>(null.Quantile(alpha / 2));
+        if (qu == 0)
+            qu = 1;
+        test.hlCiLow = kth(qu);
+        test.hlCiHigh = kth(mn - qu + 1);
+        return test;
+    }
+
+    const long double sigma = sigmaOf(ranks.tieTerm);
+    if (sigma > 0)
+        test.pTwoSided = TwoSidedNormalP(StandardizedRank(ranks.w, mnReal / 2, sigma, true));
+
+    // Between two differences no x − d ties a y: σ has only the ties within
+    // each sample. At the smallest difference the least x meet the largest y
+    // (at the largest, the largest x the least y), and R starts its search
+    // from the standardized statistic there.
+    const long double tiesWithin = tieTerm(x) + tieTerm(y);
+    const long double sigmaBetween = sigmaOf(tiesWithin);
+    const auto atEnd = [&](size_t a, size_t b, long double sign) {
+        const auto ta = static_cast<long double>(a), tb = static_cast<long double>(b);
+        const long double s = sigmaOf(tiesWithin - cube(ta) - cube(tb) + cube(ta + tb));
+        return s > 0 ? DefinedFigure(StandardizedRank(sign * (mnReal - ta * tb) / 2, 0, s, true))
+                     : Figure();
+    };
+    const Figure atMin = atEnd(runFromStart(x), runFromEnd(y), 1);
+    const Figure atMax = atEnd(runFromEnd(x), runFromStart(y), -1);
+    if (!atMin || !atMax)
+        return test;
+    const auto limit = [&](long double zq) -> long double {
+        if (*atMin - zq <= 0)
+            return x.front() - y.back();
+        if (*atMax - zq >= 0)
+            return x.back() - y.front();
+        // Between differences W counts those above the shift; the limit is
+        // the difference where that count falls past the largest whose z is
+        // below zq.
+        const long double below = LargestStatisticBelow(zq, mnReal / 2, sigmaBetween, true);
+        return kth(static_cast<uint64_t>(std::clamp(mnReal - below, 1.0L, mnReal)));
+    };
+    const boost::math::normal_distribution<long double> normal;
+    const long double zq = quantile(complement(normal, alpha / 2));
+    test.hlCiLow = limit(zq);
+    test.hlCiHigh = limit(-zq);
+    return test;
+}

@@ -1,0 +1,162 @@
+#include "app/document/SampleDocument.h"
+#include "app/history/PasteCommand.h"
+#include "app/results/LiveResults.h"
+
+#include <QTest>
+#include <QUndoStack>
+
+#include <atomic>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using Side = SampleDocument::Side;
+
+// The live results of a document, with an update that fails when asked to,
+// as one that runs out of memory on its worker does.
+class FailingResults : public LiveResults
+{
+public:
+    using LiveResults::LiveResults;
+    mutable std::atomic<bool> failNext{false};
+
+protected:
+    ResultsRun::Outcome compute(const ResultsRun &run) const override
+    {
+        if (!failNext.exchange(false))
+            return LiveResults::compute(run);
+        auto state = std::make_shared<ResultsState>();
+        state->failure = "メモリが足りません";
+        return ResultsRun::Outcome{std::move(state), nullptr, nullptr};
+    }
+};
+
+// The side's sheet with these value texts in rows 1 …, in one change (as a
+// load or a replacing paste makes it).
+void fill(SampleDocument &document, Side side, const std::vector<QByteArray> &texts)
+{
+    SampleSheet sheet = document.sheet(side).WithValues(texts);
+    document.model(side).SwapSheet(sheet);
+}
+
+double figure(const Figure &f)
+{
+    return f ? static_cast<double>(*f) : std::nan("");
+}
+
+} // namespace
+
+// The results follow the document alone, with no window: each side is
+// collected afresh whenever it changed or was not collected, whatever else
+// the update did.
+class TstLiveResults : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<SampleDocument> document;
+    std::unique_ptr<FailingResults> live;
+
+    // The state once the results have caught up with the document; an empty
+    // one, which fails what follows, if they never do.
+    const ResultsState &caughtUp()
+    {
+        static const ResultsState none;
+        [&] { QTRY_VERIFY(live->IsCurrent() && !live->IsUpdating()); }();
+        return live->state() ? *live->state() : none;
+    }
+
+private slots:
+    void init()
+    {
+        document = std::make_unique<SampleDocument>();
+        fill(*document, Side::X, {"1", "2", "3"});
+        fill(*document, Side::Y, {"2", "4", "6"});
+        live = std::make_unique<FailingResults>(*document);
+        live->SetFollowing(true);
+        // The example's t, −2 / √(10/6) = −1.549.
+        QCOMPARE(QString::number(figure(caughtUp().estimates.student.t), 'f', 3),
+                 QStringLiteral("-1.549"));
+    }
+
+    void cleanup()
+    {
+        live.reset();
+        document.reset();
+    }
+
+    // X {5, 1}, Y {10, 20} in one update: t = (3 − 15) / √29 = −2.228.
+    void bothSheetsChangedInOneUpdate()
+    {
+        fill(*document, Side::X, {"5", "1"});
+        fill(*document, Side::Y, {"10", "20"});
+        const ResultsState &state = caughtUp();
+        QVERIFY(!state.invalid);
+        QCOMPARE(figure(state.estimates.x.mean), 3.0);
+        QCOMPARE(state.estimates.y.n, 2);
+        QCOMPARE(figure(state.estimates.y.mean), 15.0);
+        QCOMPARE(QString::number(figure(state.estimates.student.t), 'f', 3),
+                 QStringLiteral("-2.228"));
+    }
+
+    // The paste of "5⇥10" / "abc⇥20": the update stops at X's row 2 without
+    // collecting Y, and once X is put right Y is collected as it is now.
+    void anUpdateStoppedAtX()
+    {
+        fill(*document, Side::X, {"5", "abc"});
+        fill(*document, Side::Y, {"10", "20"});
+        const ResultsState &stopped = caughtUp();
+        QVERIFY(stopped.invalid);
+        QVERIFY(stopped.invalid->inX);
+        QCOMPARE(stopped.invalid->row, 2);
+
+        document->model(Side::X).SetValueAt(2, "1", {1, 2});
+        const ResultsState &state = caughtUp();
+        QVERIFY(!state.invalid);
+        QCOMPARE(state.estimates.y.n, 2);
+        QCOMPARE(figure(state.estimates.y.mean), 15.0);
+        QCOMPARE(QString::number(figure(state.estimates.student.t), 'f', 3),
+                 QStringLiteral("-2.228"));
+    }
+
+    // An update that failed on its worker collected nothing: the next one
+    // collects both sides, though only X changed since.
+    void aFailureInTheWorker()
+    {
+        live->failNext = true;
+        fill(*document, Side::X, {"5", "6"});
+        fill(*document, Side::Y, {"10", "20"});
+        QCOMPARE(caughtUp().failure, QByteArray("メモリが足りません"));
+
+        document->model(Side::X).SetValueAt(2, "1", {1, 2});
+        const ResultsState &state = caughtUp();
+        QVERIFY(state.failure.isEmpty());
+        QCOMPARE(figure(state.estimates.y.mean), 15.0);
+        QCOMPARE(QString::number(figure(state.estimates.student.t), 'f', 3),
+                 QStringLiteral("-2.228"));
+    }
+
+    // A paste into Y and its undoing, as the history's step makes them.
+    void undoOfAPaste()
+    {
+        QUndoStack steps;
+        steps.push(new PasteCommand(document->model(Side::Y), 1, {"10", "20", "30"}));
+        QCOMPARE(figure(caughtUp().estimates.y.mean), 20.0);
+        steps.undo();
+        const ResultsState &state = caughtUp();
+        QCOMPARE(state.estimates.y.n, 3);
+        QCOMPARE(figure(state.estimates.y.mean), 4.0);
+        steps.redo();
+        QCOMPARE(figure(caughtUp().estimates.y.mean), 20.0);
+    }
+
+    // A name shows in the state without its sheet being read again.
+    void aNameChange()
+    {
+        document->SetName(Side::Y, "身長");
+        QCOMPARE(caughtUp().nameY, QByteArray("身長"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstLiveResults)
+#include "tst_liveresults.moc"
