@@ -324,30 +324,30 @@ QByteArray ColumnLayout::Notice(const TextTable &table, const ColumnChoice &choi
                                 const TwoColumns &columns)
 {
     QByteArrayList parts;
-    const QByteArray undo = Cp932("（Ctrl+Z で元に戻せます）");
     if (columns.firstRow == TwoColumns::FirstRow::Names) {
-        parts << Cp932("1 行目を見出しとして読みました") + undo;
+        parts << Cp932("1 行目を名前にしました");
     } else if (columns.firstRow == TwoColumns::FirstRow::NumbersAsData) {
         QByteArrayList firstRow;
         for (size_t c = 0; c < table.columnCount(); ++c)
             if (!table.field(c, 0).isEmpty())
                 firstRow << table.field(c, 0).toByteArray();
-        parts << Cp932("1 行目（") + firstRow.join(", ") +
-                     Cp932("）は見出しのようですが、データとして読みました") + undo;
+        parts << Cp932("1 行目 ") + firstRow.join(", ") + Cp932(" はデータとして読みました");
     }
     if (columns.moreColumns) {
         int filled = 0;
         for (const std::vector<QByteArray> &column : table.columns)
             filled += columnIsEmpty(column) ? 0 : 1;
         const bool wide = choice.layout == ColumnChoice::Layout::Wide;
-        parts << QByteArray::number(filled) + Cp932(" 列から「") +
+        parts << QByteArray::number(filled) + Cp932(" 列のうち ") +
                      ColumnName(table, choice.header, wide ? choice.x : choice.group) +
-                     Cp932("」と「") +
+                     Cp932(" と ") +
                      ColumnName(table, choice.header, wide ? choice.y : choice.value) +
-                     Cp932("」を読み込みました");
+                     Cp932(" を読み込みました");
     }
     if (columns.missingRows > 0)
         parts << Cp932("欠測値 ") + QByteArray::number(qulonglong(columns.missingRows)) +
                      Cp932(" 行を除きました");
+    if (columns.firstRow != TwoColumns::FirstRow::Data)
+        parts << Cp932("Ctrl+Z で元に戻せます");
     return parts.join(Cp932("。"));
 }

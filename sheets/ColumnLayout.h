@@ -81,10 +81,11 @@ struct ColumnLayout
                                             size_t limit);
 
     // What the status line tells of the reading, empty when nothing: the
-    // first row taken as names or, looking like a header, taken as data; the
-    // columns taken out of more; the missing values left out (CP932).
-    //   header, 3 columns, 2 missing → "1 行目を名前にしました（Ctrl+Z で元に戻せます）。
-    //     3 列から「群」と「値」を読み込みました。欠測値 2 行を除きました"
+    // first row taken as names or, looking like a header, taken as data
+    // (with the key that undoes it); the columns taken out of more; the
+    // missing values left out (CP932).
+    //   header, 3 columns, 2 missing → "1 行目を名前にしました。3 列のうち 群 と 値 を
+    //     読み込みました。欠測値 2 行を除きました。Ctrl+Z で元に戻せます"
     static QByteArray Notice(const TextTable &table, const ColumnChoice &choice,
                              const TwoColumns &columns);
 

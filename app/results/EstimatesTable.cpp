@@ -188,6 +188,66 @@ public:
         }
     }
 
+    // Paired samples: the pairs kept and the rows left out, each sample's
+    // mean, the mean difference with its interval, the paired t, d_z, the
+    // correlation, the signed-rank V and the Hodges–Lehmann estimate.
+    void paired(const PairedEstimates &figures)
+    {
+        const PairedTestEstimates &p = figures.paired;
+        const SignedRankEstimates &w = figures.signedRank;
+        auto count = [&](const QString &label, int32_t n) {
+            Row r = make_.row(label);
+            make_.text(r, Value, QString::number(n), QString::number(n));
+            rows.push_back(r);
+        };
+        count(QStringLiteral("組の数"), p.nPairs);
+        count(QStringLiteral("除いた行（片方だけ）"), p.leftOut);
+        for (const auto &[sample, name] : {std::pair{&e_.x, nameX_}, std::pair{&e_.y, nameY_}}) {
+            Row mean = make_.row(name + QStringLiteral(" の平均"));
+            value(mean, Value, sample->mean);
+            value(mean, Low, sample->ciLow);
+            value(mean, High, sample->ciHigh);
+            rows.push_back(mean);
+        }
+        Row difference = make_.row(QStringLiteral("差の平均 X − Y"));
+        value(difference, Value, p.meanDifference);
+        value(difference, Low, p.ciLow);
+        value(difference, High, p.ciHigh);
+        rows.push_back(difference);
+        Row sd = make_.row(QStringLiteral("差の標準偏差"));
+        value(sd, Value, p.sdDifference);
+        rows.push_back(sd);
+        Row t = make_.row(QStringLiteral("対応のある t"));
+        make_.fixed(t, Value, p.t, 3);
+        make_.fixed(t, Df, p.df, 0);
+        make_.p(t, p.pTwoSided);
+        rows.push_back(t);
+        Row dz = make_.row(QStringLiteral("Cohen の d_z"));
+        make_.fixed(dz, Value, p.cohenDz, 3);
+        make_.fixed(dz, Low, p.cohenDzCiLow, 3);
+        make_.fixed(dz, High, p.cohenDzCiHigh, 3);
+        rows.push_back(dz);
+        Row r = make_.row(QStringLiteral("相関係数 r"));
+        make_.fixed(r, Value, p.correlation, 3);
+        rows.push_back(r);
+        Row v = make_.row(w.exact ? QStringLiteral("符号付き順位の V（正確）")
+                                  : QStringLiteral("符号付き順位の V（正規近似）"));
+        // V is a sum of ranks: whole, or a half where ties share them.
+        make_.fixed(v, Value, w.v, w.v && *w.v != std::floor(*w.v) ? 1 : 0);
+        make_.p(v, w.pTwoSided);
+        rows.push_back(v);
+        // An interval that cannot reach the table's level says the one it has.
+        QString hl = QStringLiteral("擬似中央値（HL）");
+        if (w.hlConfidence && std::fabs(*w.hlConfidence - e_.confidence) > 1e-9L)
+            hl += QStringLiteral("、") + QString::number(std::lround(*w.hlConfidence * 100)) +
+                  QStringLiteral("% 区間");
+        Row median = make_.row(hl);
+        value(median, Value, w.hlEstimate);
+        value(median, Low, w.hlCiLow);
+        value(median, High, w.hlCiHigh);
+        rows.push_back(median);
+    }
+
 private:
     using Row = EstimatesTable::Row;
 
@@ -211,14 +271,21 @@ EstimatesTable::EstimatesTable(QObject *parent) : QAbstractTableModel(parent) {}
 
 void EstimatesTable::Show(const ResultsState &state, bool swapped)
 {
-    RowsOf made(state, swapped);
-    made.samples();
-    made.tests();
-    made.effects();
-    made.checks();
-    std::vector<Row> rows = std::move(made.rows);
-
     confidence_ = state.estimates.confidence;
+    RowsOf made(state, swapped);
+    if (state.paired) {
+        made.paired(*state.paired);
+    } else {
+        made.samples();
+        made.tests();
+        made.effects();
+        made.checks();
+    }
+    replaceRows(std::move(made.rows));
+}
+
+void EstimatesTable::replaceRows(std::vector<Row> rows)
+{
     if (rows.size() == rows_.size()) {
         rows_ = std::move(rows);
         emit dataChanged(index(0, 0), index(rowCount() - 1, Columns - 1));

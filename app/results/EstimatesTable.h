@@ -22,6 +22,11 @@
 // "—" and copies as nothing.
 //   sleep data → row "平均の差 Ｘ変数 − Ｙ変数": "-1.580", "-3.364", "0.204"
 //                row "Student の t": "-1.861", df "18", p "0.079"
+// Paired samples have rows of their own: the pairs kept and the rows left
+// out, each sample's mean, the mean difference X − Y with its interval and
+// the differences' sd, the paired t, Cohen's d_z, the correlation, the
+// signed-rank V and the Hodges–Lehmann estimate with its interval.
+//   sleep data, paired → row "対応のある t": "-4.062", df "9", p "0.003"
 class EstimatesTable : public QAbstractTableModel
 {
 public:
@@ -55,6 +60,7 @@ public:
 private:
     QString header(int column) const;
     static QString copied(const Cell &cell);
+    void replaceRows(std::vector<Row> rows);
 
     std::vector<Row> rows_;
     long double confidence_ = 0.95L;

@@ -63,7 +63,8 @@ bool LiveResults::IsCurrent() const
 LiveResults::Revisions LiveResults::revisionsNow() const
 {
     return {document_.revision(SampleDocument::Side::X),
-            document_.revision(SampleDocument::Side::Y), document_.namesRevision()};
+            document_.revision(SampleDocument::Side::Y), document_.namesRevision(),
+            paired_ ? 1U : 0U};
 }
 
 void LiveResults::schedule()
@@ -94,7 +95,15 @@ ResultsRun::Side LiveResults::sideToRun(SampleDocument::Side side)
 ResultsRun LiveResults::nextRun()
 {
     return ResultsRun(sideToRun(SampleDocument::Side::X), sideToRun(SampleDocument::Side::Y),
-                      document_.decimalMark());
+                      document_.decimalMark(), paired_);
+}
+
+void LiveResults::SetPaired(bool paired)
+{
+    if (paired == paired_)
+        return;
+    paired_ = paired;
+    schedule();
 }
 
 void LiveResults::start()

@@ -48,8 +48,13 @@ public:
     const std::shared_ptr<const ResultsState> &state() const { return state_; }
     // True from a change until its update is shown.
     bool IsUpdating() const { return timer_.isActive() || running_.has_value(); }
-    // True when the latest results are those of the document as it is.
+    // True when the latest results are those of the document as it is, in
+    // the analysis asked for.
     bool IsCurrent() const;
+    // Paired samples (row i of X with row i of Y) or two samples apart; a
+    // change is an update a moment later.
+    void SetPaired(bool paired);
+    bool paired() const { return paired_; }
     const SampleDocument &document() const { return document_; }
 
 signals:
@@ -60,8 +65,8 @@ protected:
     virtual ResultsRun::Outcome compute(const ResultsRun &run) const { return run(); }
 
 private:
-    // X's values, Y's, the names.
-    using Revisions = std::array<uint64_t, 3>;
+    // X's values, Y's, the names, and 1 for paired.
+    using Revisions = std::array<uint64_t, 4>;
 
     void schedule();
     void start();
@@ -74,12 +79,13 @@ private:
 
     SampleDocument &document_;
     bool following_ = false;
+    bool paired_ = false;
     // Each side's last collection and the document's revision it was made at.
     std::array<std::shared_ptr<const CollectedSample>, 2> collected_;
     std::array<std::optional<uint64_t>, 2> collectedAt_;
     // The revisions the latest state shows, and those of the running update.
     std::optional<Revisions> shownAt_;
-    Revisions runningAt_{0, 0, 0};
+    Revisions runningAt_{0, 0, 0, 0};
     std::shared_ptr<const ResultsState> state_;
     QTimer timer_;
     // The update on a worker, with its outcome and whether it is still wanted.

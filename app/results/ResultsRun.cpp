@@ -1,11 +1,13 @@
 #include "app/results/ResultsRun.h"
 
+#include "app/picture/PairedPicture.h"
 #include "estimation/Estimate.h"
+#include "estimation/PairedEstimates.h"
 #include "sheets/SampleSheet.h"
 #include "textio/ErrorBoxText.h"
 
-ResultsRun::ResultsRun(Side x, Side y, char decimalMark)
-    : x_(std::move(x)), y_(std::move(y)), decimalMark_(decimalMark)
+ResultsRun::ResultsRun(Side x, Side y, char decimalMark, bool paired)
+    : x_(std::move(x)), y_(std::move(y)), decimalMark_(decimalMark), paired_(paired)
 {
 }
 
@@ -47,6 +49,16 @@ ResultsRun::Outcome ResultsRun::run() const
     }
     state->nameX = x_.name;
     state->nameY = y_.name;
+    if (paired_) {
+        const PairedValues pairs =
+            PairRows(outcome.x->values, outcome.x->n, outcome.y->values, outcome.y->n);
+        state->estimates = Estimate(pairs.x, pairs.n, pairs.y, pairs.n);
+        state->paired = EstimatePaired(pairs);
+        state->picture = MakePairedPictureData(state->estimates, *state->paired, pairs, x_.name,
+                                               y_.name, decimalMark_);
+        outcome.state = std::move(state);
+        return outcome;
+    }
     state->estimates = Estimate(outcome.x->values, outcome.x->n, outcome.y->values, outcome.y->n);
     state->picture = MakePictureData(state->estimates, x_.name, y_.name, outcome.x->values,
                                      outcome.y->values, decimalMark_);

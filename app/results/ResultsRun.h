@@ -16,6 +16,7 @@ class SampleSheet;
 // holds nothing of the window, so it may run on any thread.
 //   X "1" "2" "3", Y "2" "4" "6"   → estimates, t ≈ −1.549
 //   X "1" "abc"                    → invalid X row 2 (Y is not collected)
+//   paired, X "1" "2" "3", Y "2" "4" → the pairs (1, 2), (2, 4), one row left out
 class ResultsRun
 {
 public:
@@ -33,7 +34,9 @@ public:
         std::shared_ptr<const CollectedSample> x, y; // null where not collected
     };
 
-    ResultsRun(Side x, Side y, char decimalMark);
+    // paired: row i of X with row i of Y, once both are collected as 計算
+    // collects them.
+    ResultsRun(Side x, Side y, char decimalMark, bool paired = false);
 
     // Never throws: a failure is the state's.
     Outcome operator()() const;
@@ -44,4 +47,5 @@ private:
     Side x_;
     Side y_;
     char decimalMark_;
+    bool paired_;
 };

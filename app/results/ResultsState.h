@@ -2,6 +2,7 @@
 
 #include "app/picture/PictureData.h"
 #include "estimation/Estimates.h"
+#include "estimation/PairedFigures.h"
 
 #include <QByteArray>
 
@@ -24,7 +25,10 @@ struct ResultsState
     std::optional<InvalidValue> invalid;
     QByteArray failure;
     QByteArray nameX, nameY; // CP932, as the name boxes hold them
-    Estimates estimates;
+    Estimates estimates;     // paired: of the kept pairs' values
+    // Paired samples (row i of X with row i of Y): their figures; the
+    // picture is then the pairs'.
+    std::optional<PairedEstimates> paired;
     PictureData picture;
     char decimalMark = '.';
 };

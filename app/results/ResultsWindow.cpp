@@ -56,9 +56,14 @@ ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *
       copySentence_(new QPushButton(QStringLiteral("文をコピー"))),
       print_(new QPushButton(QStringLiteral("結果を印刷…"))),
       swap_(new QCheckBox(QStringLiteral("差の向きを入れ替える"))), interval_(new QComboBox),
-      words_(new QComboBox), choices_(ResultsSettings::Choices())
+      words_(new QComboBox),
+      paired_(new QCheckBox(QStringLiteral("対応あり（行ごとの組）"))),
+      choices_(ResultsSettings::Choices())
 {
-    setWindowTitle(QStringLiteral("結果"));
+    setWindowTitle(TitleFor(false));
+    paired_->setToolTip(QStringLiteral(
+        "X の i 行目と Y の i 行目を組にします。片方だけに値のある行は除き、"
+        "その数を表に示します。数ではない値があれば、計算と同じく結果を出せません。"));
     // The main window's face, at a size for reading figures.
     QFont face = source_.window.font();
     face.setPixelSize(14);
@@ -109,6 +114,7 @@ ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *
     options->addWidget(swap_);
     options->addWidget(interval_);
     options->addWidget(words_);
+    options->addWidget(paired_);
     options->addStretch();
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -132,6 +138,7 @@ ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, &ResultsWindow::ShowGuide);
     connect(goToValue_, &QPushButton::clicked, this, &ResultsWindow::GoToInvalidValue);
+    connect(paired_, &QCheckBox::toggled, this, [this](bool on) { live_.SetPaired(on); });
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 
@@ -139,7 +146,8 @@ ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *
     setTabOrder(table_, swap_);
     setTabOrder(swap_, interval_);
     setTabOrder(interval_, words_);
-    setTabOrder(words_, savePicture_);
+    setTabOrder(words_, paired_);
+    setTabOrder(paired_, savePicture_);
     setTabOrder(savePicture_, copyTable_);
     setTabOrder(copyTable_, copySentence_);
     setTabOrder(copySentence_, print_);
@@ -262,9 +270,10 @@ void ResultsWindow::showState()
     const bool figures = state && !state->invalid && state->failure.isEmpty();
     savePicture_->setEnabled(figures);
     copyTable_->setEnabled(figures);
-    copySentence_->setEnabled(figures);
+    copySentence_->setEnabled(figures && !state->paired);
     print_->setEnabled(figures);
     if (figures) {
+        setWindowTitle(TitleFor(state->paired.has_value()));
         PictureData picture = state->picture;
         picture.choices = choices_;
         picture_->Show(picture);
@@ -293,6 +302,12 @@ void ResultsWindow::showState()
         message_->setText(FromCp932(state->failure));
     }
     pages_->setCurrentIndex(Message);
+}
+
+QString ResultsWindow::TitleFor(bool paired)
+{
+    return paired ? QStringLiteral("結果 — 対応あり（行ごとの組）")
+                  : QStringLiteral("結果 — 独立な 2 標本");
 }
 
 void ResultsWindow::run(const std::function<void()> &action)
@@ -366,7 +381,8 @@ void ResultsWindow::SavePicture()
 QString ResultsWindow::Sentence() const
 {
     const std::shared_ptr<const ResultsState> &state = live_.state();
-    if (!state || state->invalid || !state->failure.isEmpty())
+    // The paired design has no line of its own yet.
+    if (!state || state->invalid || !state->failure.isEmpty() || state->paired)
         return {};
     ApaSentence::Choices choices;
     choices.welch = choices_.interval == PictureChoices::Interval::Welch;

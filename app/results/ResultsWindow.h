@@ -34,6 +34,9 @@ class QTableView;
 // prints the picture and the table on one page. F1 opens a short guide to
 // the picture. Escape closes it; closing it changes nothing else. It opens
 // where it was (remembered), else beside the main window, never over it.
+// 「対応あり（行ごとの組）」 switches it to paired samples, row i of X with
+// row i of Y (the table and the picture of the pairs), and back; the switch
+// stays while the window is open, and the title says which analysis it shows.
 class ResultsWindow : public QWidget
 {
     Q_OBJECT
@@ -71,6 +74,9 @@ public:
     const PictureChoices &choices() const { return choices_; }
     // The line 「文をコピー」 copies, empty without figures.
     QString Sentence() const;
+    QCheckBox *pairedSwitch() const { return paired_; }
+
+    static QString TitleFor(bool paired);
 
     void SavePicture();
     void CopyTable();
@@ -111,6 +117,7 @@ private:
     QCheckBox *swap_;
     QComboBox *interval_;
     QComboBox *words_;
+    QCheckBox *paired_;
     QBoxLayout *figuresLayout_ = nullptr;
     QDialog *guide_ = nullptr;
     PictureChoices choices_;

@@ -84,7 +84,14 @@ void StatusLabel::ShowStatus(const QString &text)
 {
     const bool changed = text != this->text();
     setText(text);
+    setWordWrap(false);
     adjustSize();
+    // A notice wider than the window goes on below, within the window.
+    const int room = parentWidget() ? parentWidget()->width() - x() - 8 : width();
+    if (width() > room && room > 0) {
+        setWordWrap(true);
+        resize(room, heightForWidth(room));
+    }
     if (changed && !text.isEmpty()) {
         QAccessibleEvent shown(this, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);

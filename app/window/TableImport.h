@@ -20,8 +20,7 @@ class WindowHistory;
 // changes nothing. What the reading left out or took as names is told in
 // the status line.
 //   "ID,群,値" rows, Return in the chooser → X, Y the values of the groups;
-//     status "1 行目を見出しとして読みました（Ctrl+Z で元に戻せます）。3
-//     列から「群」と「値」を読み込みました"
+//     status "1 行目を名前にしました。3 列のうち 群 と 値 を読み込みました。Ctrl+Z で元に戻せます"
 class TableImport
 {
 public:

@@ -78,21 +78,21 @@ private slots:
         QTest::addColumn<double>("meanY");
         QTest::addColumn<double>("t");
         QTest::addColumn<QString>("status");
-        const QString header =
-            QStringLiteral("1 行目を見出しとして読みました（Ctrl+Z で元に戻せます）");
+        const QString header = QStringLiteral("1 行目を名前にしました");
+        const QString undo = QStringLiteral("。Ctrl+Z で元に戻せます");
         QTest::newRow("ID, group, reaction time")
             << exportFile("reaction-times.csv") << true
             << QStringList{"--group", "群", "--value", "反応時間"} << "1組"
             << "2組" << 6 << 6 << 509.16666666666669 << 475.16666666666669 << 4.7459831353677471
-            << header + QStringLiteral("。3 列から「群」と「反応時間」を読み込みました");
+            << header + QStringLiteral("。3 列のうち 群 と 反応時間 を読み込みました") + undo;
         QTest::newRow("numeric group codes, by number")
             << exportFile("group-codes.csv") << true
             << QStringList{"--group", "1", "--value", "2", "--levels", "1,2"} << "1"
-            << "2" << 5 << 6 << 537.0 << 493.5 << 4.5001337752872752 << header;
+            << "2" << 5 << 6 << 537.0 << 493.5 << 4.5001337752872752 << header + undo;
         QTest::newRow("an NA and an empty value, unasked")
             << exportFile("with-na.csv") << false << QStringList{} << "A"
             << "B" << 4 << 4 << 60.700000000000003 << 55.799999999999997 << 3.5455155659328708
-            << header + QStringLiteral("。欠測値 2 行を除きました");
+            << header + QStringLiteral("。欠測値 2 行を除きました") + undo;
     }
 
     void theWindowAndTheBatchFormsTakeTheSameData()

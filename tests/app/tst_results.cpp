@@ -150,7 +150,7 @@ private slots:
         QVERIFY(window);
         QVERIFY(window->isVisible());
         QVERIFY(window->isWindow());
-        QCOMPARE(window->windowTitle(), QStringLiteral("結果"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("結果 — 独立な 2 標本"));
         QCOMPARE(window->windowModality(), Qt::NonModal);
         QCOMPARE(meanX(*window), 2.0);
 

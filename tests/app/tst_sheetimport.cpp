@@ -161,7 +161,7 @@ private slots:
         QTest::newRow("header row")
             << "X" << 1 << "体重\t身長\r\n61.2\t170.5\r\n58\t165\r\n"
             << QStringList{"61.2", "58"} << QStringList{"170.5", "165"} << "体重"
-            << "身長" << false << "1 行目を見出しとして読みました（Ctrl+Z で元に戻せます）";
+            << "身長" << false << "1 行目を名前にしました。Ctrl+Z で元に戻せます";
         QTest::newRow("no header row, columns of their own lengths")
             << "Y" << 3 << "61.2\t170\n58\t165\n72\t\n"
             << QStringList{"61.2", "58", "72"} << QStringList{"170", "165"} << "前X"
@@ -170,12 +170,12 @@ private slots:
             << "X" << 2 << "被験者\t体重\tメモ\nA\t61.2\t朝\nB\t58\t\nC\t72.5\t\n"
             << QStringList{"A", "B", "C"} << QStringList{"61.2", "58", "72.5"} << "被験者"
             << "体重" << true
-            << "1 行目を見出しとして読みました（Ctrl+Z で元に戻せます）。3 "
-               "列から「被験者」と「体重」を読み込みました";
+            << "1 行目を名前にしました。3 列のうち 被験者 と 体重 を読み込みました。Ctrl+Z "
+               "で元に戻せます";
         QTest::newRow("long layout, group and value")
             << "Y" << 1 << "群\t体重\n男\t61.2\n女\t51\n男\t58\n"
             << QStringList{"61.2", "58"} << QStringList{"51"} << "男"
-            << "女" << false << "1 行目を見出しとして読みました（Ctrl+Z で元に戻せます）";
+            << "女" << false << "1 行目を名前にしました。Ctrl+Z で元に戻せます";
     }
 
     void aBlockOfTwoColumnsFillsBothSheets()
@@ -308,19 +308,19 @@ private slots:
             << int(Way::Menu) << "体重.csv"
             << "\xEF\xBB\xBF" + utf8 << QStringList{"61.2", "58"} << QStringList{"170", "165"}
             << "体重"
-            << "身長" << false << "1 行目を見出しとして読みました（Ctrl+Z で元に戻せます）";
+            << "身長" << false << "1 行目を名前にしました。Ctrl+Z で元に戻せます";
         QTest::newRow("CP932 TSV, dropped")
             << int(Way::Drop) << "a.TSV" << Cp932("群\t体重\r\n男\t61.2\r\n女\t51\r\n男\t58\r\n")
             << QStringList{"61.2", "58"} << QStringList{"51"} << "男"
-            << "女" << false << "1 行目を見出しとして読みました（Ctrl+Z で元に戻せます）";
+            << "女" << false << "1 行目を名前にしました。Ctrl+Z で元に戻せます";
         QTest::newRow("UTF-8 CSV without a mark, at start-up")
             << int(Way::StartUp) << "b.csv" << utf8 << QStringList{"61.2", "58"}
             << QStringList{"170", "165"} << "体重"
-            << "身長" << false << "1 行目を見出しとして読みました（Ctrl+Z で元に戻せます）";
+            << "身長" << false << "1 行目を名前にしました。Ctrl+Z で元に戻せます";
         QTest::newRow("semicolons, a third column, no header")
             << int(Way::Menu) << "c.csv" << QByteArray("1.5;2;x\n3;;y\n") << QStringList{"1.5", "3"}
             << QStringList{"2"} << "前X"
-            << "前Y" << true << "3 列から「列 1」と「列 2」を読み込みました";
+            << "前Y" << true << "3 列のうち 列 1 と 列 2 を読み込みました";
     }
 
     void aTextFileFillsBothSheets()

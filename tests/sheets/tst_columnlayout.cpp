@@ -141,19 +141,17 @@ private slots:
         QTest::newRow("groups the other way round")
             << rt << longChoice(true, 1, 2, "2組", "1組") << QStringList{"472"}
             << QStringList{"512"} << QStringList{"2組", "1組"}
-            << "1 行目を見出しとして読みました（Ctrl+Z で元に戻せます）。3 列から「群」と"
-               "「反応時間」を読み込みました。欠測値 1 行を除きました";
+            << "1 行目を名前にしました。3 列のうち 群 と 反応時間 を読み込みました。欠測値 1 "
+               "行を除きました。Ctrl+Z で元に戻せます";
         QTest::newRow("two value columns of three")
             << rt << wideChoice(true, 0, 2) << QStringList{"1", "2", "3"}
             << QStringList{"512", "472"} << QStringList{"ID", "反応時間"}
-            << "1 行目を見出しとして読みました（Ctrl+Z で元に戻せます）。3 列から「ID」と"
-               "「反応時間」を読み込みました";
+            << "1 行目を名前にしました。3 列のうち ID と 反応時間 を読み込みました。Ctrl+Z "
+               "で元に戻せます";
         QTest::newRow("a header of numbers taken as data")
             << QByteArray("2023\t2024\n512\t498\n530\t470\n") << wideChoice(false, 0, 1)
             << QStringList{"2023", "512", "530"} << QStringList{"2024", "498", "470"}
-            << QStringList{}
-            << "1 行目（2023, 2024）は見出しのようですが、データとして読みました"
-               "（Ctrl+Z で元に戻せます）";
+            << QStringList{} << "1 行目 2023, 2024 はデータとして読みました。Ctrl+Z で元に戻せます";
         QTest::newRow("codes read as two value columns")
             << QByteArray("1\t512\n2\t472\n1\t530\n") << wideChoice(false, 0, 1)
             << QStringList{"1", "2", "1"} << QStringList{"512", "472", "530"} << QStringList{}
