@@ -9,13 +9,19 @@ import os
 import re
 import sys
 
-FOLDERS = ["analysis", "app", "datafile", "estimation", "sheets", "textio", "threads", "reals"]
+# Everything at the top but the tests, the benchmarks and what is not code.
+NOT_PRODUCT = {"tests", "bench", "cmake", "docs", "examples", "packaging", "scripts"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)\.h"', re.M)
 
 
 def units(root):
     found = {}
-    for folder in FOLDERS:
+    folders = [
+        name for name in sorted(os.listdir(root))
+        if os.path.isdir(os.path.join(root, name)) and not name.startswith((".", "build"))
+        and name not in NOT_PRODUCT
+    ]
+    for folder in folders:
         for base, _, names in os.walk(os.path.join(root, folder)):
             for name in names:
                 stem, ext = os.path.splitext(name)

@@ -49,3 +49,15 @@ QByteArray Cp932Validator::RefusedPasteText(const EEncodingError &refused)
 {
     return Cp932("貼り付けられません。") + refused.message();
 }
+
+std::optional<QByteArray> Cp932Validator::RefusalOf(const QString &inserted)
+{
+    QString probe = inserted;
+    probe.remove(QChar::ReplacementCharacter);
+    try {
+        ToCp932(probe);
+    } catch (const EEncodingError &refused) {
+        return RefusedPasteText(refused);
+    }
+    return std::nullopt;
+}

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QValidator>
 
+#include <optional>
+
 class EEncodingError;
 
 // The text rules of the name boxes and typing boxes. A character that CP932
@@ -23,4 +25,8 @@ public:
     // character that CP932 cannot hold, in CP932.
     //   U+1F600 → "貼り付けられません。Shift_JIS で表せない文字があります: U+1F600"
     static QByteArray RefusedPasteText(const EEncodingError &refused);
+    // That text for a pasted or dropped text holding such a character
+    // (U+FFFD let through); none for one CP932 holds.
+    //   u"身長😀" → "貼り付けられません。…: U+1F600"    u"身長" → none
+    static std::optional<QByteArray> RefusalOf(const QString &inserted);
 };

@@ -15,10 +15,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QTimer>
 
 #include <utility>
 
@@ -335,6 +338,18 @@ void TStringGrid::openTypingBox()
 
 bool TStringGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    // A text dropped on the typing box is refused as a paste is, with its
+    // message, once the drop has ended.
+    if (event->type() == QEvent::Drop && watched == delegate_->openEditor()) {
+        const QMimeData *dropped = static_cast<QDropEvent *>(event)->mimeData();
+        if (dropped && dropped->hasText())
+            if (std::optional<QByteArray> refusal = Cp932Validator::RefusalOf(dropped->text())) {
+                event->ignore();
+                QTimer::singleShot(
+                    0, this, [this, text = std::move(*refusal)] { messages_.ShowMessage(text); });
+                return true;
+            }
+    }
     const bool key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
     QLineEdit *box = key ? delegate_->openEditor() : nullptr;
     if (box && watched == box) {
@@ -559,7 +574,7 @@ QString TStringGrid::ValuesText() const
     return FromCp932(bytes);
 }
 
-void TStringGrid::CopyValues()
+void TStringGrid::CopyValuesToClipboard()
 {
     QGuiApplication::clipboard()->setText(ValuesText());
 }

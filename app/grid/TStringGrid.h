@@ -146,6 +146,8 @@ public:
     // pasting may run out of memory, so it runs where a failure is an
     // action's (clipboardPasteRequested).
     void PasteClipboard(PasteMode mode = PasteMode::Fill);
+    // ValuesText to the clipboard.
+    void CopyValuesToClipboard();
 
 public slots:
     // Puts the view's current cell where the sheet has it, and shows an open
@@ -155,8 +157,10 @@ public slots:
     // of the sheet): each raises clipboardPasteRequested.
     void Paste() override { emit clipboardPasteRequested(PasteMode::Fill); }
     void PasteReplacing() override { emit clipboardPasteRequested(PasteMode::Replace); }
-    void CopyValues() override; // ValuesText to the clipboard
-    void CopyCell() override;   // the current cell's whole text to the clipboard
+    // 値をコピー: raises valuesCopyRequested, for the text of a large sheet
+    // may take more memory than is left.
+    void CopyValues() override { emit valuesCopyRequested(); }
+    void CopyCell() override; // the current cell's whole text to the clipboard
     // The context menu's requests, for whoever takes them.
     void RequestHalfWidth() override { emit halfWidthRequested(); }
     void Clear() override { emit clearRequested(); }
@@ -172,6 +176,9 @@ signals:
     // Ctrl+V, 貼り付け or 置き換えて貼り付け: whoever takes the request calls
     // PasteClipboard with the mode under its failure handling.
     void clipboardPasteRequested(TStringGrid::PasteMode mode);
+    // 値をコピー: whoever takes the request calls CopyValuesToClipboard under
+    // its failure handling.
+    void valuesCopyRequested();
     // A typing box opened on a cell, for those who watch its keys.
     void typingBoxOpened(QLineEdit *box);
     // A column to paste; nothing changes unless whoever takes the request

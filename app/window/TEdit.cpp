@@ -9,13 +9,17 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QValidator>
 
 #include <memory>
+#include <optional>
 
 TEdit::TEdit(const QString &text, Platform &platform, QWidget *parent)
     : QLineEdit(text, parent), platform_(platform)
@@ -46,13 +50,8 @@ bool TEdit::refusesPaste(const QString &pasted, bool replacingSelection)
     auto [after, caret] = textAfterPaste(pasted, replacingSelection);
     if (validator()->validate(after, caret) != QValidator::Invalid)
         return false;
-    // The validator lets U+FFFD (a loaded file's stray bytes) through.
-    QString probe = pasted;
-    probe.remove(QChar::ReplacementCharacter);
-    try {
-        ToCp932(probe);
-    } catch (const EEncodingError &refused) {
-        platform_.ShowMessage(Cp932Validator::RefusedPasteText(refused));
+    if (const std::optional<QByteArray> refusal = Cp932Validator::RefusalOf(pasted)) {
+        platform_.ShowMessage(*refusal);
         return true;
     }
     return false;
@@ -111,17 +110,37 @@ void TEdit::contextMenuEvent(QContextMenuEvent *event)
     menu->exec(event->globalPos());
 }
 
+void TEdit::dropEvent(QDropEvent *event)
+{
+    // Refused as a paste is, with its message, once the drop has ended.
+    if (const QMimeData *dropped = event->mimeData();
+        dropped && dropped->hasText() && !isReadOnly())
+        if (std::optional<QByteArray> refusal = Cp932Validator::RefusalOf(dropped->text())) {
+            event->ignore();
+            QTimer::singleShot(0, this,
+                               [this, text = std::move(*refusal)] { platform_.ShowMessage(text); });
+            return;
+        }
+    QLineEdit::dropEvent(event);
+}
+
 void TEdit::mouseReleaseEvent(QMouseEvent *event)
 {
     // Where there is a selection clipboard, the middle button inserts it at
     // the caret, the selection dropped first.
-    const QClipboard *clipboard = QGuiApplication::clipboard();
-    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection()) {
-        const QString pasted = clipboard->text(QClipboard::Selection);
-        if (refusesPaste(pasted, false) || pastesHere(pasted, false)) {
-            event->accept();
-            return;
-        }
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        event->accept();
+        emit selectionPasteRequested();
+        return;
     }
     QLineEdit::mouseReleaseEvent(event);
+}
+
+void TEdit::PasteSelection()
+{
+    const QString pasted = QGuiApplication::clipboard()->text(QClipboard::Selection);
+    if (refusesPaste(pasted, false) || pastesHere(pasted, false) || isReadOnly())
+        return;
+    deselect();
+    insert(pasted);
 }

@@ -6,7 +6,7 @@ class Platform;
 
 // A name box: a single-line edit box that tells the user when it refuses a
 // paste, rather than dropping it silently. A paste (Ctrl+V, Shift+Insert, the
-// right button's 貼り付け, the middle button's selection) that its validator
+// right button's 貼り付け, the middle button's selection, a dropped text) that its validator
 // refuses for a character CP932 cannot hold shows the sheets' message for a
 // refused paste and leaves the text as it was; any other paste goes in as
 // QLineEdit pastes it.
@@ -26,16 +26,21 @@ public:
     // The paste of the clipboard (Ctrl+V, Shift+Insert, 貼り付け), which
     // reads and may run out of memory; raised as clipboardPasteRequested.
     void PasteClipboard();
+    // The middle button's paste of the selection at the caret, the selection
+    // dropped first; raised as selectionPasteRequested.
+    void PasteSelection();
 
 signals:
-    // Whoever takes the request calls PasteClipboard under its failure
-    // handling.
+    // Whoever takes the request calls PasteClipboard (PasteSelection) under
+    // its failure handling.
     void clipboardPasteRequested();
+    void selectionPasteRequested();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     // The text once pasted is in place of the selection (or at the caret),

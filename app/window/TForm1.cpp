@@ -187,6 +187,8 @@ void TForm1::ConnectHandlers()
         auto *edit = qobject_cast<TEdit *>(nameBox);
         connect(edit, &TEdit::clipboardPasteRequested, this,
                 [this, edit] { Dispatch([edit] { edit->PasteClipboard(); }); });
+        connect(edit, &TEdit::selectionPasteRequested, this,
+                [this, edit] { Dispatch([edit] { edit->PasteSelection(); }); });
     }
     connect(EditXLabel, &QLineEdit::textEdited, this, [this](const QString &text) {
         document_.SetName(SampleDocument::Side::X, TypedTextToCp932(text));
@@ -203,6 +205,9 @@ void TForm1::ConnectSheet(TStringGrid &grid)
             [this, &grid](TStringGrid::PasteMode mode) {
                 Dispatch([&grid, mode] { grid.PasteClipboard(mode); });
             });
+    // So may the text of every value of a large sheet.
+    connect(&grid, &TStringGrid::valuesCopyRequested, this,
+            [this, &grid] { Dispatch([&grid] { grid.CopyValuesToClipboard(); }); });
     connect(&grid, &TStringGrid::pasteRequested, this,
             [this, &grid](const TStringGrid::ColumnPaste &paste) {
                 Dispatch([&] { history_->Paste(grid, paste); });

@@ -152,6 +152,23 @@ private slots:
         QCOMPARE(form->StringGridX->model()->rowCount(), 2);
     }
 
+    // 値をコピー of a sheet whose text takes more memory than is left: the
+    // action ends with the message, the sheet as it was.
+    void copyingValuesThatRunOutOfMemorySaysSo()
+    {
+        SampleSheet large(Cp932("   X  ="));
+        large.SetRowCount(101);
+        for (int row = 1; row <= 100; ++row)
+            large.SetValue(row, QByteArray(3 << 20, '1'));
+        form->StringGridX->sheetModel().SwapSheet(large);
+        {
+            const AddressSpaceLimit limit;
+            SheetContextMenu(*form->StringGridX, nullptr).copyValuesAction()->trigger();
+        }
+        QCOMPARE(platform->errors, QStringList{"メモリが足りません."});
+        QCOMPARE(form->data().sheetX.RowCount(), 101);
+    }
+
     void aPasteThatRunsOutOfMemorySaysSo_data()
     {
         QTest::addColumn<Paste>("paste");

@@ -9,10 +9,12 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -202,6 +204,10 @@ private slots:
             QTest::addRow("%s, pasted", route) << route << QStringLiteral("身長")
                                                << QStringLiteral("身長変数") << QByteArrayList();
         }
+        // Dropped, as on the sheet's typing box.
+        for (const char *route : {"drop", "drop on the typing box"})
+            QTest::addRow("%s, refused", route)
+                << route << QStringLiteral("身長\U0001F600") << QStringLiteral("Ｘ変数") << refused;
     }
 
     void aNameBoxRefusesAPasteOutsideCp932WithAMessage()
@@ -213,7 +219,23 @@ private slots:
         QGuiApplication::clipboard()->setText(pasted);
         form->EditXLabel->setFocus();
         form->EditXLabel->setSelection(0, 1);
-        if (route == "Ctrl+V") {
+        if (route.startsWith("drop")) {
+            QWidget *target = form->EditXLabel;
+            if (route == "drop on the typing box") {
+                form->StringGridX->setFocus();
+                target = form->StringGridX->TypingBox();
+                QVERIFY(target);
+            }
+            QMimeData mime;
+            mime.setText(pasted);
+            const QPoint at(5, 5);
+            QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &enter);
+            QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &drop);
+            QTRY_COMPARE(platform->messages, messages);
+            QCOMPARE(form->data().sheetX.Cells(1, 1), QByteArray());
+        } else if (route == "Ctrl+V") {
             QTest::keyClick(form->EditXLabel, Qt::Key_V, Qt::ControlModifier);
         } else if (route == "Shift+Insert") {
             QTest::keyClick(form->EditXLabel, Qt::Key_Insert, Qt::ShiftModifier);
