@@ -273,6 +273,11 @@ QByteArray CommandLine::HelpText(bool japanese)
                             --font-size ポイント、--axis-title 値の軸の題、
                             --labels ja|en（図の言葉）、--interval student|welch
                             （差の区間）、--confidence C。
+  --x 列 --y 列, --group 列 --value 列 [--levels A,B]
+                            データファイルが .csv か .tsv の表のとき、X と Y に
+                            する二つの列、または群の列と値の列（と X、Y の群）を
+                            見出しか 1 からの番号で選びます。読み方が一つに
+                            決まらない表では必要です。
   -h, --help                この説明を表示します。
   -v, --version             版を表示します。
 
@@ -323,6 +328,11 @@ Student t-test of two independent samples with pooled variance.
                             and PDF), --font-size PT, --axis-title TEXT,
                             --labels ja|en, --interval student|welch (of the
                             difference), --confidence C.
+  --x COLUMN --y COLUMN, --group COLUMN --value COLUMN [--levels A,B]
+                            for a .csv or .tsv DATAFILE, the two value columns,
+                            or the group and value columns (and the groups of
+                            X and Y), by header or by number from 1; needed
+                            where the file's layout is in doubt.
   -h, --help                shows this help.
   -v, --version             shows the version.
 

@@ -12,6 +12,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <memory>
+
 // Data that comes into the sheets as a block: two columns pasted at once, a
 // header line as the sheet's name, a sheet emptied or replaced, and
 // two-column text files (CSV, TSV) from the menu, a drop or the command line.
@@ -204,6 +206,81 @@ private slots:
                  FromCp932(grid(side)->sheet().Value(grid(side)->sheet().CurrentCell().row)));
         focusButton(form->CalcButton);
         verifyOneStep(x, y, nameX, nameY);
+    }
+
+    // The chooser's answers to a block in doubt: the proposal (Return), the
+    // user's own choice, a cancel, which changes nothing.
+    void theChooserDecidesTheLayout_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("x");
+        QTest::addColumn<QStringList>("y");
+        QTest::addColumn<QString>("nameX");
+        QTest::addColumn<QString>("nameY");
+        QTest::addColumn<QString>("status");
+        const QString years = QStringLiteral("2023\t2024\n512\t498\n530\t470\n");
+        const QString groups = QStringLiteral("ID\t群\t値\n1\tA\t5\n2\tB\t7\n3\tA\t6\n");
+        QTest::newRow("a header of numbers, Return: the names")
+            << years << "Return" << QStringList{"512", "530"} << QStringList{"498", "470"} << "2023"
+            << "2024"
+            << "1 行目を名前にしました。Ctrl+Z で元に戻せます";
+        QTest::newRow("a header of numbers kept as data")
+            << years << "no header" << QStringList{"2023", "512", "530"}
+            << QStringList{"2024", "498", "470"} << "前X"
+            << "前Y"
+            << "1 行目 2023, 2024 はデータとして読みました。Ctrl+Z で元に戻せます";
+        QTest::newRow("the groups the other way round")
+            << groups << "swap" << QStringList{"7"} << QStringList{"5", "6"} << "B"
+            << "A"
+            << "1 行目を名前にしました。3 列のうち 群 と 値 を読み込みました。Ctrl+Z "
+               "で元に戻せます";
+        QTest::newRow("cancelled") << groups << "cancel" << QStringList{"a", "b", "c"}
+                                   << QStringList{"1", "2", "3", "4"} << "前X"
+                                   << "前Y"
+                                   << "";
+    }
+
+    void theChooserDecidesTheLayout()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, answer);
+        QFETCH(QStringList, x);
+        QFETCH(QStringList, y);
+        QFETCH(QString, nameX);
+        QFETCH(QString, nameY);
+        QFETCH(QString, status);
+        fillBothSheets();
+        auto given = std::make_shared<ColumnChoice>();
+        platform->answerColumnChooser(
+            [answer, given](const ColumnChoice &proposal) -> std::optional<ColumnChoice> {
+                ColumnChoice &choice = *given;
+                choice = proposal;
+                if (answer == "cancel")
+                    return std::nullopt;
+                if (answer == "no header")
+                    choice.header = false;
+                if (answer == "swap")
+                    std::swap(choice.levelX, choice.levelY);
+                return choice;
+            });
+        enter(form->StringGridX, 1);
+        paste(text);
+        QCOMPARE(platform->columnProposals.size(), 1);
+        QCOMPARE(form->MsgLabel->text(), status);
+        focusButton(form->CalcButton);
+        if (answer == "cancel") {
+            verifyFilledBefore();
+            return;
+        }
+        verifyOneStep(x, y, nameX, nameY);
+        // The same first row again: the chooser opens set to that choice.
+        platform->acceptColumnProposal();
+        enter(form->StringGridX, 1);
+        paste(text);
+        QCOMPARE(platform->columnProposals.size(), 2);
+        QVERIFY(platform->columnProposals[1] == *given);
+        verifyShown(x, y, nameX, nameY);
     }
 
     void aHeaderLineNamesTheSheet_data()
