@@ -2,6 +2,7 @@
 
 #include "app/picture/FigureText.h"
 #include "textio/Cp932.h"
+#include "textio/NumberForms.h"
 
 #include <cmath>
 
@@ -188,6 +189,74 @@ public:
         }
     }
 
+    // The rank-sum test with the Hodges–Lehmann shift, the bootstrap and
+    // permutation test, and the Bayes factor; until their figures arrive
+    // (they come after the rest) their rows say so.
+    void alternatives(const ResultsState &state)
+    {
+        const RankSumEstimates &r = e_.mannWhitney;
+        const BootstrapEstimates &b = e_.bootstrap;
+        const QString pending = QStringLiteral("計算中…");
+        const bool ready = state.withAlternatives;
+        auto row = [&](const QString &label) {
+            Row added = make_.row(label);
+            if (!ready)
+                make_.text(added, Value, pending, pending);
+            return added;
+        };
+        auto general = [&](Row &at, const Figure &figure) {
+            if (ready)
+                make_.text(at, Value,
+                           figure ? QString::fromLatin1(RealToGeneralText(*figure, 4, 1, mark_))
+                                  : RowMaker::Missing,
+                           ExactText(figure, mark_));
+        };
+        auto in = [&](const Figure &f) { return swapped_ ? negated(f) : f; };
+
+        Row w = row(!ready || !r.w ? QStringLiteral("Mann–Whitney の W")
+                    : r.exact      ? QStringLiteral("Mann–Whitney の W（正確な p）")
+                                   : QStringLiteral("Mann–Whitney の W（正規近似）"));
+        if (ready) {
+            make_.fixed(w, Value, r.w, 1);
+            make_.p(w, r.pTwoSided);
+        }
+        rows.push_back(w);
+        Row shift = row(QStringLiteral("Hodges–Lehmann の差 ") + from_ + QStringLiteral(" − ") +
+                        subtracted_);
+        if (ready) {
+            value(shift, Value, in(r.hlEstimate));
+            value(shift, Low, in(swapped_ ? r.hlCiHigh : r.hlCiLow));
+            value(shift, High, in(swapped_ ? r.hlCiLow : r.hlCiHigh));
+        }
+        rows.push_back(shift);
+        Row biserial = row(QStringLiteral("順位双列相関"));
+        if (ready)
+            make_.fixed(biserial, Value, in(r.rankBiserial), 3);
+        rows.push_back(biserial);
+
+        Row bca = row(QStringLiteral("平均の差の BCa（%1 回）").arg(b.settings.resamples));
+        if (ready) {
+            value(bca, Value, in(e_.student.difference));
+            value(bca, Low, in(swapped_ ? b.ciHigh : b.ciLow));
+            value(bca, High, in(swapped_ ? b.ciLow : b.ciHigh));
+        }
+        rows.push_back(bca);
+        Row permutation =
+            row(QStringLiteral("並べ替え検定（%1 回）").arg(e_.permutation.settings.resamples));
+        if (ready) {
+            make_.text(permutation, Value, QString(), QString());
+            make_.p(permutation, e_.permutation.pTwoSided);
+        }
+        rows.push_back(permutation);
+        Row bf10 = row(
+            QStringLiteral("ベイズ因子 BF10（r = %1）").arg(FixedText(e_.bayes.priorR, 3, mark_)));
+        general(bf10, e_.bayes.bf10);
+        rows.push_back(bf10);
+        Row bf01 = row(QStringLiteral("ベイズ因子 BF01"));
+        general(bf01, e_.bayes.bf01);
+        rows.push_back(bf01);
+    }
+
     // Paired samples: the pairs kept and the rows left out, each sample's
     // mean, the mean difference with its interval, the paired t, d_z, the
     // correlation, the signed-rank V and the Hodges–Lehmann estimate.
@@ -280,6 +349,7 @@ void EstimatesTable::Show(const ResultsState &state, bool swapped)
         made.tests();
         made.effects();
         made.checks();
+        made.alternatives(state);
     }
     replaceRows(std::move(made.rows));
 }

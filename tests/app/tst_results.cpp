@@ -435,13 +435,14 @@ private slots:
     {
         ResultsWindow *window = openResults();
         QVERIFY(window);
+        QTRY_VERIFY(!window->live().AlternativesPending());
         window->copyTableButton()->click();
         const QMimeData *copied = QApplication::clipboard()->mimeData();
         QVERIFY(copied->hasHtml() && copied->html().contains(QStringLiteral("<table>")));
         QVERIFY(copied->html().contains(QStringLiteral("<td>-1.549</td>")));
         QVERIFY(!copied->html().contains(QStringLiteral("-1.54919")));
         const QStringList lines = copied->text().split(u'\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 22);
+        QCOMPARE(lines.size(), 29);
         QCOMPARE(lines.first(), QStringLiteral("項目\t推定値\t95% 下限\t95% 上限\t自由度\tp 値"));
         for (const QString &line : lines)
             QCOMPARE(line.count(u'\t'), 5);
@@ -471,6 +472,14 @@ private slots:
                  (QStringList{"0.250", "", "", "2, 2", "0.400"}));
         QCOMPARE(copiedRow(lines, QStringLiteral("Shapiro–Wilk の W（Ｙ変数）")).mid(1),
                  (QStringList{"1.000", "", "", "", "1.000"}));
+        // R's wilcox.test(conf.int = TRUE): W 1.5, p 0.26828588367711736, the
+        // shift -2 in -5 … 1; the JZS integral's BF10 0.9797709029638092.
+        QCOMPARE(copiedRow(lines, QStringLiteral("Mann–Whitney の W（正規近似）")).mid(1),
+                 (QStringList{"1.5", "", "", "", "0.268"}));
+        QCOMPARE(copiedRow(lines, QStringLiteral("Hodges–Lehmann の差 Ｘ変数 − Ｙ変数")).mid(1, 3),
+                 (QStringList{"-2.000", "-5.000", "1.000"}));
+        QCOMPARE(copiedRow(lines, QStringLiteral("ベイズ因子 BF10（r = 0.707）")).value(1),
+                 QStringLiteral("0.9798"));
     }
 
     // 差の向きを入れ替える turns the picture, the table and the copies at
