@@ -30,8 +30,11 @@ bool BatchPlot::Run()
                              PictureStyle::Light(font_), DefaultPictureSize);
             return true;
         }
-        const Estimates estimates =
-            Estimate(x, static_cast<int32_t>(x.size()) - 1, y, static_cast<int32_t>(y.size()) - 1);
+        const auto nx = static_cast<int32_t>(x.size()) - 1;
+        const auto ny = static_cast<int32_t>(y.size()) - 1;
+        Estimates estimates = Estimate(x, nx, y, ny);
+        // The bootstrap distribution beside the interval, as the window draws it.
+        EstimateAlternatives(estimates, x, nx, y, ny);
         WritePictureFile(
             form_.output(), format_,
             MakePictureData(estimates, samples.nameX, samples.nameY, x, y, form_.decimalMark()),

@@ -74,8 +74,53 @@ PictureData MakePictureData(const Estimates &estimates, const QByteArray &nameX,
         data.differenceLow = -*student.ciHigh;
     if (student.ciLow)
         data.differenceHigh = -*student.ciLow;
+    data.bootstrap = BootstrapShapeOf(estimates.bootstrap.replicates);
     data.confidence = estimates.confidence;
     data.decimalMark = decimalMark;
     data.valueDecimals = ValueDecimals(estimates);
     return data;
+}
+
+BootstrapShape BootstrapShapeOf(const std::vector<long double> &replicates)
+{
+    BootstrapShape shape;
+    const size_t count = replicates.size();
+    if (count < 2)
+        return shape;
+    // The picture's direction: Y − X, so the replicates turned about.
+    std::vector<long double> turned(count);
+    for (size_t i = 0; i < count; ++i)
+        turned[i] = -replicates[i];
+    std::sort(turned.begin(), turned.end());
+    long double sum = 0, squares = 0;
+    for (const long double t : turned)
+        sum += t;
+    const long double mean = sum / static_cast<long double>(count);
+    for (const long double t : turned)
+        squares += (t - mean) * (t - mean);
+    const long double sd = std::sqrt(squares / static_cast<long double>(count - 1));
+    const long double iqr = turned[3 * count / 4] - turned[count / 4];
+    const long double spread = iqr > 0 ? std::min(sd, iqr / 1.34L) : sd;
+    const long double bandwidth = 0.9L * spread * std::pow(static_cast<long double>(count), -0.2L);
+    if (!(bandwidth > 0) || !std::isfinite(bandwidth))
+        return shape;
+    shape.from = turned.front() - 2 * bandwidth;
+    shape.to = turned.back() + 2 * bandwidth;
+    shape.density.assign(BootstrapShape::Points, 0);
+    const long double step = (shape.to - shape.from) / (BootstrapShape::Points - 1);
+    // Each replicate adds its kernel to the points within four bandwidths.
+    const auto reach = static_cast<long>(std::ceil(4 * bandwidth / step));
+    std::vector<long double> density(BootstrapShape::Points, 0);
+    for (const long double t : turned) {
+        const auto centre = static_cast<long>(std::lround((t - shape.from) / step));
+        for (long i = std::max(0L, centre - reach);
+             i <= std::min<long>(BootstrapShape::Points - 1, centre + reach); ++i) {
+            const long double u = (shape.from + static_cast<long double>(i) * step - t) / bandwidth;
+            density[static_cast<size_t>(i)] += std::exp(-u * u / 2);
+        }
+    }
+    const long double peak = *std::max_element(density.begin(), density.end());
+    for (size_t i = 0; i < density.size(); ++i)
+        shape.density[i] = static_cast<float>(density[i] / peak);
+    return shape;
 }

@@ -23,6 +23,19 @@ struct PictureSample
     std::vector<long double> outliers; // and the values far out (DensityStrip), ascending
 };
 
+// The bootstrap distribution of the difference the picture shows (mean
+// Y − mean X): a Gaussian kernel density of the resampled differences at
+// BootstrapShape::Points points from `from` to `to`, its peak 1; empty
+// without resamples, or when they do not spread.
+//   replicates of X − Y around −2 → a bump around 2
+struct BootstrapShape
+{
+    static constexpr int Points = 128;
+    long double from = 0, to = 0;
+    std::vector<float> density;
+};
+BootstrapShape BootstrapShapeOf(const std::vector<long double> &replicates);
+
 // Everything the picture draws, made from the estimates and the collected
 // values (off the user-interface thread for large samples); drawing it then
 // takes no pass over the values.
@@ -36,6 +49,10 @@ struct PictureData
     // shows mean Y − mean X, whose point lies level with Y's mean; the
     // interval is Student's.
     Figure difference, differenceLow, differenceHigh;
+    // Beside the interval, as estimation plots draw it; drawBootstrap off
+    // leaves it out.
+    BootstrapShape bootstrap;
+    bool drawBootstrap = true;
     long double confidence = 0.95L;
     char decimalMark = '.';
     int valueDecimals = 3; // of the figures in the values' units (ValueDecimals)

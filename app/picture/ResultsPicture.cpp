@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +74,7 @@ private:
     void drawMean(const Column &column, qreal reach);
     void drawWhisker(qreal x, qreal from, qreal to, const QColor &colour, qreal width);
     void drawDifference();
+    void drawBootstrap(long double zero);
     void drawLabels(const Column &column);
     void drawKey();
     void drawCentredText(const QRectF &box, const QString &text, int flags = Qt::AlignCenter);
@@ -423,6 +425,7 @@ void PictureDrawing::drawDifference()
                     FixedText(mark, ticks_.decimals, data_.decimalMark));
     }
 
+    drawBootstrap(zero);
     if (data_.differenceLow && data_.differenceHigh)
         drawWhisker(differenceX_, yOf(zero + *data_.differenceLow),
                     yOf(zero + *data_.differenceHigh), style_.text, 2);
@@ -440,6 +443,31 @@ void PictureDrawing::drawDifference()
         p_.setPen(style_.text);
         p_.drawText(label, Qt::AlignCenter, figure);
     }
+}
+
+// The bootstrap distribution of the difference as a half-violin to the
+// right of its interval, on the difference axis's scale, half as wide as
+// the room up to that axis, under the interval and the point.
+void PictureDrawing::drawBootstrap(long double zero)
+{
+    const BootstrapShape &shape = data_.bootstrap;
+    if (!data_.drawBootstrap || shape.density.empty())
+        return;
+    const qreal base = differenceX_ + 4;
+    const qreal width = (differenceAxisX_ - differenceX_) * 0.5;
+    QPolygonF outline;
+    outline << QPointF(base, yOf(zero + shape.from));
+    const long double step = (shape.to - shape.from) / (BootstrapShape::Points - 1);
+    for (size_t i = 0; i < shape.density.size(); ++i)
+        outline << QPointF(base + width * static_cast<qreal>(shape.density[i]),
+                           yOf(zero + shape.from + static_cast<long double>(i) * step));
+    outline << QPointF(base, yOf(zero + shape.to));
+    QColor fill = style_.text;
+    fill.setAlphaF(0.18f);
+    p_.setPen(QPen(style_.faint.darker(style_.IsDark() ? 70 : 130), 1));
+    p_.setBrush(fill);
+    p_.drawPolygon(outline);
+    p_.setBrush(Qt::NoBrush);
 }
 
 void PictureDrawing::drawLabels(const Column &column)

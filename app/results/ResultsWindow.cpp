@@ -41,12 +41,16 @@ ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *
       message_(new QLabel), goToValue_(new QPushButton(QStringLiteral("その値へ移動"))),
       savePicture_(new QPushButton(QStringLiteral("画像を保存…"))),
       copyTable_(new QPushButton(QStringLiteral("表をコピー"))),
-      paired_(new QCheckBox(QStringLiteral("対応あり（行ごとの組）")))
+      paired_(new QCheckBox(QStringLiteral("対応あり（行ごとの組）"))),
+      bootstrap_(new QCheckBox(QStringLiteral("ブートストラップ分布")))
 {
     setWindowTitle(TitleFor(false));
     paired_->setToolTip(QStringLiteral(
         "X の i 行目と Y の i 行目を組にします。片方だけに値のある行は除き、"
         "その数を表に示します。数ではない値があれば、計算と同じく結果を出せません。"));
+    bootstrap_->setChecked(true);
+    bootstrap_->setToolTip(QStringLiteral(
+        "平均の差の軸に、ブートストラップで得た差の分布（5000 回）を区間の右に描きます。"));
     // The main window's face, at a size for reading figures.
     QFont face = source_.window.font();
     face.setPixelSize(14);
@@ -86,6 +90,7 @@ ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(paired_);
+    buttons->addWidget(bootstrap_);
     buttons->addStretch();
     buttons->addWidget(savePicture_);
     buttons->addWidget(copyTable_);
@@ -98,12 +103,14 @@ ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *
     connect(copyTable_, &QPushButton::clicked, this, &ResultsWindow::CopyTable);
     connect(goToValue_, &QPushButton::clicked, this, &ResultsWindow::GoToInvalidValue);
     connect(paired_, &QCheckBox::toggled, this, [this](bool on) { live_.SetPaired(on); });
+    connect(bootstrap_, &QCheckBox::toggled, this, &ResultsWindow::showState);
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     setTabOrder(picture_, table_);
     setTabOrder(table_, savePicture_);
     setTabOrder(copyTable_, paired_);
+    setTabOrder(paired_, bootstrap_);
     setTabOrder(savePicture_, copyTable_);
     showState();
 }
@@ -188,7 +195,9 @@ void ResultsWindow::showState()
     copyTable_->setEnabled(figures);
     if (figures) {
         setWindowTitle(TitleFor(state->paired.has_value()));
-        picture_->Show(state->picture);
+        PictureData picture = state->picture;
+        picture.drawBootstrap = bootstrap_->isChecked();
+        picture_->Show(picture);
         estimates_.Show(*state);
         fitToTheTable();
         pages_->setCurrentIndex(Figures);

@@ -54,6 +54,8 @@ public:
     QPushButton *savePictureButton() const { return savePicture_; }
     QPushButton *copyTableButton() const { return copyTable_; }
     QCheckBox *pairedSwitch() const { return paired_; }
+    // Whether the picture draws the bootstrap distribution of the difference.
+    QCheckBox *bootstrapSwitch() const { return bootstrap_; }
 
     static QString TitleFor(bool paired);
 
@@ -84,5 +86,6 @@ private:
     QPushButton *savePicture_;
     QPushButton *copyTable_;
     QCheckBox *paired_;
+    QCheckBox *bootstrap_;
     bool placed_ = false;
 };

@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QImageReader>
@@ -432,6 +433,12 @@ private slots:
         QVERIFY(near(shift.value(1), -2) && near(shift.value(2), -5) && near(shift.value(3), 1));
         QVERIFY(near(copiedRow(lines, QStringLiteral("ベイズ因子 BF10（r = 0.707）")).value(1),
                      0.9797709029638092));
+
+        // The bootstrap distribution beside the interval, until switched off.
+        QVERIFY(!window->picture()->data().bootstrap.density.empty());
+        QVERIFY(window->picture()->data().drawBootstrap);
+        window->bootstrapSwitch()->setChecked(false);
+        QVERIFY(!window->picture()->data().drawBootstrap);
         QCOMPARE(f.value(4), QStringLiteral("2, 2"));
         QVERIFY(near(f.value(5), 0.4));
         const QStringList shapiro = copiedRow(lines, QStringLiteral("Shapiro–Wilk の W（Y）"));
