@@ -1,7 +1,6 @@
 #include "app/picture/PictureData.h"
 
 #include "app/picture/DensityStrip.h"
-#include "app/picture/FigureText.h"
 #include "textio/Cp932.h"
 
 #include <algorithm>
@@ -54,9 +53,20 @@ PictureSample pictureOf(const SampleEstimates &sample, const QByteArray &name,
 
 } // namespace
 
+ShownDifference PictureData::Difference() const
+{
+    const TestEstimates &test =
+        choices.interval == PictureChoices::Interval::Welch ? welch : student;
+    if (!choices.swapped)
+        return {&x, &y, test.difference, test.ciLow, test.ciHigh};
+    auto negated = [](const Figure &value) { return value ? Figure(-*value) : Figure(); };
+    return {&y, &x, negated(test.difference), negated(test.ciHigh), negated(test.ciLow)};
+}
+
 QString PictureData::DifferenceName() const
 {
-    return y.name + QStringLiteral(" − ") + x.name;
+    const ShownDifference shown = Difference();
+    return shown.from->name + QStringLiteral(" − ") + shown.subtracted->name;
 }
 
 PictureData MakePictureData(const Estimates &estimates, const QByteArray &nameX,
@@ -66,18 +76,12 @@ PictureData MakePictureData(const Estimates &estimates, const QByteArray &nameX,
     PictureData data;
     data.x = pictureOf(estimates.x, nameX, valuesX, "X");
     data.y = pictureOf(estimates.y, nameY, valuesY, "Y");
-    const TestEstimates &student = estimates.student;
-    // The estimates give X − Y; the picture's axis runs the other way.
-    if (student.difference)
-        data.difference = -*student.difference;
-    if (student.ciHigh)
-        data.differenceLow = -*student.ciHigh;
-    if (student.ciLow)
-        data.differenceHigh = -*student.ciLow;
+    data.student = estimates.student;
+    data.welch = estimates.welch;
     data.bootstrap = BootstrapShapeOf(estimates.bootstrap.replicates);
     data.confidence = estimates.confidence;
     data.decimalMark = decimalMark;
-    data.valueDecimals = ValueDecimals(estimates);
+    data.valueForm = ValueForm::Of(estimates);
     return data;
 }
 
@@ -87,31 +91,28 @@ BootstrapShape BootstrapShapeOf(const std::vector<long double> &replicates)
     const size_t count = replicates.size();
     if (count < 2)
         return shape;
-    // The picture's direction: Y − X, so the replicates turned about.
-    std::vector<long double> turned(count);
-    for (size_t i = 0; i < count; ++i)
-        turned[i] = -replicates[i];
-    std::sort(turned.begin(), turned.end());
+    std::vector<long double> sorted(replicates);
+    std::sort(sorted.begin(), sorted.end());
     long double sum = 0, squares = 0;
-    for (const long double t : turned)
+    for (const long double t : sorted)
         sum += t;
     const long double mean = sum / static_cast<long double>(count);
-    for (const long double t : turned)
+    for (const long double t : sorted)
         squares += (t - mean) * (t - mean);
     const long double sd = std::sqrt(squares / static_cast<long double>(count - 1));
-    const long double iqr = turned[3 * count / 4] - turned[count / 4];
+    const long double iqr = sorted[3 * count / 4] - sorted[count / 4];
     const long double spread = iqr > 0 ? std::min(sd, iqr / 1.34L) : sd;
     const long double bandwidth = 0.9L * spread * std::pow(static_cast<long double>(count), -0.2L);
     if (!(bandwidth > 0) || !std::isfinite(bandwidth))
         return shape;
-    shape.from = turned.front() - 2 * bandwidth;
-    shape.to = turned.back() + 2 * bandwidth;
+    shape.from = sorted.front() - 2 * bandwidth;
+    shape.to = sorted.back() + 2 * bandwidth;
     shape.density.assign(BootstrapShape::Points, 0);
     const long double step = (shape.to - shape.from) / (BootstrapShape::Points - 1);
     // Each replicate adds its kernel to the points within four bandwidths.
     const auto reach = static_cast<long>(std::ceil(4 * bandwidth / step));
     std::vector<long double> density(BootstrapShape::Points, 0);
-    for (const long double t : turned) {
+    for (const long double t : sorted) {
         const auto centre = static_cast<long>(std::lround((t - shape.from) / step));
         for (long i = std::max(0L, centre - reach);
              i <= std::min<long>(BootstrapShape::Points - 1, centre + reach); ++i) {
