@@ -4,26 +4,13 @@
 #include "sheets/SampleData.h"
 #include "textio/LineFile.h"
 
-#include <utility>
-
 std::optional<QByteArray> CollectSamples(const SampleData &data, SampleValues &valuesX,
                                          SampleValues &valuesY, char decimalMark)
 {
-    std::optional<InvalidValueRow> invalid =
-        CollectSamplesOrInvalidRow(data, valuesX, valuesY, decimalMark);
-    if (!invalid)
-        return std::nullopt;
-    return std::move(invalid->message);
-}
-
-std::optional<InvalidValueRow> CollectSamplesOrInvalidRow(const SampleData &data,
-                                                          SampleValues &valuesX,
-                                                          SampleValues &valuesY, char decimalMark)
-{
     if (const std::optional<int> row = ConvertSample(data.sheetX, valuesX, decimalMark))
-        return InvalidValueRow{false, *row, InvalidRowMessage(data.sheetX, *row)};
+        return InvalidRowMessage(data.sheetX, *row);
     if (const std::optional<int> row = ConvertSample(data.sheetY, valuesY, decimalMark))
-        return InvalidValueRow{true, *row, InvalidRowMessage(data.sheetY, *row)};
+        return InvalidRowMessage(data.sheetY, *row);
     return std::nullopt;
 }
 

@@ -20,20 +20,6 @@ struct SampleData;
 std::optional<QByteArray> CollectSamples(const SampleData &data, SampleValues &valuesX,
                                          SampleValues &valuesY, char decimalMark);
 
-// The row a collection stopped at: its sheet, its number and the message.
-struct InvalidValueRow
-{
-    bool inSheetY = false;
-    int row = 0;
-    QByteArray message;
-};
-// Collects as CollectSamples does, and tells where it stopped, so the window
-// can take the user to that cell.
-//   X {"1", "2"}, Y {"3", "abc"} → {inSheetY, 2, "Error ===>  Cells[1,2] = abc"}
-std::optional<InvalidValueRow> CollectSamplesOrInvalidRow(const SampleData &data,
-                                                          SampleValues &valuesX,
-                                                          SampleValues &valuesY, char decimalMark);
-
 // Creates the report file bound to file, runs whenCreated (the window shows
 // its status there), writes the results report of the collected values with
 // the data's variable names, and closes the file. Throws as the file layer

@@ -1,5 +1,6 @@
 #include "analysis/ReportParts.h"
 
+#include "analysis/PrintedFromText.h"
 #include "analysis/TypedAsPrinted.h"
 #include "textio/Cp932.h"
 #include "textio/LineFile.h"
@@ -85,14 +86,19 @@ qsizetype FormatDataLines(int sample, const SampleValues &values, int32_t first,
         to = std::to_chars(to, to + IntegerTextCapacity, i).ptr;
         std::memcpy(to, "] = ", 4);
         to += 4;
-        if (!typed.empty() && TypedAsPrinted(typed[static_cast<size_t>(k)], decimalMark)) {
-            const QByteArrayView text = typed[static_cast<size_t>(k)];
+        const QByteArrayView text =
+            typed.empty() ? QByteArrayView() : typed[static_cast<size_t>(k)];
+        int printed = -1;
+        if (!typed.empty() && TypedAsPrinted(text, decimalMark)) {
             CopyShort(to, text.data(), static_cast<size_t>(text.size()));
-            to += text.size();
-        } else {
-            to += RealToGeneralChars(values[static_cast<size_t>(i)], 9, 1, decimalMark,
-                                     roomAt<RealTextCapacity>(to));
+            printed = static_cast<int>(text.size());
+        } else if (!typed.empty()) {
+            printed = PrintedFromText(text, decimalMark, roomAt<RealTextCapacity>(to));
         }
+        if (printed < 0)
+            printed = RealToGeneralChars(values[static_cast<size_t>(i)], 9, 1, decimalMark,
+                                         roomAt<RealTextCapacity>(to));
+        to += printed;
         std::memcpy(to, "\r\n", 2);
         to += 2;
     }

@@ -26,7 +26,8 @@ constexpr qsizetype DataLineCapacity = 8 + IntegerTextCapacity + 4 + RealTextCap
 // sample 1) into out, which has room for count × DataLineCapacity bytes;
 // gives the length. typed, when not empty, holds those rows' texts that the
 // values were read from: one already the value's general form (TypedAsPrinted)
-// is copied as it stands, the same bytes without forming them again.
+// is copied as it stands, and one of few digits is printed from its digits
+// (PrintedFromText), the same bytes without forming them from the value.
 //   (0, {_, 1.5}, 1, 1, {"1.5"}) → "      x[1] = 1.5\r\n"
 qsizetype FormatDataLines(int sample, const SampleValues &values, int32_t first, int32_t count,
                           std::span<const QByteArrayView> typed, char decimalMark, char *out);

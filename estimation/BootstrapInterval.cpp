@@ -94,7 +94,7 @@ Figure MeanDifferenceAcceleration(const std::vector<long double> &x,
 BootstrapEstimates BootstrapMeanDifference(const std::vector<long double> &x,
                                            const std::vector<long double> &y,
                                            long double confidence, ResampleSettings settings,
-                                           size_t workers)
+                                           size_t workers, const std::atomic<bool> *stop)
 {
     BootstrapEstimates bootstrap;
     bootstrap.settings = settings;
@@ -118,11 +118,13 @@ BootstrapEstimates BootstrapMeanDifference(const std::vector<long double> &x,
     };
     workers = workers == 0 ? ResampleWorkers() : workers;
     ForEachResample(
-        settings.resamples, x.size() + y.size(), workers, workers, [&](uint64_t index, size_t) {
+        settings.resamples, x.size() + y.size(), workers, workers,
+        [&](uint64_t index, size_t) {
             std::mt19937_64 generator = ResampleGenerator(settings.seed, BootstrapStream, index);
             const long double mx = resampledMean(generator, x);
             replicates[index] = mx - resampledMean(generator, y);
-        });
+        },
+        stop);
     const Figure acceleration = MeanDifferenceAcceleration(x, y);
     if (acceleration) {
         const BcaLimits limits =

@@ -2,6 +2,7 @@
 
 #include "estimation/Estimates.h"
 
+#include <atomic>
 #include <cstddef>
 #include <vector>
 
@@ -32,10 +33,12 @@ Figure MeanDifferenceAcceleration(const std::vector<long double> &x,
 // settings.resamples resamples of both samples, each within itself, drawn
 // on `workers` threads of the program's pool (0: all of them); the same
 // figures for a seed on any number of threads. Empty for an empty sample.
+// Once *stop is true the figures are left incomplete (ForEachResample).
 BootstrapEstimates BootstrapMeanDifference(const std::vector<long double> &x,
                                            const std::vector<long double> &y,
                                            long double confidence, ResampleSettings settings,
-                                           size_t workers = 0);
+                                           size_t workers = 0,
+                                           const std::atomic<bool> *stop = nullptr);
 
 // The mean as every resampling figure takes it: the sum in order, over n.
 long double PlainMean(const std::vector<long double> &values);

@@ -104,13 +104,15 @@ Estimates Estimate(const ExtendedArray &valuesX, int32_t nx, const ExtendedArray
 }
 
 void EstimateAlternatives(Estimates &estimates, const ExtendedArray &valuesX, int32_t nx,
-                          const ExtendedArray &valuesY, int32_t ny, ResampleSettings resampling)
+                          const ExtendedArray &valuesY, int32_t ny, ResampleSettings resampling,
+                          const std::atomic<bool> *stop)
 {
     const long double confidence = estimates.confidence;
     const std::vector<long double> sortedX = sortedValues(valuesX, nx);
     const std::vector<long double> sortedY = sortedValues(valuesY, ny);
     estimates.mannWhitney = RankSumTest(sortedX, sortedY, confidence);
-    estimates.bootstrap = BootstrapMeanDifference(sortedX, sortedY, confidence, resampling);
-    estimates.permutation = PermutationTest(sortedX, sortedY, resampling);
+    estimates.bootstrap =
+        BootstrapMeanDifference(sortedX, sortedY, confidence, resampling, 0, stop);
+    estimates.permutation = PermutationTest(sortedX, sortedY, resampling, 0, stop);
     estimates.bayes = JzsBayesFactor(estimates.student.t, nx, ny);
 }

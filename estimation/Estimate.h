@@ -3,6 +3,7 @@
 #include "estimation/Estimates.h"
 #include "reals/ExtendedArray.h"
 
+#include <atomic>
 #include <cstdint>
 
 // The estimates of collected samples (element 0 unused, values 1 … n, as
@@ -19,8 +20,10 @@ Estimates Estimate(const ExtendedArray &valuesX, int32_t nx, const ExtendedArray
 // bootstrap interval and the permutation p of the mean difference, drawn as
 // `resampling` says, and the Bayes factor of Student's t. They take a sort
 // of both samples and, for the resampling, B·(m + n) draws (seconds at
-// 10^5 values per sample), so a window may give them after the rest.
+// 10^5 values per sample), so a window may give them after the rest, and
+// stop drawing (*stop true) when it no longer wants them.
 //   X {1, 2, 3}, Y {2, 4, 6} → mannWhitney.w 1.5, bayes.bf10 ≈ 0.97977
 void EstimateAlternatives(Estimates &estimates, const ExtendedArray &valuesX, int32_t nx,
                           const ExtendedArray &valuesY, int32_t ny,
-                          ResampleSettings resampling = {});
+                          ResampleSettings resampling = {},
+                          const std::atomic<bool> *stop = nullptr);

@@ -27,7 +27,7 @@ struct Scratch
 
 PermutationEstimates PermutationTest(const std::vector<long double> &x,
                                      const std::vector<long double> &y, ResampleSettings settings,
-                                     size_t workers)
+                                     size_t workers, const std::atomic<bool> *stop)
 {
     PermutationEstimates test;
     test.settings = settings;
@@ -58,27 +58,30 @@ PermutationEstimates PermutationTest(const std::vector<long double> &x,
     workers = workers == 0 ? ResampleWorkers() : workers;
     std::vector<Scratch> scratch(slotCount);
     std::vector<unsigned char> reaches(settings.resamples, 0);
-    ForEachResample(settings.resamples, k, slotCount, workers, [&](uint64_t index, size_t slot) {
-        Scratch &s = scratch[slot];
-        if (s.order.empty()) {
-            s.order.resize(total);
-            for (size_t i = 0; i < total; ++i)
-                s.order[i] = static_cast<uint32_t>(i);
-            s.swaps.resize(k);
-        }
-        std::mt19937_64 generator = ResampleGenerator(settings.seed, PermutationStream, index);
-        SmallIndices draw(generator);
-        long double drawnSum = 0;
-        for (size_t i = 0; i < k; ++i) {
-            const size_t j = i + draw(static_cast<uint32_t>(total - i));
-            std::swap(s.order[i], s.order[j]);
-            s.swaps[i] = static_cast<uint32_t>(j);
-            drawnSum += pooled[s.order[i]];
-        }
-        for (size_t i = k; i-- > 0;)
-            std::swap(s.order[i], s.order[s.swaps[i]]);
-        reaches[index] = std::fabs(drawnSum - share) >= threshold;
-    });
+    ForEachResample(
+        settings.resamples, k, slotCount, workers,
+        [&](uint64_t index, size_t slot) {
+            Scratch &s = scratch[slot];
+            if (s.order.empty()) {
+                s.order.resize(total);
+                for (size_t i = 0; i < total; ++i)
+                    s.order[i] = static_cast<uint32_t>(i);
+                s.swaps.resize(k);
+            }
+            std::mt19937_64 generator = ResampleGenerator(settings.seed, PermutationStream, index);
+            SmallIndices draw(generator);
+            long double drawnSum = 0;
+            for (size_t i = 0; i < k; ++i) {
+                const size_t j = i + draw(static_cast<uint32_t>(total - i));
+                std::swap(s.order[i], s.order[j]);
+                s.swaps[i] = static_cast<uint32_t>(j);
+                drawnSum += pooled[s.order[i]];
+            }
+            for (size_t i = k; i-- > 0;)
+                std::swap(s.order[i], s.order[s.swaps[i]]);
+            reaches[index] = std::fabs(drawnSum - share) >= threshold;
+        },
+        stop);
     const auto count = std::count(reaches.begin(), reaches.end(), 1);
     test.pTwoSided =
         static_cast<long double>(1 + count) / (static_cast<long double>(settings.resamples) + 1);

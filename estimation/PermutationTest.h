@@ -2,6 +2,7 @@
 
 #include "estimation/Estimates.h"
 
+#include <atomic>
 #include <cstddef>
 #include <vector>
 
@@ -16,4 +17,4 @@
 //   20 reach |−3|, so p ≈ (1 + B/10)/(B + 1)
 PermutationEstimates PermutationTest(const std::vector<long double> &x,
                                      const std::vector<long double> &y, ResampleSettings settings,
-                                     size_t workers = 0);
+                                     size_t workers = 0, const std::atomic<bool> *stop = nullptr);

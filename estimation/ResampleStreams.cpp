@@ -27,7 +27,8 @@ size_t ResampleWorkers()
 }
 
 void ForEachResample(uint64_t count, size_t drawsPerResample, size_t slotCount, size_t workers,
-                     const std::function<void(uint64_t index, size_t slot)> &draw)
+                     const std::function<void(uint64_t index, size_t slot)> &draw,
+                     const std::atomic<bool> *stop)
 {
     if (count == 0)
         return;
@@ -41,8 +42,11 @@ void ForEachResample(uint64_t count, size_t drawsPerResample, size_t slotCount, 
         [&](size_t block, size_t slot) {
             const uint64_t first = block * perBlock;
             const uint64_t last = std::min(count, first + perBlock);
-            for (uint64_t index = first; index < last; ++index)
+            for (uint64_t index = first; index < last; ++index) {
+                if (stop && stop->load(std::memory_order_relaxed))
+                    return;
                 draw(index, slot);
+            }
         },
         [](size_t, size_t) { return true; }, std::min(workers, slotCount));
 }

@@ -2,6 +2,7 @@
 
 #include "estimation/Estimates.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -20,9 +21,12 @@ std::mt19937_64 ResampleGenerator(uint64_t seed, uint64_t stream, uint64_t index
 // is the one the running block holds, for scratch space of its own. A
 // resample that writes only its own result gives the same results on any
 // number of threads.
-// `workers` threads of the program's pool share the blocks.
+// `workers` threads of the program's pool share the blocks. Once *stop is
+// true (when given) no more resamples are drawn: the results are then
+// incomplete, for a caller that no longer wants them.
 void ForEachResample(uint64_t count, size_t drawsPerResample, size_t slotCount, size_t workers,
-                     const std::function<void(uint64_t index, size_t slot)> &draw);
+                     const std::function<void(uint64_t index, size_t slot)> &draw,
+                     const std::atomic<bool> *stop = nullptr);
 
 // The workers resampling uses unless told otherwise: the program's pool.
 size_t ResampleWorkers();

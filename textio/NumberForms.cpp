@@ -353,6 +353,20 @@ int RealToGeneralChars(Extended value, int precision, int exponentDigits, char d
 
 // Of the pattern only its characters after the '.' count, as the number of
 // places (none without a '.'); the calculator only passes "0.000".
+int DigitsToGeneralChars(bool negative, QByteArrayView digits, int exponent, int precision,
+                         int exponentDigits, char decimalMark,
+                         std::span<char, RealTextCapacity> out)
+{
+    Digits d;
+    d.count = static_cast<int>(std::min<qsizetype>(digits.size(), SignificantDigits));
+    std::copy_n(digits.data(), d.count, d.d.data());
+    d.exponent = d.count > 0 ? exponent : 0;
+    d.negative = negative && d.count > 0;
+    return generalText(d, std::clamp(precision, 2, SignificantDigits),
+                       exponentDigits >= 0 && exponentDigits <= 4 ? exponentDigits : 0, decimalMark,
+                       out);
+}
+
 QByteArray RealToPatternText(Extended value, QByteArrayView pattern, char decimalMark)
 {
     const qsizetype point = pattern.indexOf('.');

@@ -45,6 +45,16 @@ constexpr size_t RealTextCapacity = 32;
 int RealToGeneralChars(Extended value, int precision, int exponentDigits, char decimalMark,
                        std::span<char, RealTextCapacity> out);
 
+// The general form of ±0.d1…dn × 10^exponent written from its digits, for a
+// writer that already knows them (a value read from such a text): the bytes
+// RealToGeneralChars gives for a value whose decimal conversion is exactly
+// those digits. digits: 1 … precision of them, the first and the last not
+// "0"; empty for zero, which is "0" whatever the sign.
+//   (false, "457629", 2, 9, 1) → "45.7629"   (true, "1", -6, 9, 1) → "-1E-7"
+int DigitsToGeneralChars(bool negative, QByteArrayView digits, int exponent, int precision,
+                         int exponentDigits, char decimalMark,
+                         std::span<char, RealTextCapacity> out);
+
 // Pattern form. The only pattern the calculator uses is "0.000": three
 // decimals rounded half away from zero, never "-0.000".
 //   0.0625 → "0.063"   −0.0004 → "0.000"   1e18 → "1E18"

@@ -53,6 +53,8 @@ ColumnChooser::ColumnChooser(const TextTable &table, const ColumnChoice &proposa
     preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     preview->setAccessibleName(QStringLiteral("最初の行"));
     preview->setMinimumHeight(180);
+    preview->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    setMinimumWidth(480);
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
 
     auto *wide = new QFormLayout;

@@ -2,6 +2,7 @@
 
 #include "app/picture/FigureText.h"
 #include "textio/Cp932.h"
+#include "textio/NumberForms.h"
 
 #include <cmath>
 
@@ -42,6 +43,76 @@ public:
 private:
     char mark_;
 };
+
+// The rows of the alternatives to the t test: the rank-sum test with the
+// Hodges–Lehmann shift, the bootstrap interval, the permutation p and the
+// Bayes factor; while they are still being drawn, a word that says so.
+void addAlternatives(std::vector<EstimatesTable::Row> &rows, const ResultsState &state,
+                     const RowMaker &make, int decimals)
+{
+    const Estimates &e = state.estimates;
+    const RankSumEstimates &r = e.mannWhitney;
+    const BootstrapEstimates &b = e.bootstrap;
+    const char mark = state.decimalMark;
+    const QString pending = QStringLiteral("計算中…");
+    auto row = [&](const QString &label) {
+        EstimatesTable::Row added = make.row(label);
+        if (!state.withAlternatives)
+            make.text(added, Value, pending, pending);
+        return added;
+    };
+    auto general = [&](EstimatesTable::Row &at, const Figure &figure) {
+        if (state.withAlternatives)
+            make.text(at, Value,
+                      figure ? QString::fromLatin1(RealToGeneralText(*figure, 4, 1, mark))
+                             : RowMaker::Missing,
+                      ExactText(figure, mark));
+    };
+
+    EstimatesTable::Row w =
+        row(!state.withAlternatives || !r.w ? QStringLiteral("Mann–Whitney の W")
+            : r.exact ? QStringLiteral("Mann–Whitney の W（正確な p）")
+                      : QStringLiteral("Mann–Whitney の W（正規近似）"));
+    if (state.withAlternatives) {
+        make.fixed(w, Value, r.w, 1);
+        make.p(w, r.pTwoSided);
+    }
+    rows.push_back(w);
+    EstimatesTable::Row shift = row(QStringLiteral("Hodges–Lehmann の差 X − Y"));
+    if (state.withAlternatives) {
+        make.fixed(shift, Value, r.hlEstimate, decimals);
+        make.fixed(shift, Low, r.hlCiLow, decimals);
+        make.fixed(shift, High, r.hlCiHigh, decimals);
+    }
+    rows.push_back(shift);
+    EstimatesTable::Row biserial = row(QStringLiteral("順位双列相関"));
+    if (state.withAlternatives)
+        make.fixed(biserial, Value, r.rankBiserial, 3);
+    rows.push_back(biserial);
+
+    EstimatesTable::Row bca =
+        row(QStringLiteral("平均の差の BCa（%1 回）").arg(b.settings.resamples));
+    if (state.withAlternatives) {
+        make.fixed(bca, Value, e.student.difference, decimals);
+        make.fixed(bca, Low, b.ciLow, decimals);
+        make.fixed(bca, High, b.ciHigh, decimals);
+    }
+    rows.push_back(bca);
+    EstimatesTable::Row permutation =
+        row(QStringLiteral("並べ替え検定（%1 回）").arg(e.permutation.settings.resamples));
+    if (state.withAlternatives) {
+        make.text(permutation, Value, QString(), QString());
+        make.p(permutation, e.permutation.pTwoSided);
+    }
+    rows.push_back(permutation);
+    EstimatesTable::Row bf10 =
+        row(QStringLiteral("ベイズ因子 BF10（r = %1）").arg(FixedText(e.bayes.priorR, 3, mark)));
+    general(bf10, e.bayes.bf10);
+    rows.push_back(bf10);
+    EstimatesTable::Row bf01 = row(QStringLiteral("ベイズ因子 BF01"));
+    general(bf01, e.bayes.bf01);
+    rows.push_back(bf01);
+}
 
 QString nameOf(const QByteArray &name, const char *unnamed)
 {
@@ -200,6 +271,7 @@ void EstimatesTable::Show(const ResultsState &state)
         rows.push_back(w);
     }
 
+    addAlternatives(rows, state, make, decimals);
     replaceRows(std::move(rows));
 }
 

@@ -27,7 +27,10 @@ LiveResults::~LiveResults()
     // An update no worker has begun is not made at all.
     if (abandoned_)
         *abandoned_ = true;
+    if (stopAlternatives_)
+        *stopAlternatives_ = true;
     running_.reset();
+    alternatives_.reset();
 }
 
 void LiveResults::SetFollowing(bool following)
@@ -58,6 +61,12 @@ void LiveResults::UpdateNow()
 bool LiveResults::IsCurrent() const
 {
     return state_ && shownAt_ == revisionsNow();
+}
+
+bool LiveResults::AlternativesPending() const
+{
+    return state_ && !state_->invalid && state_->failure.isEmpty() && !state_->paired &&
+           !state_->withAlternatives;
 }
 
 LiveResults::Revisions LiveResults::revisionsNow() const
@@ -110,6 +119,9 @@ void LiveResults::start()
 {
     if (!following_ || running_)
         return;
+    // The figures being completed are of data that changed.
+    if (stopAlternatives_)
+        *stopAlternatives_ = true;
     try {
         runningAt_ = revisionsNow();
         outcome_ = std::make_shared<ResultsRun::Outcome>();
@@ -162,5 +174,52 @@ void LiveResults::take(const ResultsRun::Outcome &outcome, const Revisions &revi
     state_ = outcome.state;
     shownAt_ = revisions;
     emit updated();
+    startAlternatives();
     schedule();
+}
+
+void LiveResults::startAlternatives()
+{
+    if (!AlternativesPending() || !collected_[0] || !collected_[1])
+        return;
+    if (alternatives_) {
+        *stopAlternatives_ = true;
+        alternativesWanted_ = true;
+        return;
+    }
+    try {
+        alternativesOf_ = state_;
+        alternativesOutcome_ = std::make_shared<std::shared_ptr<const ResultsState>>();
+        stopAlternatives_ = std::make_shared<std::atomic<bool>>(false);
+        alternatives_.emplace([this, base = state_, x = collected_[0], y = collected_[1],
+                               outcome = alternativesOutcome_, stop = stopAlternatives_] {
+            try {
+                if (!*stop)
+                    *outcome = ResultsRun::WithAlternatives(*base, *x, *y, stop.get());
+            } catch (const std::exception &) {
+                // Out of memory: the first step's figures stay, without these.
+            }
+            QMetaObject::invokeMethod(this, &LiveResults::alternativesFinished,
+                                      Qt::QueuedConnection);
+        });
+    } catch (const std::exception &) {
+        alternatives_.reset();
+    }
+}
+
+void LiveResults::alternativesFinished()
+{
+    alternatives_.reset();
+    const bool stopped = *stopAlternatives_;
+    if (!stopped && *alternativesOutcome_ && state_ == alternativesOf_) {
+        state_ = *alternativesOutcome_;
+        emit updated();
+    }
+    alternativesOf_.reset();
+    alternativesOutcome_.reset();
+    // Stopped for an update still running: its end starts them again.
+    if (alternativesWanted_ || (stopped && !running_)) {
+        alternativesWanted_ = false;
+        startAlternatives();
+    }
 }

@@ -51,6 +51,11 @@ public:
     // True when the latest results are those of the document as it is, in
     // the analysis asked for.
     bool IsCurrent() const;
+    // True while the latest results wait for their second step: the
+    // rank-sum test, the resampling and the Bayes factor, which come on a
+    // worker after the rest (seconds for 10^5 values per sample) and are
+    // given up when the data change first.
+    bool AlternativesPending() const;
     // Paired samples (row i of X with row i of Y) or two samples apart; a
     // change is an update a moment later.
     void SetPaired(bool paired);
@@ -76,6 +81,8 @@ private:
     void take(const ResultsRun::Outcome &outcome, const Revisions &revisions);
     void failed(const std::exception &failure);
     Revisions revisionsNow() const;
+    void startAlternatives();
+    void alternativesFinished();
 
     SampleDocument &document_;
     bool following_ = false;
@@ -92,4 +99,11 @@ private:
     std::optional<BackgroundWork> running_;
     std::shared_ptr<ResultsRun::Outcome> outcome_;
     std::shared_ptr<std::atomic<bool>> abandoned_;
+    // The second step on a worker, the state it completes, its outcome, and
+    // whether it is to stop; wanted: a newer state waits for it to end.
+    std::optional<BackgroundWork> alternatives_;
+    std::shared_ptr<const ResultsState> alternativesOf_;
+    std::shared_ptr<std::shared_ptr<const ResultsState>> alternativesOutcome_;
+    std::shared_ptr<std::atomic<bool>> stopAlternatives_;
+    bool alternativesWanted_ = false;
 };

@@ -65,3 +65,15 @@ ResultsRun::Outcome ResultsRun::run() const
     outcome.state = std::move(state);
     return outcome;
 }
+
+std::shared_ptr<const ResultsState> ResultsRun::WithAlternatives(const ResultsState &state,
+                                                                 const CollectedSample &x,
+                                                                 const CollectedSample &y,
+                                                                 const std::atomic<bool> *stop)
+{
+    auto complete = std::make_shared<ResultsState>(state);
+    EstimateAlternatives(complete->estimates, x.values, x.n, y.values, y.n, ResampleSettings{},
+                         stop);
+    complete->withAlternatives = true;
+    return complete;
+}

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -40,6 +41,15 @@ public:
 
     // Never throws: a failure is the state's.
     Outcome operator()() const;
+
+    // The state of figures (no invalid value, no failure) with the
+    // alternatives to the t test added, from the samples it was made of;
+    // the drawing stops once *stop is true, and what it gave is not to be
+    // shown. Throws what EstimateAlternatives throws (out of memory).
+    static std::shared_ptr<const ResultsState> WithAlternatives(const ResultsState &state,
+                                                                const CollectedSample &x,
+                                                                const CollectedSample &y,
+                                                                const std::atomic<bool> *stop);
 
 private:
     Outcome run() const;

@@ -29,6 +29,9 @@ struct ResultsState
     // Paired samples (row i of X with row i of Y): their figures; the
     // picture is then the pairs'.
     std::optional<PairedEstimates> paired;
+    // The rank-sum test, the resampling and the Bayes factor are in the
+    // estimates of two samples apart: they come as a second step (LiveResults).
+    bool withAlternatives = false;
     PictureData picture;
     char decimalMark = '.';
 };

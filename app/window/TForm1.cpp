@@ -337,13 +337,12 @@ void TForm1::CalcButtonClick(QObject *)
     SetStatus(starting);
     repaint();
     BusyCursor collecting;
-    const std::optional<InvalidValueRow> invalid =
-        CollectSamplesOrInvalidRow(data_, ValuesX, ValuesY, DecimalMark_);
+    const std::optional<QByteArray> invalid = CollectSamples(data_, ValuesX, ValuesY, DecimalMark_);
     collecting.end();
     if (invalid) {
         // The focus stays where it was: the next keystroke must not replace
         // the value named. 次の無効な値へ (F8) goes there.
-        platform_.ShowMessage(invalid->message);
+        platform_.ShowMessage(*invalid);
         return;
     }
 

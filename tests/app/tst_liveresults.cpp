@@ -99,6 +99,28 @@ private slots:
                  QStringLiteral("-2.228"));
     }
 
+    // The rank-sum test and the resampling come as a second step, for the
+    // data shown: W of the example is 1.5 (R), then a change gives them up
+    // and they come again for X {1, 2, 3, 10} (W 0 + 0.5 + 1 + 3 = 4.5, by
+    // hand), over samples large enough to be still drawing.
+    void theAlternativesComeAfterTheRest()
+    {
+        QTRY_VERIFY(!live->AlternativesPending());
+        QCOMPARE(figure(live->state()->estimates.mannWhitney.w), 1.5);
+        std::vector<QByteArray> many;
+        for (int i = 0; i < 20000; ++i)
+            many.push_back(QByteArray::number(i % 97));
+        fill(*document, Side::Y, many);
+        QTRY_VERIFY(live->IsCurrent() && !live->IsUpdating());
+        fill(*document, Side::X, {"1", "2", "3", "10"});
+        fill(*document, Side::Y, {"2", "4", "6"});
+        QTRY_VERIFY(live->IsCurrent() && !live->IsUpdating() && !live->AlternativesPending());
+        const Estimates &e = live->state()->estimates;
+        QCOMPARE(e.x.n, 4);
+        QCOMPARE(figure(e.mannWhitney.w), 4.5);
+        QCOMPARE(e.bootstrap.replicates.size(), size_t{5000});
+    }
+
     // The paste of "5⇥10" / "abc⇥20": the update stops at X's row 2 without
     // collecting Y, and once X is put right Y is collected as it is now.
     void anUpdateStoppedAtX()

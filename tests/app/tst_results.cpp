@@ -391,11 +391,12 @@ private slots:
     {
         ResultsWindow *window = openResults();
         QVERIFY(window);
+        QTRY_VERIFY(!window->live().AlternativesPending());
         window->copyTableButton()->click();
         const QMimeData *copied = QApplication::clipboard()->mimeData();
         QVERIFY(copied->hasHtml() && copied->html().contains(QStringLiteral("<table>")));
         const QStringList lines = copied->text().split(u'\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 17);
+        QCOMPARE(lines.size(), 24);
         QCOMPARE(lines.first(), QStringLiteral("項目\t推定値\t95% 下限\t95% 上限\t自由度\tp 値"));
         for (const QString &line : lines)
             QCOMPARE(line.count(u'\t'), 5);
@@ -423,6 +424,14 @@ private slots:
         QVERIFY(near(welch.value(5), 0.22088084049409576));
         const QStringList f = copiedRow(lines, QStringLiteral("F（分散の比）"));
         QVERIFY(near(f.value(1), 0.25));
+        // R's wilcox.test(conf.int = TRUE) and the JZS integral of the example.
+        const QStringList w = copiedRow(lines, QStringLiteral("Mann–Whitney の W（正規近似）"));
+        QVERIFY(near(w.value(1), 1.5));
+        QVERIFY(near(w.value(5), 0.26828588367711736));
+        const QStringList shift = copiedRow(lines, QStringLiteral("Hodges–Lehmann の差 X − Y"));
+        QVERIFY(near(shift.value(1), -2) && near(shift.value(2), -5) && near(shift.value(3), 1));
+        QVERIFY(near(copiedRow(lines, QStringLiteral("ベイズ因子 BF10（r = 0.707）")).value(1),
+                     0.9797709029638092));
         QCOMPARE(f.value(4), QStringLiteral("2, 2"));
         QVERIFY(near(f.value(5), 0.4));
         const QStringList shapiro = copiedRow(lines, QStringLiteral("Shapiro–Wilk の W（Y）"));

@@ -77,11 +77,17 @@ done
 
 # Raw queues: lpadmin warns that they are deprecated, and says no more
 # unless it fails.
+# On a loaded machine the socket may answer before the scheduler takes
+# requests ("Bad file descriptor"), so each queue is tried a few times.
 for queue in listing other; do
-    if ! out=$(lpadmin -h "$dir/cups.sock" -p "$queue" -E -v "ttest-copy:$dir/jobs" 2>&1); then
-        echo "$out" >&2
-        exit 1
-    fi
+    for try in $(seq 20); do
+        if out=$(lpadmin -h "$dir/cups.sock" -p "$queue" -E -v "ttest-copy:$dir/jobs" 2>&1); then break; fi
+        if [ "$try" -eq 20 ]; then
+            echo "$out" >&2
+            exit 1
+        fi
+        sleep 0.25
+    done
 done
 lpadmin -h "$dir/cups.sock" -d listing
 lpstat -h "$dir/cups.sock" -d -v
