@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <random>
@@ -11,12 +12,13 @@
 // columns, and value(i, j), defined for every column, never falls as i or j
 // grows. The Walsh averages (d_i + d_j)/2 of sorted d are such rows (j ≥ i),
 // and so are the differences x_i − y_j of sorted x and of y sorted from the
-// largest down. Each round counts the values below and up to a pivot (the
-// median of a few values drawn from those still in question) with one walk
-// down the columns, in time of the order of rows + columns, and keeps the
-// side that holds the k-th; once few are left they are gathered and
-// selected. The draws are seeded, and the result is the k-th value
-// whatever they are.
+// largest down. Each round draws values from those still in question, takes
+// two of them that bracket the k-th's place among the draws, and counts the
+// values below the one and up to the other with one walk down the columns
+// each, in time of the order of rows + columns; a round keeps a few hundredth
+// of the values, so 5·10^11 Walsh averages of 10^6 differences take some six
+// rounds. Once few are left they are gathered and selected. The draws are
+// seeded, and the result is the k-th value whatever they are.
 //   sorted d {1, 2, 4}: Walsh averages 1 1.5 2 2.5 3 4 → k 4 → 2.5
 template <typename Value>
 long double KthOfSortedRows(size_t columns, const std::vector<size_t> &firstColumn, Value value,
@@ -27,18 +29,21 @@ long double KthOfSortedRows(size_t columns, const std::vector<size_t> &firstColu
     uint64_t smaller = 0; // values left out of question as below the k-th
     std::mt19937_64 draws(20270103);
     const uint64_t fewEnough = rows / 2 + 4096;
-    constexpr int Drawn = 31;
+    constexpr size_t Drawn = 1023;
 
     // Per row the first column whose value is not before the pivot: with
     // strict, the first ≥ pivot, else the first > pivot; it never grows
     // with i, so one column index walks down across all rows.
     auto boundaries = [&](long double pivot, bool strict, std::vector<size_t> &into) {
         size_t j = columns;
+        uint64_t before = 0;
         for (size_t i = 0; i < rows; ++i) {
             while (j > 0 && (strict ? value(i, j - 1) >= pivot : value(i, j - 1) > pivot))
                 --j;
             into[i] = std::clamp(j, low[i], high[i]);
+            before += into[i] - low[i];
         }
+        return before; // how many in question lie before it
     };
 
     for (;;) {
@@ -57,39 +62,60 @@ long double KthOfSortedRows(size_t columns, const std::vector<size_t> &firstColu
             return *at;
         }
 
-        // Draws by position among the values still in question.
+        // Draws by position among the values still in question, sorted.
         std::vector<uint64_t> positions(Drawn);
         std::uniform_int_distribution<uint64_t> position(0, active - 1);
         for (uint64_t &p : positions)
             p = position(draws);
         std::sort(positions.begin(), positions.end());
         std::vector<long double> sample;
-        uint64_t before = 0;
+        sample.reserve(Drawn);
+        uint64_t passed = 0;
         size_t next = 0;
         for (size_t i = 0; i < rows && next < positions.size(); ++i) {
             const uint64_t length = high[i] - low[i];
-            while (next < positions.size() && positions[next] < before + length)
-                sample.push_back(value(i, low[i] + (positions[next++] - before)));
-            before += length;
+            while (next < positions.size() && positions[next] < passed + length)
+                sample.push_back(value(i, low[i] + (positions[next++] - passed)));
+            passed += length;
         }
-        const auto middle = sample.begin() + static_cast<std::ptrdiff_t>(sample.size() / 2);
-        std::nth_element(sample.begin(), middle, sample.end());
-        const long double pivot = *middle;
+        std::sort(sample.begin(), sample.end());
 
-        boundaries(pivot, true, below);
-        boundaries(pivot, false, upTo);
-        uint64_t less = 0, notMore = 0;
-        for (size_t i = 0; i < rows; ++i) {
-            less += below[i] - low[i];
-            notMore += upTo[i] - low[i];
-        }
-        if (wanted > less && wanted <= notMore)
-            return pivot;
+        // The k-th's place among the draws, and four standard errors of it
+        // to each side.
+        const double place = static_cast<double>(wanted) / static_cast<double>(active);
+        const double margin =
+            4 * std::sqrt(place * (1 - place) / static_cast<double>(Drawn)) + 2.0 / Drawn;
+        const auto at = [&](double fraction) {
+            return static_cast<size_t>(
+                std::clamp(fraction * static_cast<double>(Drawn), 0.0, Drawn - 1.0));
+        };
+        const long double from = sample[at(place - margin)];
+        const long double to = sample[at(place + margin)];
+        const uint64_t less = boundaries(from, true, below);
+        const uint64_t notMore = boundaries(to, false, upTo);
         if (wanted <= less) {
             high.swap(below);
-        } else {
+        } else if (wanted > notMore) {
             smaller += notMore;
             low.swap(upTo);
+        } else if (notMore - less < active) {
+            smaller += less;
+            low.swap(below);
+            high.swap(upTo);
+        } else {
+            // All in question lie between the two: a round about the
+            // middle one instead, which leaves out at least its equals.
+            const long double pivot = sample[Drawn / 2];
+            const uint64_t under = boundaries(pivot, true, below);
+            const uint64_t upToPivot = boundaries(pivot, false, upTo);
+            if (wanted > under && wanted <= upToPivot)
+                return pivot;
+            if (wanted <= under) {
+                high.swap(below);
+            } else {
+                smaller += upToPivot;
+                low.swap(upTo);
+            }
         }
     }
 }
