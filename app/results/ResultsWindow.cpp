@@ -56,8 +56,7 @@ ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *
       copySentence_(new QPushButton(QStringLiteral("文をコピー"))),
       print_(new QPushButton(QStringLiteral("結果を印刷…"))),
       swap_(new QCheckBox(QStringLiteral("差の向きを入れ替える"))), interval_(new QComboBox),
-      words_(new QComboBox),
-      paired_(new QCheckBox(QStringLiteral("対応あり（行ごとの組）"))),
+      words_(new QComboBox), paired_(new QCheckBox(QStringLiteral("対応あり（行ごとの組）"))),
       choices_(ResultsSettings::Choices())
 {
     setWindowTitle(TitleFor(false));
