@@ -102,8 +102,19 @@ int runPlot(const CommandLine &command, int argc, char *argv[])
     qInstallMessageHandler(previous);
     // The words in the main window's face, as the results window shows them.
     InstallFontSubstitutes();
+    const CommandLine::PlotOptions &asked = command.plotOptions();
+    BatchPlotOptions options;
+    options.size = asked.size;
+    options.fontPoints = asked.fontPoints;
+    options.choices.axisTitle = asked.axisTitle;
+    options.choices.words =
+        asked.english ? PictureChoices::Words::English : PictureChoices::Words::Japanese;
+    options.choices.interval =
+        asked.welch ? PictureChoices::Interval::Welch : PictureChoices::Interval::Student;
+    options.confidence = command.confidence();
+    options.paired = command.paired();
     BatchPlot plot(command.dataFile(), command.plotFile(), *PictureFormatOf(command.plotFile()),
-                   ReadDecimalMark(), QFont(QStringLiteral("ＭＳ Ｐゴシック")), command.paired());
+                   ReadDecimalMark(), QFont(QStringLiteral("ＭＳ Ｐゴシック")), options);
     plot.SetColumns(command.columns());
     if (plot.Run())
         exitWithoutTeardown(Success);

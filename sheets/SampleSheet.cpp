@@ -228,7 +228,28 @@ void SampleSheet::SwapValues(RowTexts &texts)
 
 void SampleSheet::RestoreValues(const ReplacedValues &replaced)
 {
-    SetRowCount(replaced.rowCount);
-    for (size_t i = 0; i < replaced.texts.size(); ++i)
-        SetValue(replaced.row + static_cast<int>(i), replaced.texts[i]);
+    CommitRestore(PrepareRestore(replaced));
+}
+
+SampleSheet::PreparedPaste SampleSheet::PrepareRestore(const ReplacedValues &replaced) const
+{
+    PreparedPaste prepared{{replaced.row, replaced.rowCount, {}}, {}, {}};
+    size_t first = 0;
+    if (replaced.row == 0 && !replaced.texts.empty())
+        prepared.header = replaced.texts[first++];
+    prepared.values.resize(replaced.texts.size() - first);
+    for (size_t i = first; i < replaced.texts.size(); ++i)
+        prepared.values.set(i - first, replaced.texts[i]);
+    return prepared;
+}
+
+void SampleSheet::CommitRestore(PreparedPaste prepared)
+{
+    // The paste only added rows: going back to its row count frees them.
+    SetRowCount(prepared.replaced.rowCount);
+    const int firstValueRow = prepared.header ? 1 : prepared.replaced.row;
+    if (prepared.header)
+        header_ = std::move(*prepared.header);
+    if (prepared.values.size() > 0)
+        values_.replace(valueIndex(firstValueRow), std::move(prepared.values));
 }

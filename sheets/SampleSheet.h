@@ -108,6 +108,11 @@ public:
     // Undoes that paste: the old texts back, the added rows gone.
     //   a x y z, {2, 4, {"b", "c"}} → a b c
     void RestoreValues(const ReplacedValues &replaced);
+    // RestoreValues in two steps, as PreparePaste and CommitPaste: the old
+    // texts are copied first, throwing on a failed allocation and changing
+    // nothing; CommitRestore, right after, cannot fail.
+    PreparedPaste PrepareRestore(const ReplacedValues &replaced) const;
+    void CommitRestore(PreparedPaste prepared);
 
     // Texts for some of the rows, rows in increasing order, texts[i] for
     // rows[i].

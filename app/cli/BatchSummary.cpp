@@ -1,5 +1,6 @@
 #include "app/cli/BatchSummary.h"
 
+#include "app/cli/ApaSentence.h"
 #include "app/cli/SummaryJson.h"
 #include "app/cli/SummaryText.h"
 #include "app/cli/TerminalText.h"
@@ -45,6 +46,9 @@ bool BatchSummary::Run()
         const QByteArray &nameY = samples.nameY;
         if (format_ == SummaryFormat::Json)
             output_ = SummaryJson(estimates, nameX, nameY);
+        else if (format_ == SummaryFormat::Apa)
+            output_ = Utf8ToTerminalText((ApaSentence::Independent(estimates, {}) + u'\n').toUtf8(),
+                                         terminalCodeset_);
         else
             output_ = Utf8ToTerminalText(SummaryText(estimates, nameX, nameY, form_.decimalMark()),
                                          terminalCodeset_);

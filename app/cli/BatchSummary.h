@@ -7,7 +7,8 @@
 #include <QString>
 
 // The forms ttest --summary writes.
-enum class SummaryFormat { Text, Json };
+// Apa: the one line to quote (ApaSentence), in English.
+enum class SummaryFormat { Text, Json, Apa };
 
 // ttest --summary DATAFILE: the estimates of a data file, without a window.
 // It follows the batch forms' skeleton (BatchForm) with standard output as
@@ -17,6 +18,7 @@ enum class SummaryFormat { Text, Json };
 // it is written, so a failed run writes nothing.
 //   the example data file, Json      → true, {"confidence": 0.95, "x": {"name": "Ｘ変数", …
 //   the example data file, Text      → true, "Ｘ変数（X）\n  n = 3 …" in the codeset
+//   the example data file, Apa       → true, "t(4) = -1.55, p = .196, d = -1.26, …\n"
 //   row 3 of X holding abc           → false, "ttest: a.dat: Error ===>  Cells[1,3] = abc"
 //   a missing data file              → false, "ttest: a.dat: ファイルが見つかりません."
 //   paired, the example data file    → true, {"confidence": 0.95, "x": …, "paired": {"n_pairs": 3,

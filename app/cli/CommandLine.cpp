@@ -5,6 +5,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <charconv>
 #include <cstdint>
@@ -25,6 +26,16 @@ std::optional<double> confidenceOf(const QString &text)
     return value;
 }
 
+// A positive number of the whole text: "85", "8.5".
+std::optional<double> positiveOf(const QString &text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !(value > 0) || value > 100000)
+        return std::nullopt;
+    return value;
+}
+
 // A whole decimal number from 0 … limit, digits only.
 //   "5000" → 5000   "-1" → nothing   "1e3" → nothing   "" → nothing
 std::optional<uint64_t> wholeNumberOf(const QString &text, uint64_t limit)
@@ -37,6 +48,19 @@ std::optional<uint64_t> wholeNumberOf(const QString &text, uint64_t limit)
         result.ptr != end || value > limit)
         return std::nullopt;
     return value;
+}
+
+// "175x120" (or with ×): width and height, each positive.
+std::optional<QSizeF> sizeOf(const QString &text)
+{
+    const QStringList parts = text.split(QRegularExpression(QStringLiteral("[xX×]")));
+    if (parts.size() != 2)
+        return std::nullopt;
+    const std::optional<double> width = positiveOf(parts[0]);
+    const std::optional<double> height = positiveOf(parts[1]);
+    if (!width || !height)
+        return std::nullopt;
+    return QSizeF(*width, *height);
 }
 
 // The picture's format goes by the suffix; the picture library draws these.
@@ -63,7 +87,16 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
                                        QStringLiteral("resamples"));
     const QCommandLineOption seed(QStringLiteral("seed"), QString(), QStringLiteral("seed"));
     const QCommandLineOption plot(QStringLiteral("plot"));
-    parser.addOptions({help, version, report, summary, format, confidence, resamples, seed, plot});
+    const QCommandLineOption size(QStringLiteral("size"), QString(), QStringLiteral("size"));
+    const QCommandLineOption fontSize(QStringLiteral("font-size"), QString(),
+                                      QStringLiteral("points"));
+    const QCommandLineOption axisTitle(QStringLiteral("axis-title"), QString(),
+                                       QStringLiteral("title"));
+    const QCommandLineOption labels(QStringLiteral("labels"), QString(), QStringLiteral("labels"));
+    const QCommandLineOption interval(QStringLiteral("interval"), QString(),
+                                      QStringLiteral("interval"));
+    parser.addOptions({help, version, report, summary, format, confidence, resamples, seed, plot,
+                       size, fontSize, axisTitle, labels, interval});
     const QCommandLineOption paired(QStringLiteral("paired"));
     parser.addOption(paired);
     const QCommandLineOption x(QStringLiteral("x"), QString(), QStringLiteral("column"));
@@ -79,14 +112,18 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
         return command;
     }
     const QStringList files = parser.positionalArguments();
+    const bool plotOptions = parser.isSet(size) || parser.isSet(fontSize) ||
+                             parser.isSet(axisTitle) || parser.isSet(labels) ||
+                             parser.isSet(interval);
     command.paired_ = parser.isSet(paired);
     if (parser.isSet(help)) {
         command.action_ = Action::Help;
     } else if (parser.isSet(version)) {
         command.action_ = Action::Version;
-    } else if ((parser.isSet(format) || parser.isSet(confidence) || parser.isSet(resamples) ||
-                parser.isSet(seed)) &&
-               !parser.isSet(summary)) {
+    } else if (((parser.isSet(format) || parser.isSet(resamples) || parser.isSet(seed)) &&
+                !parser.isSet(summary)) ||
+               (parser.isSet(confidence) && !parser.isSet(summary) && !parser.isSet(plot)) ||
+               (plotOptions && !parser.isSet(plot))) {
         command.action_ = Action::UsageError;
     } else if (parser.isSet(paired) && !parser.isSet(summary) && !parser.isSet(plot)) {
         command.action_ = Action::UsageError;
@@ -98,8 +135,9 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
             parser.isSet(format) ? parser.value(format) : QStringLiteral("text");
         const std::optional<double> c =
             parser.isSet(confidence) ? confidenceOf(parser.value(confidence)) : DefaultConfidence;
-        const bool knownFormat =
-            formatName == QStringLiteral("text") || formatName == QStringLiteral("json");
+        const bool knownFormat = formatName == QStringLiteral("text") ||
+                                 formatName == QStringLiteral("json") ||
+                                 formatName == QStringLiteral("apa");
         const std::optional<uint64_t> b = parser.isSet(resamples)
                                               ? wholeNumberOf(parser.value(resamples), 1000000)
                                               : DefaultResamples;
@@ -109,8 +147,9 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
             b && *b >= 1 && s) {
             command.action_ = Action::Summary;
             command.dataFile_ = files[0];
-            command.summaryFormat_ =
-                formatName == QStringLiteral("json") ? SummaryFormat::Json : SummaryFormat::Text;
+            command.summaryFormat_ = formatName == QStringLiteral("json")  ? SummaryFormat::Json
+                                     : formatName == QStringLiteral("apa") ? SummaryFormat::Apa
+                                                                           : SummaryFormat::Text;
             command.confidence_ = *c;
             command.resampling_ = ResampleSettings{static_cast<uint32_t>(*b), *s};
         } else {
@@ -119,12 +158,33 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
                 command.badConfidence_ = parser.value(confidence);
         }
     } else if (parser.isSet(plot)) {
-        if (files.size() == 2 && !parser.isSet(report) && isPictureName(files[1])) {
+        const std::optional<double> c =
+            parser.isSet(confidence) ? confidenceOf(parser.value(confidence)) : DefaultConfidence;
+        const std::optional<QSizeF> sized =
+            parser.isSet(size) ? sizeOf(parser.value(size)) : std::optional<QSizeF>(QSizeF());
+        const std::optional<double> points =
+            parser.isSet(fontSize) ? positiveOf(parser.value(fontSize)) : std::optional<double>(0);
+        const QString labelsName = parser.value(labels);
+        const QString intervalName = parser.value(interval);
+        const bool known = (!parser.isSet(labels) || labelsName == QStringLiteral("ja") ||
+                            labelsName == QStringLiteral("en")) &&
+                           (!parser.isSet(interval) || intervalName == QStringLiteral("student") ||
+                            intervalName == QStringLiteral("welch"));
+        if (files.size() == 2 && !parser.isSet(report) && isPictureName(files[1]) && c && sized &&
+            points && known) {
             command.action_ = Action::Plot;
             command.dataFile_ = files[0];
             command.plotFile_ = files[1];
+            command.confidence_ = *c;
+            command.plot_.size = *sized;
+            command.plot_.fontPoints = *points;
+            command.plot_.axisTitle = parser.value(axisTitle);
+            command.plot_.english = labelsName == QStringLiteral("en");
+            command.plot_.welch = intervalName == QStringLiteral("welch");
         } else {
             command.action_ = Action::UsageError;
+            if (!c)
+                command.badConfidence_ = parser.value(confidence);
         }
     } else if (parser.isSet(report)) {
         if (files.size() == 2) {
@@ -176,8 +236,8 @@ QByteArray CommandLine::HelpText(bool japanese)
     if (japanese)
         return R"(使い方: ttest [データファイル]
         ttest --report データファイル 結果ファイル
-        ttest --summary データファイル [--format text|json] [--confidence C] [--resamples N] [--seed S] [--paired]
-        ttest --plot データファイル 画像ファイル [--paired]
+        ttest --summary データファイル [--format text|json|apa] [--confidence C] [--resamples N] [--seed S] [--paired]
+        ttest --plot データファイル 画像ファイル [--paired] [図の選択]
 
 独立な2標本のスチューデントの t 検定（等分散）の計算機です。
 
@@ -189,12 +249,13 @@ QByteArray CommandLine::HelpText(bool japanese)
                             ウィンドウを開かずに、データファイルの計算結果を
                             「計算」と同じ内容で結果ファイルに書き出します。
                             結果ファイルを - にすると標準出力に書き出します。
-  ttest --summary データファイル [--format text|json] [--confidence C] [--resamples N] [--seed S]
+  ttest --summary データファイル [--format text|json|apa] [--confidence C] [--resamples N] [--seed S]
                             ウィンドウを開かずに、データファイルの推定値
                             （p 値、信頼区間、ウェルチの検定、効果量、前提の
                             確認、順位和検定、ブートストラップ、並べ替え検定、
                             ベイズ因子）を標準出力に書き出します。text は端末
-                            向けの要約、json は UTF-8 の JSON です。C は信頼
+                            向けの要約、json は UTF-8 の JSON、apa は論文に
+                            引く APA 形式の一行です。C は信頼
                             係数で、0 より大きく 1 より小さい数（既定 0.95）
                             です。N はブートストラップと並べ替え検定の回数
                             （1～1000000、既定 5000）、S はその乱数の種
@@ -203,11 +264,15 @@ QByteArray CommandLine::HelpText(bool japanese)
                             Y の i 行目を組にし、対応のある t 検定と符号付き
                             順位検定を書き出します（片方だけに値のある行は
                             除き、その数を示します）。
-  ttest --plot データファイル 画像ファイル
+  ttest --plot データファイル 画像ファイル [--paired] [図の選択]
                             ウィンドウを開かずに、データファイルの結果の図を
                             画像ファイルに描きます。形式は名前の拡張子で
                             決まります（.png、.svg、.pdf）。--paired では
-                            組ごとの線と差の図を描きます。
+                            組ごとの線と差の図を描きます。図の選択:
+                            --size 幅x高さ（PNG はピクセル、SVG と PDF は mm）、
+                            --font-size ポイント、--axis-title 値の軸の題、
+                            --labels ja|en（図の言葉）、--interval student|welch
+                            （差の区間）、--confidence C。
   --x 列 --y 列, --group 列 --value 列 [--levels A,B]
                             データファイルが .csv か .tsv の表のとき、X と Y に
                             する二つの列、または群の列と値の列（と X、Y の群）を
@@ -222,8 +287,8 @@ QByteArray CommandLine::HelpText(bool japanese)
 )";
     return R"(Usage: ttest [DATAFILE]
        ttest --report DATAFILE REPORTFILE
-       ttest --summary DATAFILE [--format text|json] [--confidence C] [--resamples N] [--seed S] [--paired]
-       ttest --plot DATAFILE PICTUREFILE [--paired]
+       ttest --summary DATAFILE [--format text|json|apa] [--confidence C] [--resamples N] [--seed S] [--paired]
+       ttest --plot DATAFILE PICTUREFILE [--paired] [PICTURE OPTIONS]
 
 Student t-test of two independent samples with pooled variance.
 
@@ -238,14 +303,14 @@ Student t-test of two independent samples with pooled variance.
                             REPORTFILE without a window, byte for byte as the
                             calculate button (計算) writes it; "-" as
                             REPORTFILE writes it to standard output.
-  ttest --summary DATAFILE [--format text|json] [--confidence C] [--resamples N] [--seed S]
+  ttest --summary DATAFILE [--format text|json|apa] [--confidence C] [--resamples N] [--seed S]
                             writes the estimates of DATAFILE (p-values,
                             confidence intervals, Welch's test, effect sizes,
                             assumption checks, the rank-sum test, the
                             bootstrap, the permutation test, the Bayes factor)
                             to standard output without a window: text is a
                             summary for the terminal, json one JSON object in
-                            UTF-8. C is the confidence level, strictly between
+                            UTF-8, apa the line to quote in APA style. C is the confidence level, strictly between
                             0 and 1 (0.95 by default). N is the number of
                             resamples of the bootstrap and the permutation
                             test (1 to 1000000, 5000 by default), S their
@@ -254,11 +319,15 @@ Student t-test of two independent samples with pooled variance.
                             writes the paired t test and the signed-rank test
                             instead (rows with a value on one side only are
                             left out and counted).
-  ttest --plot DATAFILE PICTUREFILE
+  ttest --plot DATAFILE PICTUREFILE [--paired] [PICTURE OPTIONS]
                             draws the results picture of DATAFILE into
                             PICTUREFILE without a window, as PNG, SVG or PDF
                             by its suffix (.png, .svg, .pdf); with --paired,
-                            the pairs and their differences.
+                            the pairs and their differences. Options:
+                            --size WxH (pixels for PNG, millimetres for SVG
+                            and PDF), --font-size PT, --axis-title TEXT,
+                            --labels ja|en, --interval student|welch (of the
+                            difference), --confidence C.
   --x COLUMN --y COLUMN, --group COLUMN --value COLUMN [--levels A,B]
                             for a .csv or .tsv DATAFILE, the two value columns,
                             or the group and value columns (and the groups of
@@ -277,13 +346,13 @@ QByteArray CommandLine::UsageLine(bool japanese)
 {
     if (japanese)
         return "使い方: ttest [データファイル] | ttest --report データファイル 結果ファイル | "
-               "ttest --summary データファイル [--format text|json] [--confidence C] [--resamples "
-               "N] [--seed S] [--paired] | "
-               "ttest --plot データファイル 画像ファイル [--paired] | ttest --help";
+               "ttest --summary データファイル [--format text|json|apa] [--confidence C] "
+               "[--resamples N] [--seed S] [--paired] | "
+               "ttest --plot データファイル 画像ファイル [--paired] [図の選択] | ttest --help";
     return "Usage: ttest [DATAFILE] | ttest --report DATAFILE REPORTFILE | "
-           "ttest --summary DATAFILE [--format text|json] [--confidence C] [--resamples N] [--seed "
-           "S] [--paired] | "
-           "ttest --plot DATAFILE PICTUREFILE [--paired] | ttest --help";
+           "ttest --summary DATAFILE [--format text|json|apa] [--confidence C] [--resamples N] "
+           "[--seed S] [--paired] | "
+           "ttest --plot DATAFILE PICTUREFILE [--paired] [PICTURE OPTIONS] | ttest --help";
 }
 
 QByteArray CommandLine::VersionLine()

@@ -4,6 +4,7 @@
 #include "app/cli/TextFileSamples.h"
 #include "estimation/Estimates.h"
 
+#include <QSizeF>
 #include <QString>
 
 #include <optional>
@@ -28,6 +29,10 @@
 //   {"ttest", "--summary", "a.dat", "--confidence", "1"}   → UsageError (0 < C < 1)
 //   {"ttest", "--summary", "a.dat", "--format", "xml"}     → UsageError
 //   {"ttest", "--format", "json", "a.dat"}                 → UsageError (only with --summary)
+//   {"ttest", "--plot", "a.dat", "a.pdf", "--size", "175x120", "--labels", "en"}
+//                                      → Plot, size 175 × 120 (mm for PDF), English words
+//   {"ttest", "--plot", "a.dat", "a.png", "--labels", "fr"} → UsageError (ja or en)
+//   {"ttest", "--summary", "a.dat", "--size", "1x1"}       → UsageError (only with --plot)
 //   {"ttest", "--summary", "a.dat", "--paired"}            → Summary, paired
 //   {"ttest", "--paired", "a.dat"}      → UsageError (only with --summary, --plot)
 //   {"ttest", "--summary", "a.csv", "--group", "群", "--value", "3", "--levels", "A,B"}
@@ -59,6 +64,16 @@ public:
     const QString &plotFile() const { return plotFile_; }
     // Summary: --format (text by default) and --confidence (0.95 by default).
     SummaryFormat summaryFormat() const { return summaryFormat_; }
+    // Plot: the picture's options; confidence() is --confidence for it too.
+    struct PlotOptions
+    {
+        QSizeF size;           // empty: the default; pixels for PNG, millimetres else
+        double fontPoints = 0; // 0: the default
+        QString axisTitle;     // empty: none
+        bool english = false;  // --labels en
+        bool welch = false;    // --interval welch
+    };
+    const PlotOptions &plotOptions() const { return plot_; }
     double confidence() const { return confidence_; }
     // Report, Summary, Plot of a .csv or .tsv file: the columns chosen.
     const ColumnOptions &columns() const { return columns_; }
@@ -88,6 +103,7 @@ private:
     QString plotFile_;
     SummaryFormat summaryFormat_ = SummaryFormat::Text;
     double confidence_ = DefaultConfidence;
+    PlotOptions plot_;
     std::optional<QString> badConfidence_;
     ColumnOptions columns_;
     bool paired_ = false;

@@ -143,7 +143,22 @@ void SheetTableModel::changeRows(int newRowCount, int from, Change change)
         beginInsertRows({}, before, after - 1);
     else if (after < before)
         beginRemoveRows({}, after, before - 1);
-    change();
+    try {
+        change();
+    } catch (...) {
+        // The sheet's changes leave it as it was when they fail (out of
+        // memory): the views, told of rows that did not come or go, are
+        // shown the sheet anew.
+        if (after > before)
+            endInsertRows();
+        else if (after < before)
+            endRemoveRows();
+        beginResetModel();
+        endResetModel();
+        changingRows_ = false;
+        emit currentCellMoved();
+        throw;
+    }
     if (after > before)
         endInsertRows();
     else if (after < before)
@@ -206,8 +221,10 @@ SampleSheet::ReplacedValues SheetTableModel::PasteValues(int sheetRow,
 
 void SheetTableModel::RestoreValues(const SampleSheet::ReplacedValues &replaced)
 {
+    // Every old text copied before the view hears of any change.
+    SampleSheet::PreparedPaste prepared = sheet_.PrepareRestore(replaced);
     changeRows(replaced.rowCount, replaced.row - sheet_.FixedRows(),
-               [&] { sheet_.RestoreValues(replaced); });
+               [&] { sheet_.CommitRestore(std::move(prepared)); });
     emit currentCellMoved();
 }
 

@@ -6,9 +6,9 @@
 #include "estimation/PairedEstimates.h"
 
 BatchPlot::BatchPlot(QString dataFile, QString plotFile, PictureFormat format, char decimalMark,
-                     QFont font, bool paired)
+                     QFont font, BatchPlotOptions options)
     : form_(std::move(dataFile), std::move(plotFile), decimalMark), format_(format),
-      font_(std::move(font)), paired_(paired)
+      font_(std::move(font)), options_(std::move(options))
 {
 }
 
@@ -20,22 +20,28 @@ bool BatchPlot::Run()
     try {
         const SampleValues &x = samples.valuesX;
         const SampleValues &y = samples.valuesY;
-        if (paired_) {
+        PictureStyle style = PictureStyle::Light(font_);
+        if (options_.fontPoints > 0)
+            style = style.WithFontPoints(options_.fontPoints);
+        const QSizeF size = options_.size.isEmpty() ? DefaultPictureSize
+                                                    : LogicalPictureSize(format_, options_.size);
+        if (options_.paired) {
             const PairedValues pairs = PairRows(x, static_cast<int32_t>(x.size()) - 1, y,
                                                 static_cast<int32_t>(y.size()) - 1);
             WritePictureFile(form_.output(), format_,
                              MakePairedPictureData(Estimate(pairs.x, pairs.n, pairs.y, pairs.n),
                                                    EstimatePaired(pairs), pairs, samples.nameX,
                                                    samples.nameY, form_.decimalMark()),
-                             PictureStyle::Light(font_), DefaultPictureSize);
+                             style, size);
             return true;
         }
         const Estimates estimates =
-            Estimate(x, static_cast<int32_t>(x.size()) - 1, y, static_cast<int32_t>(y.size()) - 1);
-        WritePictureFile(
-            form_.output(), format_,
-            MakePictureData(estimates, samples.nameX, samples.nameY, x, y, form_.decimalMark()),
-            PictureStyle::Light(font_), DefaultPictureSize);
+            Estimate(x, static_cast<int32_t>(x.size()) - 1, y, static_cast<int32_t>(y.size()) - 1,
+                     options_.confidence);
+        PictureData data =
+            MakePictureData(estimates, samples.nameX, samples.nameY, x, y, form_.decimalMark());
+        data.choices = options_.choices;
+        WritePictureFile(form_.output(), format_, data, style, size);
         return true;
     } catch (...) {
         return form_.failedWork(std::current_exception());

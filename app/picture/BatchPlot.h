@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/cli/BatchForm.h"
+#include "app/picture/PictureChoices.h"
 #include "app/picture/PictureFile.h"
 
 #include <QByteArray>
@@ -20,6 +21,18 @@
 //   --plot a.png a.png     → false, "ttest: a.png: 計算結果をデータファイルに書くことはで
 //                            きません: a.png"
 //   a named pipe p.png     → false, "ttest: p.png: 通常のファイルではありません（…）.", at once
+
+// What may be chosen of --plot's picture; an empty size or a font size of
+// 0 keeps the default.
+struct BatchPlotOptions
+{
+    QSizeF size; // in the format's units (LogicalPictureSize)
+    double fontPoints = 0;
+    PictureChoices choices;
+    long double confidence = 0.95L;
+    bool paired = false; // the pairs and their differences (PairedPicture)
+};
+
 class BatchPlot
 {
 public:
@@ -27,7 +40,7 @@ public:
     // paired: the picture of row i of X paired with row i of Y
     // (DrawPairedPicture), every value collected as 計算 collects it.
     BatchPlot(QString dataFile, QString plotFile, PictureFormat format, char decimalMark,
-              QFont font, bool paired = false);
+              QFont font, BatchPlotOptions options = {});
 
     bool Run();
     // After a failed run, the line for standard error (without its line
@@ -40,5 +53,5 @@ private:
     BatchForm form_;
     PictureFormat format_;
     QFont font_;
-    bool paired_;
+    BatchPlotOptions options_;
 };

@@ -12,6 +12,12 @@ QByteArray patternOf(int decimals)
     return decimals <= 0 ? QByteArray("0") : "0." + QByteArray(decimals, '0');
 }
 
+// The power of ten of a finite non-zero value: 1234 → 3, 0.05 → -2.
+int exponentOf(long double value)
+{
+    return static_cast<int>(std::floor(std::log10(std::fabs(value))));
+}
+
 } // namespace
 
 QString FixedText(long double value, int decimals, char decimalMark)
@@ -54,15 +60,45 @@ int DecimalsFor(const Figure &spread)
 {
     if (!spread || !std::isfinite(*spread) || *spread == 0)
         return 3;
-    const long double magnitude = std::floor(std::log10(std::fabs(*spread)));
-    return static_cast<int>(std::clamp(3.0L - magnitude, 0.0L, 12.0L));
+    return std::max(0, 3 - exponentOf(*spread));
 }
 
-int ValueDecimals(const Estimates &estimates)
+ValueForm ValueForm::Of(const Estimates &estimates)
 {
-    const Figure &x = estimates.x.sd;
-    const Figure &y = estimates.y.sd;
-    if (x && y)
-        return DecimalsFor(std::max(*x, *y));
-    return DecimalsFor(x ? x : y);
+    Figure spread = estimates.x.sd;
+    if (estimates.y.sd && (!spread || *estimates.y.sd > *spread))
+        spread = estimates.y.sd;
+    long double largest = 0;
+    for (const SampleEstimates *sample : {&estimates.x, &estimates.y})
+        for (const Figure &end : {sample->min, sample->max})
+            if (end && std::isfinite(*end))
+                largest = std::max(largest, std::fabs(*end));
+    const bool spreadKnown = spread && std::isfinite(*spread) && *spread > 0;
+    ValueForm form;
+    form.decimals = DecimalsFor(spread);
+    const int whole = largest > 0 ? exponentOf(largest) + 1 : 1;
+    // Values that all are 0 < |v| < 10^-MaxDecimals, with no spread to go by.
+    const bool tiny = largest > 0 && whole - 1 < -MaxDecimals;
+    if (form.decimals > MaxDecimals || whole > MaxWholeDigits || (!spreadKnown && tiny)) {
+        const int digits = spreadKnown ? whole - 1 - exponentOf(*spread) + 4 : 4;
+        form.significant = std::clamp(digits, 4, 18);
+    }
+    return form;
+}
+
+QString ValueForm::Text(long double value, char decimalMark) const
+{
+    if (significant > 0)
+        return QString::fromLatin1(RealToGeneralText(value, significant, 1, decimalMark));
+    QString text = FixedText(value, decimals, decimalMark);
+    const bool zeros =
+        std::none_of(text.begin(), text.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+    if (value != 0 && std::isfinite(value) && zeros)
+        return QString::fromLatin1(RealToGeneralText(value, 3, 1, decimalMark));
+    return text;
+}
+
+QString ValueForm::Text(const Figure &value, char decimalMark) const
+{
+    return value ? Text(*value, decimalMark) : QString();
 }

@@ -1,7 +1,6 @@
 #include "app/picture/PictureData.h"
 
 #include "app/picture/DensityStrip.h"
-#include "app/picture/FigureText.h"
 #include "textio/Cp932.h"
 
 #include <algorithm>
@@ -54,9 +53,20 @@ PictureSample pictureOf(const SampleEstimates &sample, const QByteArray &name,
 
 } // namespace
 
+ShownDifference PictureData::Difference() const
+{
+    const TestEstimates &test =
+        choices.interval == PictureChoices::Interval::Welch ? welch : student;
+    if (!choices.swapped)
+        return {&x, &y, test.difference, test.ciLow, test.ciHigh};
+    auto negated = [](const Figure &value) { return value ? Figure(-*value) : Figure(); };
+    return {&y, &x, negated(test.difference), negated(test.ciHigh), negated(test.ciLow)};
+}
+
 QString PictureData::DifferenceName() const
 {
-    return y.name + QStringLiteral(" − ") + x.name;
+    const ShownDifference shown = Difference();
+    return shown.from->name + QStringLiteral(" − ") + shown.subtracted->name;
 }
 
 PictureData MakePictureData(const Estimates &estimates, const QByteArray &nameX,
@@ -66,16 +76,10 @@ PictureData MakePictureData(const Estimates &estimates, const QByteArray &nameX,
     PictureData data;
     data.x = pictureOf(estimates.x, nameX, valuesX, "X");
     data.y = pictureOf(estimates.y, nameY, valuesY, "Y");
-    const TestEstimates &student = estimates.student;
-    // The estimates give X − Y; the picture's axis runs the other way.
-    if (student.difference)
-        data.difference = -*student.difference;
-    if (student.ciHigh)
-        data.differenceLow = -*student.ciHigh;
-    if (student.ciLow)
-        data.differenceHigh = -*student.ciLow;
+    data.student = estimates.student;
+    data.welch = estimates.welch;
     data.confidence = estimates.confidence;
     data.decimalMark = decimalMark;
-    data.valueDecimals = ValueDecimals(estimates);
+    data.valueForm = ValueForm::Of(estimates);
     return data;
 }

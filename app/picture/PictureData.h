@@ -1,6 +1,8 @@
 #pragma once
 
 #include "analysis/SampleCollection.h"
+#include "app/picture/FigureText.h"
+#include "app/picture/PictureChoices.h"
 #include "app/picture/PairedPictureData.h"
 #include "estimation/Estimates.h"
 
@@ -23,6 +25,14 @@ struct PictureSample
     std::vector<long double> outliers; // and the values far out (DensityStrip), ascending
 };
 
+// A difference of the means as shown: from minus subtracted, its interval.
+struct ShownDifference
+{
+    const PictureSample *from = nullptr;
+    const PictureSample *subtracted = nullptr;
+    Figure value, low, high;
+};
+
 // Everything the picture draws, made from the estimates and the collected
 // values (off the user-interface thread for large samples); drawing it then
 // takes no pass over the values.
@@ -32,26 +42,32 @@ struct PictureData
     static constexpr int DensityPoints = 512;
 
     PictureSample x, y;
-    // Gardner–Altman: the difference axis has its zero at X's mean, so it
-    // shows mean Y − mean X, whose point lies level with Y's mean; the
-    // interval is Student's.
-    Figure difference, differenceLow, differenceHigh;
+    // Mean X − mean Y with Student's and Welch's intervals.
+    TestEstimates student, welch;
     long double confidence = 0.95L;
     char decimalMark = '.';
-    int valueDecimals = 3; // of the figures in the values' units (ValueDecimals)
+    ValueForm valueForm; // of the figures in the values' units
+    PictureChoices choices;
 
     // Paired samples: the pairs and their differences, drawn instead of the
     // samples apart (DrawPairedPicture).
     std::optional<PairedPicture> paired;
 
-    // The name of the difference shown, "Ｙ変数 − Ｘ変数".
+    // The difference the choices ask for: X − Y, or Y − X when swapped,
+    // with the chosen interval. Gardner–Altman: its axis has its zero level
+    // with the subtracted sample's mean, so its point lies level with the
+    // other mean.
+    //   X {1, 2, 3}, Y {2, 4, 6} → X − Y = −2, Student's −5.584 … 1.584
+    //   swapped                  → Y − X = 2, −1.584 … 5.584
+    ShownDifference Difference() const;
+    // Its name, "Ｘ変数 − Ｙ変数".
     QString DifferenceName() const;
 };
 
 // The picture's data of two collected samples (element 0 unused, values
 // 1 … n as the estimates counted them), their names (CP932) and their
-// estimates.
-//   X {1, 2, 3}, Y {2, 4, 6} → x.dots {1, 2, 3}, difference 2 (4 − 2)
+// estimates, with the default choices.
+//   X {1, 2, 3}, Y {2, 4, 6} → x.dots {1, 2, 3}, difference −2 (2 − 4)
 //   n = 10^6 each            → no dots, a density of DensityPoints points each, and
 //                              the values beyond 3 interquartile ranges from the box
 PictureData MakePictureData(const Estimates &estimates, const QByteArray &nameX,

@@ -12,16 +12,15 @@ QString intervalWords(const PictureData &data, const Figure &low, const Figure &
     if (!low || !high)
         return {};
     return QStringLiteral("、") + QString::number(std::lround(data.confidence * 100)) +
-           QStringLiteral("% 信頼区間 ") + FixedText(low, data.valueDecimals, data.decimalMark) +
-           QStringLiteral(" 〜 ") + FixedText(high, data.valueDecimals, data.decimalMark);
+           QStringLiteral("% 信頼区間 ") + data.valueForm.Text(low, data.decimalMark) +
+           QStringLiteral(" 〜 ") + data.valueForm.Text(high, data.decimalMark);
 }
 
 QString sampleWords(const PictureData &data, const PictureSample &sample)
 {
     QString words = sample.name + QStringLiteral(": n = ") + QString::number(sample.n);
     if (sample.mean)
-        words += QStringLiteral("、平均 ") +
-                 FixedText(sample.mean, data.valueDecimals, data.decimalMark) +
+        words += QStringLiteral("、平均 ") + data.valueForm.Text(sample.mean, data.decimalMark) +
                  intervalWords(data, sample.ciLow, sample.ciHigh);
     if (!sample.dots.empty())
         words += QStringLiteral("、値は点で");
@@ -42,10 +41,9 @@ QString sampleWords(const PictureData &data, const PictureSample &sample)
 QString DescribePicture(const PictureData &data)
 {
     QString words = sampleWords(data, data.x) + sampleWords(data, data.y);
-    if (data.difference)
+    if (const ShownDifference shown = data.Difference(); shown.value)
         words += QStringLiteral("平均の差 ") + data.DifferenceName() + QStringLiteral(": ") +
-                 FixedText(data.difference, data.valueDecimals, data.decimalMark) +
-                 intervalWords(data, data.differenceLow, data.differenceHigh) +
-                 QStringLiteral("。");
+                 data.valueForm.Text(shown.value, data.decimalMark) +
+                 intervalWords(data, shown.low, shown.high) + QStringLiteral("。");
     return words;
 }

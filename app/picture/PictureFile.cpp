@@ -20,6 +20,27 @@ namespace {
 // SVG and PDF lay the picture out in pixels of 1/96 inch, as screens do.
 constexpr int VectorResolution = 96;
 
+// font-family="IPAPGothic" → font-family="IPAPGothic, sans-serif"
+QByteArray withGenericFamily(const QByteArray &svg)
+{
+    static const QByteArray Attribute = "font-family=\"";
+    QByteArray out;
+    out.reserve(svg.size() + 1024);
+    qsizetype from = 0;
+    for (qsizetype at = svg.indexOf(Attribute); at >= 0; at = svg.indexOf(Attribute, from)) {
+        const qsizetype start = at + Attribute.size();
+        const qsizetype end = svg.indexOf('"', start);
+        if (end < 0)
+            break;
+        out += svg.mid(from, end - from);
+        if (!svg.mid(start, end - start).contains("sans-serif"))
+            out += ", sans-serif";
+        from = end;
+    }
+    out += svg.mid(from);
+    return out;
+}
+
 QByteArray png(const PictureData &data, const PictureStyle &style, QSizeF size)
 {
     QByteArray bytes;
@@ -44,7 +65,7 @@ QByteArray svg(const PictureData &data, const PictureStyle &style, QSizeF size)
         QPainter painter(&generator);
         DrawResultsPicture(painter, QRectF(QPointF(0, 0), size), data, style);
     }
-    return bytes;
+    return withGenericFamily(bytes);
 }
 
 QByteArray pdf(const PictureData &data, const PictureStyle &style, QSizeF size)
@@ -81,6 +102,20 @@ QImage PictureImage(const PictureData &data, const PictureStyle &style, QSizeF s
     QPainter painter(&image);
     DrawResultsPicture(painter, QRectF(QPointF(0, 0), size), data, style);
     return image;
+}
+
+QSizeF LogicalPictureSize(PictureFormat format, QSizeF asked)
+{
+    if (format == PictureFormat::Png)
+        return asked / 2;
+    return asked * (VectorResolution / 25.4);
+}
+
+QSizeF AskedPictureSize(PictureFormat format, QSizeF logical)
+{
+    if (format == PictureFormat::Png)
+        return logical * 2;
+    return logical * (25.4 / VectorResolution);
 }
 
 std::optional<PictureFormat> PictureFormatOf(const QString &fileName)

@@ -2,6 +2,9 @@
 
 #include <QPalette>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 QFont sized(QFont font)
@@ -45,4 +48,11 @@ PictureStyle PictureStyle::ForPalette(const QPalette &palette, QFont font)
 {
     const QColor base = palette.color(QPalette::Base);
     return styled(base, palette.color(QPalette::Text), base.lightnessF() < 0.5, std::move(font));
+}
+
+PictureStyle PictureStyle::WithFontPoints(double points) const
+{
+    PictureStyle style = *this;
+    style.font.setPixelSize(std::max(4, static_cast<int>(std::lround(points * 96 / 72))));
+    return style;
 }

@@ -29,4 +29,7 @@ struct PictureStyle
     // suit their lightness: the window on the screen.
     static PictureStyle ForPalette(const QPalette &palette, QFont font);
     bool IsDark() const { return background.lightnessF() < 0.5; }
+    // The words at a size in points (of 1/72 inch on the picture's 1/96 inch
+    // units): 10 pt → 13 pixels.
+    PictureStyle WithFontPoints(double points) const;
 };

@@ -1,5 +1,7 @@
 #include "app/picture/RoundTicks.h"
 
+#include "app/picture/FigureText.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -28,8 +30,15 @@ RoundTicks RoundTicks::Over(long double low, long double high, int maxTicks)
         power *= 10;
         ++exponent;
     }
-    ticks.decimals = std::max(0, -exponent);
     ticks.values = MultiplesOf(ticks.step, low, high);
+    long double largest = 0;
+    for (const long double value : ticks.values)
+        largest = std::max(largest, std::fabs(value));
+    const int largestPower =
+        largest > 0 ? static_cast<int>(std::floor(std::log10(largest))) : exponent;
+    if (exponent < SmallestPlainStep || largestPower >= LargestPlainPower)
+        ticks.power = largestPower;
+    ticks.decimals = std::max(0, ticks.power - exponent);
     return ticks;
 }
 
@@ -45,4 +54,9 @@ std::vector<long double> RoundTicks::MultiplesOf(long double step, long double l
         // Zero, not -0, where the multiple is zero.
         values.push_back(k == 0 ? 0.0L : k * step);
     return values;
+}
+
+QString RoundTicks::Label(long double tick, char decimalMark) const
+{
+    return FixedText(power == 0 ? tick : tick / std::pow(10.0L, power), decimals, decimalMark);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <vector>
 
 // The ticks of a value axis at round values: multiples of a step that is 1,
@@ -8,11 +10,23 @@
 //   (0, 10, 6)          → step 2, ticks 0 2 4 6 8 10, decimals 0
 //   (-1.6, 5.5, 8)      → step 1, ticks -1 0 1 … 5
 //   (0.0012, 0.0047, 5) → step 0.001, ticks 0.002 0.003 0.004, decimals 3
+// Ticks of a very small step or very large values share a power of ten,
+// which the axis's title shows, so that the labels stay short:
+//   (1e-300, 6.5e-300, 6) → step 1e-300, power -300, labels "1" … "6"
+//   (0, 52000, 6)         → step 10000, power 4, labels "0" "1" … "5"
 struct RoundTicks
 {
+    // Steps below 10^SmallestPlainStep and ticks from 10^LargestPlainPower up share a power.
+    static constexpr int SmallestPlainStep = -4;
+    static constexpr int LargestPlainPower = 5;
+
     long double step = 1;
-    int decimals = 0; // that show every multiple of step as it is
+    int decimals = 0; // that show every multiple of step, over 10^power, as it is
+    int power = 0;
     std::vector<long double> values;
+
+    // A tick's label: "2.5" for 2.5, "2,5" for 2.5e-300 of power -300 with ','.
+    QString Label(long double tick, char decimalMark) const;
 
     static RoundTicks Over(long double low, long double high, int maxTicks);
     // The multiples of step on [low, high], for a second axis of the same step.

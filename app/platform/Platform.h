@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class QPagedPaintDevice;
 class QWidget;
 struct TextTable;
 
@@ -58,6 +59,10 @@ public:
     virtual LinePrinter &CurrentPrinter() = 0;
     // The name that the next print job carries, as print queues show it.
     virtual void SetPrintJobName(const QString &name) = 0;
+    // The same current printer as pages to draw on, for the results
+    // window's page; throws EPrinterError "現在印刷中です" while a listing
+    // still prints. Null where this platform has no such pages to give.
+    virtual QPagedPaintDevice *CurrentPrinterPages() { return nullptr; }
 
 protected:
     // The dialog itself, opening in folder (an absolute path), with fileName

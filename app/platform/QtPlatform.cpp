@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QTimer>
 
 QtPlatform::QtPlatform(QString applicationTitle) : title_(std::move(applicationTitle)) {}
@@ -126,6 +127,11 @@ void QtPlatform::ExecutePrintDialog()
 LinePrinter &QtPlatform::CurrentPrinter()
 {
     return printers_->CurrentPrinter();
+}
+
+QPagedPaintDevice *QtPlatform::CurrentPrinterPages()
+{
+    return &printers_->CurrentPrinterPages();
 }
 
 void QtPlatform::SetPrintJobName(const QString &name)

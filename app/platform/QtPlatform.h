@@ -27,6 +27,7 @@ public:
     bool HasDefaultPrinter() override;
     void ExecutePrintDialog() override;
     LinePrinter &CurrentPrinter() override;
+    QPagedPaintDevice *CurrentPrinterPages() override;
     void SetPrintJobName(const QString &name) override;
 
     void setParentWindow(QWidget *parent);

@@ -96,8 +96,17 @@ LinePrinter &QtPrinterService::CurrentPrinter()
     return pages();
 }
 
+QPrinter &QtPrinterService::CurrentPrinterPages()
+{
+    if (pages().printing())
+        throw EPrinterError(Cp932("現在印刷中です"));
+    printer().setDocName(jobName_);
+    return printer();
+}
+
 void QtPrinterService::SetJobName(const QString &name)
 {
+    jobName_ = name;
     pages().SetJobName(name);
 }
 

@@ -24,6 +24,9 @@ public:
     // confirming it throws EPrinterError "現在印刷中です".
     void ExecutePrintDialog();
     LinePrinter &CurrentPrinter();
+    // The printer itself, to draw a page of pictures on, with the job's
+    // name. Throws EPrinterError "現在印刷中です" while a listing prints.
+    QPrinter &CurrentPrinterPages();
     // The document name of the next job, which print queues show.
     void SetJobName(const QString &name);
 
@@ -35,4 +38,5 @@ private:
     QPointer<QWidget> parent_;
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<PagePrinter> pages_;
+    QString jobName_;
 };

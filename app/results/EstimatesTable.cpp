@@ -44,235 +44,314 @@ private:
     char mark_;
 };
 
-// The rows of the alternatives to the t test: the rank-sum test with the
-// Hodges–Lehmann shift, the bootstrap interval, the permutation p and the
-// Bayes factor; while they are still being drawn, a word that says so.
-void addAlternatives(std::vector<EstimatesTable::Row> &rows, const ResultsState &state,
-                     const RowMaker &make, int decimals)
-{
-    const Estimates &e = state.estimates;
-    const RankSumEstimates &r = e.mannWhitney;
-    const BootstrapEstimates &b = e.bootstrap;
-    const char mark = state.decimalMark;
-    const QString pending = QStringLiteral("計算中…");
-    auto row = [&](const QString &label) {
-        EstimatesTable::Row added = make.row(label);
-        if (!state.withAlternatives)
-            make.text(added, Value, pending, pending);
-        return added;
-    };
-    auto general = [&](EstimatesTable::Row &at, const Figure &figure) {
-        if (state.withAlternatives)
-            make.text(at, Value,
-                      figure ? QString::fromLatin1(RealToGeneralText(*figure, 4, 1, mark))
-                             : RowMaker::Missing,
-                      ExactText(figure, mark));
-    };
-
-    EstimatesTable::Row w =
-        row(!state.withAlternatives || !r.w ? QStringLiteral("Mann–Whitney の W")
-            : r.exact ? QStringLiteral("Mann–Whitney の W（正確な p）")
-                      : QStringLiteral("Mann–Whitney の W（正規近似）"));
-    if (state.withAlternatives) {
-        make.fixed(w, Value, r.w, 1);
-        make.p(w, r.pTwoSided);
-    }
-    rows.push_back(w);
-    EstimatesTable::Row shift = row(QStringLiteral("Hodges–Lehmann の差 X − Y"));
-    if (state.withAlternatives) {
-        make.fixed(shift, Value, r.hlEstimate, decimals);
-        make.fixed(shift, Low, r.hlCiLow, decimals);
-        make.fixed(shift, High, r.hlCiHigh, decimals);
-    }
-    rows.push_back(shift);
-    EstimatesTable::Row biserial = row(QStringLiteral("順位双列相関"));
-    if (state.withAlternatives)
-        make.fixed(biserial, Value, r.rankBiserial, 3);
-    rows.push_back(biserial);
-
-    EstimatesTable::Row bca =
-        row(QStringLiteral("平均の差の BCa（%1 回）").arg(b.settings.resamples));
-    if (state.withAlternatives) {
-        make.fixed(bca, Value, e.student.difference, decimals);
-        make.fixed(bca, Low, b.ciLow, decimals);
-        make.fixed(bca, High, b.ciHigh, decimals);
-    }
-    rows.push_back(bca);
-    EstimatesTable::Row permutation =
-        row(QStringLiteral("並べ替え検定（%1 回）").arg(e.permutation.settings.resamples));
-    if (state.withAlternatives) {
-        make.text(permutation, Value, QString(), QString());
-        make.p(permutation, e.permutation.pTwoSided);
-    }
-    rows.push_back(permutation);
-    EstimatesTable::Row bf10 =
-        row(QStringLiteral("ベイズ因子 BF10（r = %1）").arg(FixedText(e.bayes.priorR, 3, mark)));
-    general(bf10, e.bayes.bf10);
-    rows.push_back(bf10);
-    EstimatesTable::Row bf01 = row(QStringLiteral("ベイズ因子 BF01"));
-    general(bf01, e.bayes.bf01);
-    rows.push_back(bf01);
-}
-
 QString nameOf(const QByteArray &name, const char *unnamed)
 {
     return name.isEmpty() ? QString::fromLatin1(unnamed) : FromCp932(name);
 }
 
-std::vector<EstimatesTable::Row> pairedRows(const ResultsState &state)
+Figure negated(const Figure &value)
 {
-    const Estimates &e = state.estimates;
-    const PairedTestEstimates &p = state.paired->paired;
-    const SignedRankEstimates &w = state.paired->signedRank;
-    const RowMaker make(state.decimalMark);
-    const int decimals = ValueDecimals(e);
+    return value ? Figure(-*value) : Figure();
+}
+
+// A test's figures in the direction shown: swapped, t and the difference
+// change sign, the interval's ends change places, and the one-sided
+// p-values trade alternatives.
+TestEstimates inDirection(const TestEstimates &test, bool swapped)
+{
+    if (!swapped)
+        return test;
+    TestEstimates turned = test;
+    turned.t = negated(test.t);
+    turned.difference = negated(test.difference);
+    turned.ciLow = negated(test.ciHigh);
+    turned.ciHigh = negated(test.ciLow);
+    turned.pLess = test.pGreater;
+    turned.pGreater = test.pLess;
+    return turned;
+}
+
+// The rows of the table, section by section.
+class RowsOf
+{
+public:
+    RowsOf(const ResultsState &state, bool swapped)
+        : e_(state.estimates), make_(state.decimalMark), mark_(state.decimalMark),
+          form_(ValueForm::Of(e_)), swapped_(swapped), nameX_(nameOf(state.nameX, "X")),
+          nameY_(nameOf(state.nameY, "Y")), from_(swapped ? nameY_ : nameX_),
+          subtracted_(swapped ? nameX_ : nameY_)
+    {
+    }
+
     std::vector<EstimatesTable::Row> rows;
 
-    auto count = [&](const QString &label, int32_t n) {
-        EstimatesTable::Row r = make.row(label);
-        make.text(r, Value, QString::number(n), QString::number(n));
-        rows.push_back(r);
-    };
-    count(QStringLiteral("組の数"), p.nPairs);
-    count(QStringLiteral("除いた行（片方だけ）"), p.leftOut);
-    for (const auto &[sample, name] :
-         {std::pair{&e.x, nameOf(state.nameX, "X")}, std::pair{&e.y, nameOf(state.nameY, "Y")}}) {
-        EstimatesTable::Row mean = make.row(name + QStringLiteral(" の平均"));
-        make.fixed(mean, Value, sample->mean, decimals);
-        make.fixed(mean, Low, sample->ciLow, decimals);
-        make.fixed(mean, High, sample->ciHigh, decimals);
-        rows.push_back(mean);
+    void samples()
+    {
+        for (const auto &[sample, name] : {std::pair{&e_.x, nameX_}, std::pair{&e_.y, nameY_}}) {
+            Row count = make_.row(name + QStringLiteral(" の n"));
+            make_.text(count, Value, QString::number(sample->n), QString::number(sample->n));
+            rows.push_back(count);
+            Row mean = make_.row(name + QStringLiteral(" の平均"));
+            value(mean, Value, sample->mean);
+            value(mean, Low, sample->ciLow);
+            value(mean, High, sample->ciHigh);
+            rows.push_back(mean);
+            Row sd = make_.row(name + QStringLiteral(" の標準偏差"));
+            value(sd, Value, sample->sd);
+            rows.push_back(sd);
+        }
     }
-    EstimatesTable::Row difference = make.row(QStringLiteral("差の平均 X − Y"));
-    make.fixed(difference, Value, p.meanDifference, decimals);
-    make.fixed(difference, Low, p.ciLow, decimals);
-    make.fixed(difference, High, p.ciHigh, decimals);
-    rows.push_back(difference);
-    EstimatesTable::Row sd = make.row(QStringLiteral("差の標準偏差"));
-    make.fixed(sd, Value, p.sdDifference, decimals);
-    rows.push_back(sd);
-    EstimatesTable::Row t = make.row(QStringLiteral("対応のある t"));
-    make.fixed(t, Value, p.t, 3);
-    make.fixed(t, Df, p.df, 0);
-    make.p(t, p.pTwoSided);
-    rows.push_back(t);
-    EstimatesTable::Row dz = make.row(QStringLiteral("Cohen の d_z"));
-    make.fixed(dz, Value, p.cohenDz, 3);
-    make.fixed(dz, Low, p.cohenDzCiLow, 3);
-    make.fixed(dz, High, p.cohenDzCiHigh, 3);
-    rows.push_back(dz);
-    EstimatesTable::Row r = make.row(QStringLiteral("相関係数 r"));
-    make.fixed(r, Value, p.correlation, 3);
-    rows.push_back(r);
-    EstimatesTable::Row v = make.row(w.exact ? QStringLiteral("符号付き順位の V（正確）")
-                                             : QStringLiteral("符号付き順位の V（正規近似）"));
-    // V is a sum of ranks: whole, or a half where ties share them.
-    make.fixed(v, Value, w.v, w.v && *w.v != std::floor(*w.v) ? 1 : 0);
-    make.p(v, w.pTwoSided);
-    rows.push_back(v);
-    // An interval that cannot reach the table's level says the one it has.
-    QString hl = QStringLiteral("擬似中央値（HL）");
-    if (w.hlConfidence && std::fabs(*w.hlConfidence - e.confidence) > 1e-9L)
-        hl += QStringLiteral("、") + QString::number(std::lround(*w.hlConfidence * 100)) +
-              QStringLiteral("% 区間");
-    EstimatesTable::Row median = make.row(hl);
-    make.fixed(median, Value, w.hlEstimate, decimals);
-    make.fixed(median, Low, w.hlCiLow, decimals);
-    make.fixed(median, High, w.hlCiHigh, decimals);
-    rows.push_back(median);
-    return rows;
-}
+
+    // The difference with Student's interval, then each test with its
+    // one-sided p-values, all in the direction shown.
+    void tests()
+    {
+        const TestEstimates student = inDirection(e_.student, swapped_);
+        const TestEstimates welch = inDirection(e_.welch, swapped_);
+        Row difference =
+            make_.row(QStringLiteral("平均の差 ") + from_ + QStringLiteral(" − ") + subtracted_);
+        value(difference, Value, student.difference);
+        value(difference, Low, student.ciLow);
+        value(difference, High, student.ciHigh);
+        rows.push_back(difference);
+        Row welchDifference = make_.row(QStringLiteral("平均の差（Welch の区間）"));
+        value(welchDifference, Value, welch.difference);
+        value(welchDifference, Low, welch.ciLow);
+        value(welchDifference, High, welch.ciHigh);
+        rows.push_back(welchDifference);
+
+        const std::pair<const char *, const TestEstimates *> tests[] = {{"Student", &student},
+                                                                        {"Welch", &welch}};
+        for (const auto &[label, test] : tests) {
+            const QString name = QString::fromLatin1(label);
+            Row t = make_.row(name + QStringLiteral(" の t"));
+            make_.fixed(t, Value, test->t, 3);
+            // Student's df is a whole number; Welch's is not.
+            make_.fixed(t, Df, test->df, test == &student ? 0 : 3);
+            make_.p(t, test->pTwoSided);
+            rows.push_back(t);
+            for (const auto &[sign, p] : {std::pair{QStringLiteral(" < "), test->pLess},
+                                          std::pair{QStringLiteral(" > "), test->pGreater}}) {
+                Row oneSided = make_.row(QStringLiteral("  片側 p（") + name +
+                                         QStringLiteral("）: ") + from_ + sign + subtracted_);
+                make_.p(oneSided, p);
+                rows.push_back(oneSided);
+            }
+        }
+    }
+
+    void effects()
+    {
+        const EffectEstimates &effect = e_.effect;
+        // Standardized differences, in the direction shown as well.
+        auto in = [&](const Figure &f) { return swapped_ ? negated(f) : f; };
+        Row d = make_.row(QStringLiteral("Cohen の d"));
+        make_.fixed(d, Value, in(effect.cohenD), 3);
+        make_.fixed(d, Low, in(swapped_ ? effect.cohenDCiHigh : effect.cohenDCiLow), 3);
+        make_.fixed(d, High, in(swapped_ ? effect.cohenDCiLow : effect.cohenDCiHigh), 3);
+        rows.push_back(d);
+        Row g = make_.row(QStringLiteral("Hedges の g"));
+        make_.fixed(g, Value, in(effect.hedgesG), 3);
+        make_.fixed(g, Low, in(swapped_ ? effect.hedgesGCiHigh : effect.hedgesGCiLow), 3);
+        make_.fixed(g, High, in(swapped_ ? effect.hedgesGCiLow : effect.hedgesGCiHigh), 3);
+        rows.push_back(g);
+    }
+
+    void checks()
+    {
+        const CheckEstimates &checks = e_.checks;
+        Row f = make_.row(QStringLiteral("F（分散の比 ") + nameX_ + QStringLiteral(" / ") + nameY_ +
+                          QStringLiteral("）"));
+        make_.fixed(f, Value, checks.f, 3);
+        if (checks.fDf1 && checks.fDf2) {
+            const QString dfs = FixedText(checks.fDf1, 0, mark_) + QStringLiteral(", ") +
+                                FixedText(checks.fDf2, 0, mark_);
+            make_.text(f, Df, dfs, dfs);
+        } else {
+            make_.text(f, Df, RowMaker::Missing, QString());
+        }
+        make_.p(f, checks.fP);
+        rows.push_back(f);
+
+        const std::pair<QString, std::pair<const Figure *, const Figure *>> statistics[] = {
+            {QStringLiteral("Levene の W"), {&checks.leveneW, &checks.leveneP}},
+            {QStringLiteral("Brown–Forsythe の W"),
+             {&checks.brownForsytheW, &checks.brownForsytheP}},
+            {QStringLiteral("Shapiro–Wilk の W（") + nameX_ + QStringLiteral("）"),
+             {&checks.shapiroXW, &checks.shapiroXP}},
+            {QStringLiteral("Shapiro–Wilk の W（") + nameY_ + QStringLiteral("）"),
+             {&checks.shapiroYW, &checks.shapiroYP}}};
+        for (const auto &[label, figures] : statistics) {
+            Row w = make_.row(label);
+            make_.fixed(w, Value, *figures.first, 3);
+            make_.p(w, *figures.second);
+            rows.push_back(w);
+        }
+    }
+
+    // The rank-sum test with the Hodges–Lehmann shift, the bootstrap and
+    // permutation test, and the Bayes factor; until their figures arrive
+    // (they come after the rest) their rows say so.
+    void alternatives(const ResultsState &state)
+    {
+        const RankSumEstimates &r = e_.mannWhitney;
+        const BootstrapEstimates &b = e_.bootstrap;
+        const QString pending = QStringLiteral("計算中…");
+        const bool ready = state.withAlternatives;
+        auto row = [&](const QString &label) {
+            Row added = make_.row(label);
+            if (!ready)
+                make_.text(added, Value, pending, pending);
+            return added;
+        };
+        auto general = [&](Row &at, const Figure &figure) {
+            if (ready)
+                make_.text(at, Value,
+                           figure ? QString::fromLatin1(RealToGeneralText(*figure, 4, 1, mark_))
+                                  : RowMaker::Missing,
+                           ExactText(figure, mark_));
+        };
+        auto in = [&](const Figure &f) { return swapped_ ? negated(f) : f; };
+
+        Row w = row(!ready || !r.w ? QStringLiteral("Mann–Whitney の W")
+                    : r.exact      ? QStringLiteral("Mann–Whitney の W（正確な p）")
+                                   : QStringLiteral("Mann–Whitney の W（正規近似）"));
+        if (ready) {
+            make_.fixed(w, Value, r.w, 1);
+            make_.p(w, r.pTwoSided);
+        }
+        rows.push_back(w);
+        Row shift = row(QStringLiteral("Hodges–Lehmann の差 ") + from_ + QStringLiteral(" − ") +
+                        subtracted_);
+        if (ready) {
+            value(shift, Value, in(r.hlEstimate));
+            value(shift, Low, in(swapped_ ? r.hlCiHigh : r.hlCiLow));
+            value(shift, High, in(swapped_ ? r.hlCiLow : r.hlCiHigh));
+        }
+        rows.push_back(shift);
+        Row biserial = row(QStringLiteral("順位双列相関"));
+        if (ready)
+            make_.fixed(biserial, Value, in(r.rankBiserial), 3);
+        rows.push_back(biserial);
+
+        Row bca = row(QStringLiteral("平均の差の BCa（%1 回）").arg(b.settings.resamples));
+        if (ready) {
+            value(bca, Value, in(e_.student.difference));
+            value(bca, Low, in(swapped_ ? b.ciHigh : b.ciLow));
+            value(bca, High, in(swapped_ ? b.ciLow : b.ciHigh));
+        }
+        rows.push_back(bca);
+        Row permutation =
+            row(QStringLiteral("並べ替え検定（%1 回）").arg(e_.permutation.settings.resamples));
+        if (ready) {
+            make_.text(permutation, Value, QString(), QString());
+            make_.p(permutation, e_.permutation.pTwoSided);
+        }
+        rows.push_back(permutation);
+        Row bf10 = row(
+            QStringLiteral("ベイズ因子 BF10（r = %1）").arg(FixedText(e_.bayes.priorR, 3, mark_)));
+        general(bf10, e_.bayes.bf10);
+        rows.push_back(bf10);
+        Row bf01 = row(QStringLiteral("ベイズ因子 BF01"));
+        general(bf01, e_.bayes.bf01);
+        rows.push_back(bf01);
+    }
+
+    // Paired samples: the pairs kept and the rows left out, each sample's
+    // mean, the mean difference with its interval, the paired t, d_z, the
+    // correlation, the signed-rank V and the Hodges–Lehmann estimate.
+    void paired(const PairedEstimates &figures)
+    {
+        const PairedTestEstimates &p = figures.paired;
+        const SignedRankEstimates &w = figures.signedRank;
+        auto count = [&](const QString &label, int32_t n) {
+            Row r = make_.row(label);
+            make_.text(r, Value, QString::number(n), QString::number(n));
+            rows.push_back(r);
+        };
+        count(QStringLiteral("組の数"), p.nPairs);
+        count(QStringLiteral("除いた行（片方だけ）"), p.leftOut);
+        for (const auto &[sample, name] : {std::pair{&e_.x, nameX_}, std::pair{&e_.y, nameY_}}) {
+            Row mean = make_.row(name + QStringLiteral(" の平均"));
+            value(mean, Value, sample->mean);
+            value(mean, Low, sample->ciLow);
+            value(mean, High, sample->ciHigh);
+            rows.push_back(mean);
+        }
+        Row difference = make_.row(QStringLiteral("差の平均 X − Y"));
+        value(difference, Value, p.meanDifference);
+        value(difference, Low, p.ciLow);
+        value(difference, High, p.ciHigh);
+        rows.push_back(difference);
+        Row sd = make_.row(QStringLiteral("差の標準偏差"));
+        value(sd, Value, p.sdDifference);
+        rows.push_back(sd);
+        Row t = make_.row(QStringLiteral("対応のある t"));
+        make_.fixed(t, Value, p.t, 3);
+        make_.fixed(t, Df, p.df, 0);
+        make_.p(t, p.pTwoSided);
+        rows.push_back(t);
+        Row dz = make_.row(QStringLiteral("Cohen の d_z"));
+        make_.fixed(dz, Value, p.cohenDz, 3);
+        make_.fixed(dz, Low, p.cohenDzCiLow, 3);
+        make_.fixed(dz, High, p.cohenDzCiHigh, 3);
+        rows.push_back(dz);
+        Row r = make_.row(QStringLiteral("相関係数 r"));
+        make_.fixed(r, Value, p.correlation, 3);
+        rows.push_back(r);
+        Row v = make_.row(w.exact ? QStringLiteral("符号付き順位の V（正確）")
+                                  : QStringLiteral("符号付き順位の V（正規近似）"));
+        // V is a sum of ranks: whole, or a half where ties share them.
+        make_.fixed(v, Value, w.v, w.v && *w.v != std::floor(*w.v) ? 1 : 0);
+        make_.p(v, w.pTwoSided);
+        rows.push_back(v);
+        // An interval that cannot reach the table's level says the one it has.
+        QString hl = QStringLiteral("擬似中央値（HL）");
+        if (w.hlConfidence && std::fabs(*w.hlConfidence - e_.confidence) > 1e-9L)
+            hl += QStringLiteral("、") + QString::number(std::lround(*w.hlConfidence * 100)) +
+                  QStringLiteral("% 区間");
+        Row median = make_.row(hl);
+        value(median, Value, w.hlEstimate);
+        value(median, Low, w.hlCiLow);
+        value(median, High, w.hlCiHigh);
+        rows.push_back(median);
+    }
+
+private:
+    using Row = EstimatesTable::Row;
+
+    void value(Row &r, int column, const Figure &figure) const
+    {
+        make_.text(r, column, figure ? form_.Text(figure, mark_) : RowMaker::Missing,
+                   ExactText(figure, mark_));
+    }
+
+    const Estimates &e_;
+    const RowMaker make_;
+    char mark_;
+    ValueForm form_;
+    bool swapped_;
+    QString nameX_, nameY_, from_, subtracted_;
+};
 
 } // namespace
 
 EstimatesTable::EstimatesTable(QObject *parent) : QAbstractTableModel(parent) {}
 
-void EstimatesTable::Show(const ResultsState &state)
+void EstimatesTable::Show(const ResultsState &state, bool swapped)
 {
-    const Estimates &e = state.estimates;
-    confidence_ = e.confidence;
+    confidence_ = state.estimates.confidence;
+    RowsOf made(state, swapped);
     if (state.paired) {
-        replaceRows(pairedRows(state));
-        return;
-    }
-    const RowMaker make(state.decimalMark);
-    const int decimals = ValueDecimals(e);
-    std::vector<Row> rows;
-
-    const QString nameX = nameOf(state.nameX, "X");
-    const QString nameY = nameOf(state.nameY, "Y");
-    for (const auto &[sample, name] : {std::pair{&e.x, nameX}, std::pair{&e.y, nameY}}) {
-        Row count = make.row(name + QStringLiteral(" の n"));
-        make.text(count, Value, QString::number(sample->n), QString::number(sample->n));
-        rows.push_back(count);
-        Row mean = make.row(name + QStringLiteral(" の平均"));
-        make.fixed(mean, Value, sample->mean, decimals);
-        make.fixed(mean, Low, sample->ciLow, decimals);
-        make.fixed(mean, High, sample->ciHigh, decimals);
-        rows.push_back(mean);
-        Row sd = make.row(name + QStringLiteral(" の標準偏差"));
-        make.fixed(sd, Value, sample->sd, decimals);
-        rows.push_back(sd);
-    }
-
-    // Rows of both samples name them by their sheets, which keeps the
-    // column of labels narrow whatever the names.
-    Row difference = make.row(QStringLiteral("平均の差 X − Y"));
-    make.fixed(difference, Value, e.student.difference, decimals);
-    make.fixed(difference, Low, e.student.ciLow, decimals);
-    make.fixed(difference, High, e.student.ciHigh, decimals);
-    rows.push_back(difference);
-
-    const std::pair<const char *, const TestEstimates *> tests[] = {{"Student の t", &e.student},
-                                                                    {"Welch の t", &e.welch}};
-    for (const auto &[label, test] : tests) {
-        Row t = make.row(QString::fromUtf8(label));
-        make.fixed(t, Value, test->t, 3);
-        // Student's df is a whole number; Welch's is not.
-        make.fixed(t, Df, test->df, test == &e.student ? 0 : 3);
-        make.p(t, test->pTwoSided);
-        rows.push_back(t);
-    }
-
-    const EffectEstimates &effect = e.effect;
-    Row d = make.row(QStringLiteral("Cohen の d"));
-    make.fixed(d, Value, effect.cohenD, 3);
-    make.fixed(d, Low, effect.cohenDCiLow, 3);
-    make.fixed(d, High, effect.cohenDCiHigh, 3);
-    rows.push_back(d);
-    Row g = make.row(QStringLiteral("Hedges の g"));
-    make.fixed(g, Value, effect.hedgesG, 3);
-    make.fixed(g, Low, effect.hedgesGCiLow, 3);
-    make.fixed(g, High, effect.hedgesGCiHigh, 3);
-    rows.push_back(g);
-
-    const CheckEstimates &checks = e.checks;
-    Row f = make.row(QStringLiteral("F（分散の比）"));
-    make.fixed(f, Value, checks.f, 3);
-    if (checks.fDf1 && checks.fDf2) {
-        const QString dfs = FixedText(checks.fDf1, 0, state.decimalMark) + QStringLiteral(", ") +
-                            FixedText(checks.fDf2, 0, state.decimalMark);
-        make.text(f, Df, dfs, dfs);
+        made.paired(*state.paired);
     } else {
-        make.text(f, Df, RowMaker::Missing, QString());
+        made.samples();
+        made.tests();
+        made.effects();
+        made.checks();
+        made.alternatives(state);
     }
-    make.p(f, checks.fP);
-    rows.push_back(f);
-
-    const std::pair<const char *, std::pair<const Figure *, const Figure *>> statistics[] = {
-        {"Levene の W", {&checks.leveneW, &checks.leveneP}},
-        {"Brown–Forsythe の W", {&checks.brownForsytheW, &checks.brownForsytheP}},
-        {"Shapiro–Wilk の W（X）", {&checks.shapiroXW, &checks.shapiroXP}},
-        {"Shapiro–Wilk の W（Y）", {&checks.shapiroYW, &checks.shapiroYP}}};
-    for (const auto &[label, figures] : statistics) {
-        Row w = make.row(QString::fromUtf8(label));
-        make.fixed(w, Value, *figures.first, 3);
-        make.p(w, *figures.second);
-        rows.push_back(w);
-    }
-
-    addAlternatives(rows, state, make, decimals);
-    replaceRows(std::move(rows));
+    replaceRows(std::move(made.rows));
 }
 
 void EstimatesTable::replaceRows(std::vector<Row> rows)
@@ -348,6 +427,11 @@ QVariant EstimatesTable::headerData(int section, Qt::Orientation orientation, in
     return header(section);
 }
 
+QString EstimatesTable::copied(const Cell &cell)
+{
+    return cell.shown == RowMaker::Missing ? QString() : cell.shown;
+}
+
 QString EstimatesTable::TabSeparatedText() const
 {
     QStringList lines;
@@ -358,7 +442,7 @@ QString EstimatesTable::TabSeparatedText() const
     for (const Row &row : rows_) {
         QStringList cells;
         for (const Cell &cell : row)
-            cells << cell.exact;
+            cells << copied(cell);
         lines << cells.join(u'\t');
     }
     return lines.join(u'\n') + u'\n';
@@ -373,7 +457,7 @@ QString EstimatesTable::HtmlText() const
     for (const Row &row : rows_) {
         html += QStringLiteral("<tr>");
         for (const Cell &cell : row)
-            html += QStringLiteral("<td>") + cell.exact.toHtmlEscaped() + QStringLiteral("</td>");
+            html += QStringLiteral("<td>") + copied(cell).toHtmlEscaped() + QStringLiteral("</td>");
         html += QStringLiteral("</tr>\n");
     }
     return html + QStringLiteral("</table>\n");

@@ -1,9 +1,15 @@
 #include "app/results/ResultsWindow.h"
 
+#include "app/cli/ApaSentence.h"
 #include "app/picture/PictureFile.h"
 #include "app/picture/PictureStyle.h"
+#include "app/platform/EPrinterError.h"
 #include "app/platform/Platform.h"
+#include "app/results/FigureDialog.h"
 #include "app/results/PictureView.h"
+#include "app/results/ResultsGuide.h"
+#include "app/results/ResultsPage.h"
+#include "app/results/ResultsSettings.h"
 #include "app/results/WindowPlacement.h"
 #include "sheets/SampleData.h"
 #include "textio/Cp932.h"
@@ -12,12 +18,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
+#include <QPagedPaintDevice>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -33,6 +42,9 @@ namespace {
 
 enum Page { Figures, Message };
 
+// The window's least, in the narrow layout: the picture over the table.
+constexpr QSize Least{440, 440};
+
 } // namespace
 
 ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *parent)
@@ -41,7 +53,12 @@ ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *
       message_(new QLabel), goToValue_(new QPushButton(QStringLiteral("その値へ移動"))),
       savePicture_(new QPushButton(QStringLiteral("画像を保存…"))),
       copyTable_(new QPushButton(QStringLiteral("表をコピー"))),
-      paired_(new QCheckBox(QStringLiteral("対応あり（行ごとの組）")))
+      copySentence_(new QPushButton(QStringLiteral("文をコピー"))),
+      print_(new QPushButton(QStringLiteral("結果を印刷…"))),
+      swap_(new QCheckBox(QStringLiteral("差の向きを入れ替える"))), interval_(new QComboBox),
+      words_(new QComboBox),
+      paired_(new QCheckBox(QStringLiteral("対応あり（行ごとの組）"))),
+      choices_(ResultsSettings::Choices())
 {
     setWindowTitle(TitleFor(false));
     paired_->setToolTip(QStringLiteral(
@@ -61,17 +78,17 @@ ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *
     table_->setWordWrap(false);
     table_->setTextElideMode(Qt::ElideMiddle);
     table_->setMinimumWidth(MinTableWidth);
-    table_->setMaximumWidth(MinTableWidth);
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 8);
 
     // Room beyond the picture's least goes to the table first, up to the
-    // width of its columns (fitToTheTable), then to the picture.
+    // width of its columns (fitToTheTable), then to the picture; narrower
+    // than both, the table goes under the picture (layOutForWidth).
     auto *figuresPage = new QWidget;
-    auto *figuresLayout = new QHBoxLayout(figuresPage);
-    figuresLayout->setContentsMargins(0, 0, 0, 0);
-    figuresLayout->addWidget(picture_, 1);
-    figuresLayout->addWidget(table_, 10);
+    figuresLayout_ = new QBoxLayout(QBoxLayout::LeftToRight, figuresPage);
+    figuresLayout_->setContentsMargins(0, 0, 0, 0);
+    figuresLayout_->addWidget(picture_, 1);
+    figuresLayout_->addWidget(table_, 10);
 
     auto *messagePage = new QWidget;
     auto *messageLayout = new QVBoxLayout(messagePage);
@@ -84,27 +101,56 @@ ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *
     pages_->insertWidget(Figures, figuresPage);
     pages_->insertWidget(Message, messagePage);
 
+    interval_->addItem(QStringLiteral("差の区間: Student"));
+    interval_->addItem(QStringLiteral("差の区間: Welch"));
+    interval_->setAccessibleName(QStringLiteral("差の区間"));
+    words_->addItem(QStringLiteral("図の言葉: 日本語"));
+    words_->addItem(QStringLiteral("図の言葉: English"));
+    words_->setAccessibleName(QStringLiteral("図の言葉"));
+    swap_->setChecked(choices_.swapped);
+    interval_->setCurrentIndex(choices_.interval == PictureChoices::Interval::Welch ? 1 : 0);
+    words_->setCurrentIndex(choices_.words == PictureChoices::Words::English ? 1 : 0);
+    auto *options = new QHBoxLayout;
+    options->addWidget(swap_);
+    options->addWidget(interval_);
+    options->addWidget(words_);
+    options->addWidget(paired_);
+    options->addStretch();
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(paired_);
     buttons->addStretch();
     buttons->addWidget(savePicture_);
     buttons->addWidget(copyTable_);
+    buttons->addWidget(copySentence_);
+    buttons->addWidget(print_);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pages_, 1);
+    layout->addLayout(options);
     layout->addLayout(buttons);
 
     connect(&live_, &LiveResults::updated, this, &ResultsWindow::showState);
     connect(savePicture_, &QPushButton::clicked, this, &ResultsWindow::SavePicture);
     connect(copyTable_, &QPushButton::clicked, this, &ResultsWindow::CopyTable);
+    connect(copySentence_, &QPushButton::clicked, this, &ResultsWindow::CopySentence);
+    connect(print_, &QPushButton::clicked, this, &ResultsWindow::PrintResults);
+    connect(swap_, &QCheckBox::toggled, this, &ResultsWindow::choose);
+    connect(interval_, &QComboBox::currentIndexChanged, this, &ResultsWindow::choose);
+    connect(words_, &QComboBox::currentIndexChanged, this, &ResultsWindow::choose);
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, &ResultsWindow::ShowGuide);
     connect(goToValue_, &QPushButton::clicked, this, &ResultsWindow::GoToInvalidValue);
     connect(paired_, &QCheckBox::toggled, this, [this](bool on) { live_.SetPaired(on); });
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     setTabOrder(picture_, table_);
-    setTabOrder(table_, savePicture_);
-    setTabOrder(copyTable_, paired_);
+    setTabOrder(table_, swap_);
+    setTabOrder(swap_, interval_);
+    setTabOrder(interval_, words_);
+    setTabOrder(words_, paired_);
+    setTabOrder(paired_, savePicture_);
     setTabOrder(savePicture_, copyTable_);
+    setTabOrder(copyTable_, copySentence_);
+    setTabOrder(copySentence_, print_);
     showState();
 }
 
@@ -122,11 +168,16 @@ void ResultsWindow::Open()
         if (rows <= OpenAtOnceRows)
             live_.UpdateNow();
         fitToTheTable();
-        const QMargins margins = layout()->contentsMargins();
-        resize(PreferredPictureWidth + layout()->spacing() + table_->maximumWidth() +
-                   margins.left() + margins.right(),
-               560);
-        placeBesideTheMainWindow();
+        // Where the reader left it, unless that is on no screen now.
+        const QByteArray kept = ResultsSettings::Geometry("results");
+        bool restored = false;
+        if (!kept.isEmpty() && restoreGeometry(kept)) {
+            restored = false;
+            for (const QScreen *screen : QGuiApplication::screens())
+                restored = restored || screen->availableGeometry().intersects(geometry());
+        }
+        if (!restored)
+            placeBesideTheMainWindow();
         placed_ = true;
     }
     show();
@@ -145,25 +196,57 @@ void ResultsWindow::fitToTheTable()
     int width = table_->verticalScrollBar()->sizeHint().width() + 2 * table_->frameWidth();
     for (int column = 0; column < EstimatesTable::Columns; ++column)
         width += table_->columnWidth(column);
-    const int grown = width - table_->maximumWidth();
-    // As wide as its columns where the window has room, narrower (scrolled)
-    // where it has not: the picture keeps its minimum width.
-    table_->setMaximumWidth(width);
-    // A shown window grows with its table where the screen has room, so
-    // that the picture keeps its width.
-    if (isVisible() && grown > 0) {
-        const QRect screen = this->screen()->availableGeometry();
-        const int room = screen.right() + 1 - frameGeometry().right() - 1;
-        resize(this->width() + std::clamp(room, 0, grown), height());
+    tableWidth_ = width;
+    layOutForWidth();
+}
+
+QSize ResultsWindow::besideSize() const
+{
+    const QMargins margins = layout()->contentsMargins();
+    return {PreferredPictureWidth + layout()->spacing() + tableWidth_ + margins.left() +
+                margins.right(),
+            PreferredHeight};
+}
+
+void ResultsWindow::layOutForWidth()
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int beside = picture_->minimumSizeHint().width() + figuresLayout_->spacing() +
+                       tableWidth_ + margins.left() + margins.right();
+    if (width() >= beside) {
+        figuresLayout_->setDirection(QBoxLayout::LeftToRight);
+        table_->setMaximumWidth(tableWidth_);
+        figuresLayout_->setStretch(0, 1);
+        figuresLayout_->setStretch(1, 10);
+    } else {
+        // Narrow: the picture over the table, which has the whole width.
+        figuresLayout_->setDirection(QBoxLayout::TopToBottom);
+        table_->setMaximumWidth(QWIDGETSIZE_MAX);
+        figuresLayout_->setStretch(0, 3);
+        figuresLayout_->setStretch(1, 2);
     }
+}
+
+void ResultsWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layOutForWidth();
 }
 
 void ResultsWindow::placeBesideTheMainWindow()
 {
-    const QRect place = BesideWindow(source_.window.frameGeometry(), size(), minimumSizeHint(),
-                                     source_.window.screen()->availableGeometry());
-    resize(place.size());
-    move(place.topLeft());
+    QWidget &main = source_.window;
+    // This window is not shown yet: its borders are taken to be the main
+    // window's, from the same window manager.
+    const QMargins frame = FrameMargins(main.frameGeometry(), main.geometry());
+    const QSize borders(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const Placement place = PlaceBeside(main.frameGeometry(), besideSize() + borders,
+                                        Least + borders, main.screen()->availableGeometry());
+    if (place.mainTopLeft != main.frameGeometry().topLeft())
+        main.move(place.mainTopLeft);
+    resize(place.frame.size() - borders);
+    move(place.frame.topLeft());
+    layOutForWidth();
 }
 
 void ResultsWindow::showEvent(QShowEvent *event)
@@ -175,6 +258,7 @@ void ResultsWindow::showEvent(QShowEvent *event)
 void ResultsWindow::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    ResultsSettings::SetGeometry("results", saveGeometry());
     // Minimized it still follows; closed, it costs the main window nothing.
     if (!isMinimized())
         live_.SetFollowing(false);
@@ -186,11 +270,17 @@ void ResultsWindow::showState()
     const bool figures = state && !state->invalid && state->failure.isEmpty();
     savePicture_->setEnabled(figures);
     copyTable_->setEnabled(figures);
+    copySentence_->setEnabled(figures && !state->paired);
+    print_->setEnabled(figures);
     if (figures) {
         setWindowTitle(TitleFor(state->paired.has_value()));
-        picture_->Show(state->picture);
-        estimates_.Show(*state);
+        PictureData picture = state->picture;
+        picture.choices = choices_;
+        picture_->Show(picture);
+        estimates_.Show(*state, choices_.swapped);
         fitToTheTable();
+        if (guide_)
+            static_cast<ResultsGuide *>(guide_)->Show(picture);
         pages_->setCurrentIndex(Figures);
         return;
     }
@@ -229,6 +319,17 @@ void ResultsWindow::run(const std::function<void()> &action)
     }
 }
 
+void ResultsWindow::choose()
+{
+    choices_.swapped = swap_->isChecked();
+    choices_.interval = interval_->currentIndex() == 1 ? PictureChoices::Interval::Welch
+                                                       : PictureChoices::Interval::Student;
+    choices_.words = words_->currentIndex() == 1 ? PictureChoices::Words::English
+                                                 : PictureChoices::Words::Japanese;
+    ResultsSettings::SetChoices(choices_);
+    showState();
+}
+
 void ResultsWindow::SavePicture()
 {
     run([this] {
@@ -247,9 +348,111 @@ void ResultsWindow::SavePicture()
                 "画像の形式は名前の拡張子で決まります: .png、.svg、.pdf のどれかにしてください。"));
             return;
         }
-        WritePictureFile(fileName, *format, picture_->data(), PictureStyle::Light(font()),
-                         QSizeF(picture_->size()));
+        // The size and the font asked last time for this kind of file, at
+        // first the picture as on the screen.
+        const bool pixels = *format == PictureFormat::Png;
+        FigureDialog::Answer proposed;
+        proposed.size = ResultsSettings::FileSize(pixels);
+        if (proposed.size.isEmpty())
+            proposed.size = AskedPictureSize(*format, QSizeF(picture_->size()));
+        if (!pixels)
+            proposed.size = proposed.size.toSize();
+        const double points = ResultsSettings::FontPoints();
+        proposed.fontPoints = points > 0 ? points : PictureStyle::FontPixels * 72.0 / 96;
+        proposed.axisTitle = choices_.axisTitle;
+        FigureDialog dialog(*format, proposed, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        const FigureDialog::Answer answer = dialog.answer();
+        ResultsSettings::SetFileSize(pixels, answer.size);
+        ResultsSettings::SetFontPoints(answer.fontPoints);
+        if (answer.axisTitle != choices_.axisTitle) {
+            choices_.axisTitle = answer.axisTitle;
+            showState();
+        }
+        PictureData shown = picture_->data();
+        shown.choices = choices_;
+        WritePictureFile(fileName, *format, shown,
+                         PictureStyle::Light(font()).WithFontPoints(answer.fontPoints),
+                         LogicalPictureSize(*format, answer.size));
     });
+}
+
+QString ResultsWindow::Sentence() const
+{
+    const std::shared_ptr<const ResultsState> &state = live_.state();
+    // The paired design has no line of its own yet.
+    if (!state || state->invalid || !state->failure.isEmpty() || state->paired)
+        return {};
+    ApaSentence::Choices choices;
+    choices.welch = choices_.interval == PictureChoices::Interval::Welch;
+    choices.swapped = choices_.swapped;
+    choices.language = choices_.words == PictureChoices::Words::English
+                           ? ApaSentence::Language::English
+                           : ApaSentence::Language::Japanese;
+    return ApaSentence::Independent(state->estimates, choices);
+}
+
+void ResultsWindow::CopySentence()
+{
+    QApplication::clipboard()->setText(Sentence());
+}
+
+void ResultsWindow::PrintResults()
+{
+    run([this] {
+        // The listing's printer and dialog, as 印刷 has them.
+        if (!platform_.HasDefaultPrinter())
+            throw EPrinterError(Cp932("デフォルト プリンタが存在しません"));
+        platform_.ExecutePrintDialog();
+        platform_.SetPrintJobName(QStringLiteral("ttest 結果"));
+        QPagedPaintDevice *device = platform_.CurrentPrinterPages();
+        if (!device)
+            return;
+        QPainter painter;
+        if (!painter.begin(device))
+            throw EPrinterError(Cp932("選択したプリンタは有効ではありません"));
+        PictureData shown = picture_->data();
+        shown.choices = choices_;
+        DrawResultsPage(painter, shown, estimates_, PictureStyle::Light(font()));
+        painter.end();
+    });
+}
+
+void ResultsWindow::ShowGuide()
+{
+    auto *guide = static_cast<ResultsGuide *>(guide_);
+    if (!guide) {
+        guide = new ResultsGuide(this);
+        guide_ = guide;
+        guide->Show(picture_->data());
+        guide->adjustSize();
+        // Beside the main window where the screen has room, else over this
+        // window, never over the main window's controls.
+        QWidget &main = source_.window;
+        const QMargins frame = FrameMargins(main.frameGeometry(), main.geometry());
+        const QSize borders(frame.left() + frame.right(), frame.top() + frame.bottom());
+        const QRect screen = main.screen()->availableGeometry();
+        const QRect mainFrame = main.frameGeometry();
+        const int room =
+            std::max(screen.right() - mainFrame.right(), mainFrame.left() - screen.left()) - 8;
+        const QSize wanted = guide->size() + borders;
+        const QSize beside(std::min(wanted.width(), std::max(room, 200)), wanted.height());
+        Placement place = PlaceBeside(mainFrame, beside, beside, screen);
+        // At the far end of the room, over this window's table rather than
+        // over the picture it tells of.
+        if (place.frame.left() > mainFrame.right())
+            place.frame.moveRight(screen.right());
+        else if (place.frame.right() < mainFrame.left())
+            place.frame.moveLeft(screen.left());
+        if (place.mainTopLeft != mainFrame.topLeft())
+            main.move(place.mainTopLeft);
+        guide->resize(place.frame.size() - borders);
+        guide->move(place.frame.topLeft());
+    }
+    guide->show();
+    guide->raise();
+    guide->activateWindow();
 }
 
 void ResultsWindow::CopyTable()

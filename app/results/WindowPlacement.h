@@ -3,13 +3,26 @@
 #include <QRect>
 #include <QSize>
 
-// Where a second window goes beside the main one: on the side of the main
-// window's frame with more room on the screen, a gap apart, as wide as
-// wanted or as the room allows but never narrower than least; where even
-// that does not fit, as far to that side as the screen lets it be, over the
-// main window. Its top is level with the main window's, on the screen, and
-// it is no taller than the screen (nor shorter than least).
+// Where a second window goes so that it leaves the main window's controls
+// in sight, all in frames (the window manager's borders counted). Beside
+// the main window, a gap apart, as wide as wanted: on the side with more
+// room, the main window moved along the screen where that makes the room;
+// narrower, down to least, where the screen is narrower; where even least
+// does not fit beside, below the main window (moved up where that makes
+// room), as wide as wanted. Never past the screen: where nothing fits, the
+// main window stays and the second one lies on the screen over it.
 //   screen 0…1599, main 10…584, wanted 1000, least 820 → x 593, width 1000
-//   screen 0…1599, main 900…1466, wanted 1000, least 820 → left, x 0, width 892
-//   screen 0…799, main 0…566, wanted 1000, least 820 → x 0, width 820
-QRect BesideWindow(const QRect &mainFrame, QSize wanted, QSize least, const QRect &screen);
+//   screen 0…1279, main 10…584, wanted 1000, least 600 → main to 0, x 583, width 697
+//   screen 0…1023, main 10…584, wanted 1000, least 600 → below the main window
+struct Placement
+{
+    QRect frame;        // of the second window
+    QPoint mainTopLeft; // of the main window's frame, moved or not
+};
+Placement PlaceBeside(const QRect &mainFrame, QSize wanted, QSize least, const QRect &screen);
+
+// The borders of a shown window, its frame around its geometry: a window
+// not yet shown has none to go by and takes those of another window of the
+// same window manager.
+//   frame (100, 100, 600, 430), geometry (100, 130, 600, 400) → (0, 30, 0, 0)
+QMargins FrameMargins(const QRect &frame, const QRect &geometry);

@@ -3,15 +3,20 @@
 #include "app/window/FontSubstitutes.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 // main() for a window test: Qt's offscreen platform whatever the machine
-// has, the program's font substitutes, the C locale's decimal mark.
+// has, the program's font substitutes, the C locale's decimal mark, and
+// settings of its own that start empty and go with the run.
 #define WINDOW_TEST_MAIN(TestClass)                                                                \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
         qputenv("QT_QPA_PLATFORM", "offscreen");                                                   \
         qputenv("LC_ALL", "C.UTF-8");                                                              \
+        QTemporaryDir settings;                                                                    \
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));                            \
         QApplication application(argc, argv);                                                      \
         InstallFontSubstitutes();                                                                  \
         TestClass test;                                                                            \

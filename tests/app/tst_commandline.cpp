@@ -7,8 +7,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <memory>
 #include <sys/stat.h>
@@ -419,6 +422,71 @@ private slots:
         QCOMPARE(left, QStringList());
     }
 
+    // The picture's options: the size in the format's units, the words,
+    // the interval and its confidence; anything else is a usage error.
+    void plotOptions_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("contains");
+        QTest::newRow("a PNG of 1600 × 1000 pixels")
+            << "p.png" << QStringList{"--size", "1600x1000"} << 0 << QByteArray("size 1600 1000");
+        // 175 mm is 496.063 points, 117 mm 331.654; a PDF page has whole points.
+        QTest::newRow("a two-column PDF")
+            << "p.pdf" << QStringList{"--size", "175x117", "--font-size", "8", "--labels", "en"}
+            << 0 << QByteArray("/MediaBox [0 0 496.000000 332.000000]");
+        QTest::newRow("English, Welch's interval at 90%")
+            << "p.svg" << QStringList{"--labels",     "en",  "--interval",   "welch",
+                                      "--confidence", "0.9", "--axis-title", "Reaction time (ms)"}
+            << 0 << QByteArray("90% CI");
+        QTest::newRow("labels fr") << "p.png" << QStringList{"--labels", "fr"} << 2 << QByteArray();
+        QTest::newRow("a size without a height")
+            << "p.png" << QStringList{"--size", "1600"} << 2 << QByteArray();
+        QTest::newRow("a size of 0")
+            << "p.pdf" << QStringList{"--size", "0x10"} << 2 << QByteArray();
+        QTest::newRow("an interval of another test")
+            << "p.png" << QStringList{"--interval", "mann-whitney"} << 2 << QByteArray();
+        QTest::newRow("a confidence of 1")
+            << "p.png" << QStringList{"--confidence", "1"} << 2 << QByteArray();
+    }
+
+    void plotOptions()
+    {
+        QFETCH(QString, picture);
+        QFETCH(QStringList, options);
+        QFETCH(int, status);
+        QFETCH(QByteArray, contains);
+        QVERIFY(WriteFileBytes(path("data.dat"), dataFile("1 2 3", "2 4 6")));
+        const Outcome outcome = run(QStringList{"--plot", "data.dat", picture} + options);
+        QCOMPARE(outcome.status, status);
+        if (status != 0) {
+            QVERIFY(!QFileInfo::exists(path(picture)));
+            return;
+        }
+        QCOMPARE(outcome.err, QByteArray());
+        const QByteArray bytes = ReadFileBytes(path(picture));
+        if (picture.endsWith(u".png")) {
+            // The PNG's header: width and height at bytes 16 and 20, big-endian.
+            auto at = [&](int offset) {
+                return QByteArray::number(qFromBigEndian<quint32>(bytes.constData() + offset));
+            };
+            QCOMPARE(QByteArray("size ") + at(16) + ' ' + at(20), contains);
+        } else if (picture.endsWith(u".svg")) {
+            // The words of the picture, whatever runs the font splits them into.
+            QString words;
+            QXmlStreamReader xml(bytes);
+            while (!xml.atEnd())
+                if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"text")
+                    words += xml.readElementText();
+            QVERIFY2(words.contains(QString::fromUtf8(contains)), qPrintable(words));
+            QVERIFY(words.contains(QStringLiteral("Difference")));
+            QVERIFY(words.contains(QStringLiteral("Reaction time (ms)")));
+        } else {
+            QVERIFY(bytes.contains(contains));
+        }
+    }
+
     void aCopyOfTheDataFileTakesTheReport()
     {
         const QByteArray data = dataFile("1 2 3", "2 4 6");
@@ -441,13 +509,14 @@ private slots:
 
         const QByteArray japaneseUsage(
             "使い方: ttest [データファイル] | ttest --report データファイル "
-            "結果ファイル | ttest --summary データファイル [--format text|json] "
+            "結果ファイル | ttest --summary データファイル [--format text|json|apa] "
             "[--confidence C] [--resamples N] [--seed S] [--paired] | ttest --plot データファイル "
-            "画像ファイル [--paired] | ttest --help\n");
+            "画像ファイル [--paired] [図の選択] | ttest --help\n");
         const QByteArray usage =
             "Usage: ttest [DATAFILE] | ttest --report DATAFILE REPORTFILE | ttest --summary "
-            "DATAFILE [--format text|json] [--confidence C] [--resamples N] [--seed S] [--paired] "
-            "| ttest --plot DATAFILE PICTUREFILE [--paired] | ttest --help\n";
+            "DATAFILE [--format text|json|apa] [--confidence C] [--resamples N] [--seed S] "
+            "[--paired] | ttest --plot DATAFILE PICTUREFILE [--paired] [PICTURE OPTIONS] | ttest "
+            "--help\n";
         const QStringList none;
         const QStringList japanese = {"-LC_ALL", "LANG=ja_JP.UTF-8"};
         QTest::newRow("--version") << QStringList{"--version"} << none << 0
@@ -527,7 +596,7 @@ private slots:
             << QStringList{"--help"} << none << 0
             << QByteArray("Usage: ttest [DATAFILE]\n"
                           "       ttest --report DATAFILE REPORTFILE\n"
-                          "       ttest --summary DATAFILE [--format text|json] [--confidence "
+                          "       ttest --summary DATAFILE [--format text|json|apa] [--confidence "
                           "C] [--resamples N] [--seed S] [--paired]\n")
             << QByteArray();
         QTest::newRow("a usage error in Japanese")

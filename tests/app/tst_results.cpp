@@ -2,7 +2,10 @@
 #include "WindowTestMain.h"
 
 #include "app/grid/SheetContextMenu.h"
+#include "app/results/FigureDialog.h"
 #include "app/results/PictureView.h"
+#include "app/results/ResultsGuide.h"
+#include "app/results/ResultsSettings.h"
 #include "app/results/ResultsWindow.h"
 #include "app/results/WindowPlacement.h"
 #include "app/window/TForm1.h"
@@ -11,14 +14,20 @@
 
 #include <QAccessible>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QImageReader>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QTableView>
+#include <QTimer>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -82,6 +91,34 @@ class TstResults : public WindowTestCase
         return {};
     }
 
+    // Answers the next 「図の大きさ」 dialog once it shows, after change.
+    static void answerFigureDialog(std::function<void(FigureDialog &)> change = {})
+    {
+        QTimer::singleShot(0, [change] {
+            auto *dialog = qobject_cast<FigureDialog *>(QApplication::activeModalWidget());
+            if (!dialog) {
+                answerFigureDialog(change);
+                return;
+            }
+            if (change)
+                change(*dialog);
+            dialog->accept();
+        });
+    }
+
+    // The table's row with that label, as shown.
+    static QStringList shownRow(const QAbstractItemModel &model, const QString &label)
+    {
+        for (int row = 0; row < model.rowCount(); ++row)
+            if (model.index(row, 0).data().toString() == label) {
+                QStringList cells;
+                for (int column = 0; column < model.columnCount(); ++column)
+                    cells << model.index(row, column).data().toString();
+                return cells;
+            }
+        return {};
+    }
+
     static bool near(const QString &text, double expected)
     {
         bool ok = false;
@@ -92,6 +129,8 @@ class TstResults : public WindowTestCase
 private slots:
     void init()
     {
+        // Each test starts as the first run does.
+        QSettings(QStringLiteral("ttest"), QStringLiteral("ttest")).clear();
         openWindow();
         QVERIFY(activated(*form));
         typeSheet(form->StringGridX, form->AddXButton, {"1", "2", "3"});
@@ -113,10 +152,6 @@ private slots:
         QVERIFY(window->isWindow());
         QCOMPARE(window->windowTitle(), QStringLiteral("結果 — 独立な 2 標本"));
         QCOMPARE(window->windowModality(), Qt::NonModal);
-        QCOMPARE(window->pos(),
-                 BesideWindow(form->frameGeometry(), window->size(), window->minimumSizeHint(),
-                              form->screen()->availableGeometry())
-                     .topLeft());
         QCOMPARE(meanX(*window), 2.0);
 
         // Closing it changes nothing else; opening it again is the same window.
@@ -128,36 +163,42 @@ private slots:
         QVERIFY(platform->messages.isEmpty());
     }
 
+    // Frames, the window manager's borders counted (worked by hand).
     void theWindowGoesBesideTheMainWindow_data()
     {
         QTest::addColumn<QRect>("main");
-        QTest::addColumn<QSize>("wanted");
         QTest::addColumn<QRect>("screen");
         QTest::addColumn<QRect>("placed");
+        QTest::addColumn<QPoint>("mainMovedTo");
         const QRect wide(0, 0, 1600, 900);
-        const QSize wanted(1000, 560);
         QTest::newRow("room on the right")
-            << QRect(10, 40, 575, 430) << wanted << wide << QRect(593, 40, 1000, 560);
+            << QRect(10, 40, 575, 430) << wide << QRect(593, 40, 1000, 560) << QPoint(10, 40);
+        QTest::newRow("a 1280 screen: the main window moves left")
+            << QRect(10, 40, 575, 430) << QRect(0, 0, 1280, 800) << QRect(583, 40, 697, 560)
+            << QPoint(0, 40);
         QTest::newRow("more room on the left")
-            << QRect(900, 40, 567, 430) << wanted << wide << QRect(0, 40, 892, 560);
-        QTest::newRow("no room: as far right as it goes")
-            << QRect(0, 0, 567, 433) << wanted << QRect(0, 0, 800, 600) << QRect(0, 0, 820, 560);
+            << QRect(900, 40, 567, 430) << wide << QRect(0, 40, 1000, 560) << QPoint(1008, 40);
+        QTest::newRow("too narrow: below, the main window up")
+            << QRect(10, 40, 575, 430) << QRect(0, 0, 1024, 768) << QRect(10, 468, 1000, 300)
+            << QPoint(10, 30);
         QTest::newRow("kept on the screen below")
-            << QRect(10, 500, 575, 430) << wanted << wide << QRect(593, 340, 1000, 560);
-        QTest::newRow("a short screen") << QRect(10, 40, 575, 430) << wanted
-                                        << QRect(0, 0, 1600, 500) << QRect(593, 0, 1000, 500);
-        QTest::newRow("a second screen")
-            << QRect(1700, 40, 575, 430) << wanted << QRect(1600, 0, 1920, 1080)
-            << QRect(2283, 40, 1000, 560);
+            << QRect(10, 500, 575, 430) << wide << QRect(593, 340, 1000, 560) << QPoint(10, 500);
+        QTest::newRow("a second screen") << QRect(1700, 40, 575, 430) << QRect(1600, 0, 1920, 1080)
+                                         << QRect(2283, 40, 1000, 560) << QPoint(1700, 40);
     }
 
     void theWindowGoesBesideTheMainWindow()
     {
         QFETCH(QRect, main);
-        QFETCH(QSize, wanted);
         QFETCH(QRect, screen);
         QFETCH(QRect, placed);
-        QCOMPARE(BesideWindow(main, wanted, QSize(820, 300), screen), placed);
+        QFETCH(QPoint, mainMovedTo);
+        const Placement place = PlaceBeside(main, QSize(1000, 560), QSize(600, 300), screen);
+        QCOMPARE(place.frame, placed);
+        QCOMPARE(place.mainTopLeft, mainMovedTo);
+        // Never over the main window where it has moved, never off the screen.
+        QVERIFY(!place.frame.intersects(QRect(place.mainTopLeft, main.size())));
+        QVERIFY(screen.contains(place.frame));
     }
 
     void eachSheetsMenuOpensIt_data()
@@ -346,6 +387,8 @@ private slots:
         ResultsWindow *window = openResults();
         QVERIFY(window);
         platform->answerFileDialog(dir->filePath(chosen));
+        if (!format.isEmpty())
+            answerFigureDialog();
         window->savePictureButton()->click();
         QCOMPARE(platform->fileDialogs.last().kind, Platform::FileDialogKind::Picture);
         const QStringList files = QDir(dir->path()).entryList(QDir::Files | QDir::Hidden);
@@ -379,15 +422,16 @@ private slots:
         ResultsWindow *window = openResults();
         QVERIFY(window);
         platform->answerFileDialog(dir->filePath(QStringLiteral("no-such-folder/a.png")));
+        answerFigureDialog();
         window->savePictureButton()->click();
         QCOMPARE(platform->errors,
                  QStringList{QStringLiteral("ファイル名の指定が間違っています.")});
         QVERIFY(window->isVisible());
     }
 
-    // The copy pastes into a spreadsheet as the table, with the exact
-    // figures (against R's t.test and var.test of the example).
-    void theTableIsCopiedAsTabSeparatedText()
+    // The copy pastes into a spreadsheet or a document as the table, with
+    // the figures as shown (R's t.test and var.test of the example, rounded).
+    void theTableIsCopiedAsShown()
     {
         ResultsWindow *window = openResults();
         QVERIFY(window);
@@ -395,48 +439,163 @@ private slots:
         window->copyTableButton()->click();
         const QMimeData *copied = QApplication::clipboard()->mimeData();
         QVERIFY(copied->hasHtml() && copied->html().contains(QStringLiteral("<table>")));
+        QVERIFY(copied->html().contains(QStringLiteral("<td>-1.549</td>")));
+        QVERIFY(!copied->html().contains(QStringLiteral("-1.54919")));
         const QStringList lines = copied->text().split(u'\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 24);
+        QCOMPARE(lines.size(), 29);
         QCOMPARE(lines.first(), QStringLiteral("項目\t推定値\t95% 下限\t95% 上限\t自由度\tp 値"));
         for (const QString &line : lines)
             QCOMPARE(line.count(u'\t'), 5);
         QCOMPARE(copiedRow(lines, QStringLiteral("Ｘ変数 の n")),
                  (QStringList{"Ｘ変数 の n", "3", "", "", "", ""}));
-
-        const QStringList meanX = copiedRow(lines, QStringLiteral("Ｘ変数 の平均"));
-        QCOMPARE(meanX.value(1), QStringLiteral("2"));
-        QVERIFY(near(meanX.value(2), -0.48413771175033));
-        QVERIFY(near(meanX.value(3), 4.48413771175033));
+        // R: t.test(x) -0.48413771175033 4.48413771175033.
+        QCOMPARE(copiedRow(lines, QStringLiteral("Ｘ変数 の平均")),
+                 (QStringList{"Ｘ変数 の平均", "2.000", "-0.484", "4.484", "", ""}));
         QCOMPARE(copiedRow(lines, QStringLiteral("Ｙ変数 の標準偏差")).value(1),
-                 QStringLiteral("2"));
+                 QStringLiteral("2.000"));
+        // -5.58437521803005 1.58437521803005; Welch's -6.1553995031825 2.1553995031825.
+        QCOMPARE(copiedRow(lines, QStringLiteral("平均の差 Ｘ変数 − Ｙ変数")),
+                 (QStringList{"平均の差 Ｘ変数 − Ｙ変数", "-2.000", "-5.584", "1.584", "", ""}));
+        QCOMPARE(copiedRow(lines, QStringLiteral("平均の差（Welch の区間）")).mid(1, 3),
+                 (QStringList{"-2.000", "-6.155", "2.155"}));
+        // t -1.549193338483, p 0.19626117814926947; one-sided 0.0981 and 0.9019.
+        QCOMPARE(copiedRow(lines, QStringLiteral("Student の t")),
+                 (QStringList{"Student の t", "-1.549", "", "", "4", "0.196"}));
+        QCOMPARE(copiedRow(lines, QStringLiteral("  片側 p（Student）: Ｘ変数 < Ｙ変数")).value(5),
+                 QStringLiteral("0.098"));
+        QCOMPARE(copiedRow(lines, QStringLiteral("  片側 p（Student）: Ｘ変数 > Ｙ変数")).value(5),
+                 QStringLiteral("0.902"));
+        // Welch: df 2.94117647058824, p 0.22088084049409576.
+        QCOMPARE(copiedRow(lines, QStringLiteral("Welch の t")).mid(4),
+                 (QStringList{"2.941", "0.221"}));
+        QCOMPARE(copiedRow(lines, QStringLiteral("F（分散の比 Ｘ変数 / Ｙ変数）")).mid(1),
+                 (QStringList{"0.250", "", "", "2, 2", "0.400"}));
+        QCOMPARE(copiedRow(lines, QStringLiteral("Shapiro–Wilk の W（Ｙ変数）")).mid(1),
+                 (QStringList{"1.000", "", "", "", "1.000"}));
+        // R's wilcox.test(conf.int = TRUE): W 1.5, p 0.26828588367711736, the
+        // shift -2 in -5 … 1; the JZS integral's BF10 0.9797709029638092.
+        QCOMPARE(copiedRow(lines, QStringLiteral("Mann–Whitney の W（正規近似）")).mid(1),
+                 (QStringList{"1.5", "", "", "", "0.268"}));
+        QCOMPARE(copiedRow(lines, QStringLiteral("Hodges–Lehmann の差 Ｘ変数 − Ｙ変数")).mid(1, 3),
+                 (QStringList{"-2.000", "-5.000", "1.000"}));
+        QCOMPARE(copiedRow(lines, QStringLiteral("ベイズ因子 BF10（r = 0.707）")).value(1),
+                 QStringLiteral("0.9798"));
+    }
 
-        const QStringList difference = copiedRow(lines, QStringLiteral("平均の差 X − Y"));
-        QCOMPARE(difference.value(1), QStringLiteral("-2"));
-        QVERIFY(near(difference.value(2), -5.58437521803005));
-        QVERIFY(near(difference.value(3), 1.58437521803005));
+    // 差の向きを入れ替える turns the picture, the table and the copies at
+    // once, and is remembered.
+    void theSwapTurnsEverythingTogether()
+    {
+        ResultsWindow *window = openResults();
+        QVERIFY(window);
+        QVERIFY(!window->swapBox()->isChecked());
+        QCOMPARE(window->picture()->data().DifferenceName(), QStringLiteral("Ｘ変数 − Ｙ変数"));
+        window->swapBox()->click();
+        QCOMPARE(window->picture()->data().DifferenceName(), QStringLiteral("Ｙ変数 − Ｘ変数"));
+        QCOMPARE(static_cast<double>(*window->picture()->data().Difference().value), 2.0);
+        const QAbstractItemModel &model = *window->table()->model();
+        QCOMPARE(shownRow(model, QStringLiteral("平均の差 Ｙ変数 − Ｘ変数")),
+                 (QStringList{"平均の差 Ｙ変数 − Ｘ変数", "2.000", "-1.584", "5.584", "", ""}));
+        QCOMPARE(shownRow(model, QStringLiteral("Student の t")).value(1), QStringLiteral("1.549"));
+        QCOMPARE(shownRow(model, QStringLiteral("  片側 p（Student）: Ｙ変数 > Ｘ変数")).value(5),
+                 QStringLiteral("0.098"));
+        // R's d and its interval (tests/app/apa-sentence.txt), turned.
+        QCOMPARE(shownRow(model, QStringLiteral("Cohen の d")).mid(1, 3),
+                 (QStringList{"1.265", "-0.603", "3.017"}));
+        QVERIFY(window->picture()->accessibleDescription().contains(
+            QStringLiteral("平均の差 Ｙ変数 − Ｘ変数: 2.000")));
+        window->copyTableButton()->click();
+        QVERIFY(QApplication::clipboard()->text().contains(
+            QStringLiteral("平均の差 Ｙ変数 − Ｘ変数\t2.000\t-1.584\t5.584")));
+        window->copySentenceButton()->click();
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("t(4) = 1.55, p = .196, d = 1.26, 95% 信頼区間 [-0.60, 3.02]"));
+        QVERIFY(ResultsSettings::Choices().swapped);
+    }
 
-        const QStringList student = copiedRow(lines, QStringLiteral("Student の t"));
-        QVERIFY(near(student.value(1), -1.549193338483));
-        QCOMPARE(student.value(4), QStringLiteral("4"));
-        QVERIFY(near(student.value(5), 0.19626117814926947));
-        const QStringList welch = copiedRow(lines, QStringLiteral("Welch の t"));
-        QVERIFY(near(welch.value(4), 2.94117647058824));
-        QVERIFY(near(welch.value(5), 0.22088084049409576));
-        const QStringList f = copiedRow(lines, QStringLiteral("F（分散の比）"));
-        QVERIFY(near(f.value(1), 0.25));
-        // R's wilcox.test(conf.int = TRUE) and the JZS integral of the example.
-        const QStringList w = copiedRow(lines, QStringLiteral("Mann–Whitney の W（正規近似）"));
-        QVERIFY(near(w.value(1), 1.5));
-        QVERIFY(near(w.value(5), 0.26828588367711736));
-        const QStringList shift = copiedRow(lines, QStringLiteral("Hodges–Lehmann の差 X − Y"));
-        QVERIFY(near(shift.value(1), -2) && near(shift.value(2), -5) && near(shift.value(3), 1));
-        QVERIFY(near(copiedRow(lines, QStringLiteral("ベイズ因子 BF10（r = 0.707）")).value(1),
-                     0.9797709029638092));
-        QCOMPARE(f.value(4), QStringLiteral("2, 2"));
-        QVERIFY(near(f.value(5), 0.4));
-        const QStringList shapiro = copiedRow(lines, QStringLiteral("Shapiro–Wilk の W（Y）"));
-        QVERIFY(near(shapiro.value(1), 1));
-        QVERIFY(near(shapiro.value(5), 1));
+    // 文をコピー: the APA line of the figures on screen, in the words and
+    // with the test chosen (R: tests/app/apa-sentence.txt).
+    void theSentenceIsTheApaLine_data()
+    {
+        QTest::addColumn<int>("words");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("Japanese, Student")
+            << 0 << 0 << "t(4) = -1.55, p = .196, d = -1.26, 95% 信頼区間 [-3.02, 0.60]";
+        QTest::newRow("English, Student")
+            << 1 << 0 << "t(4) = -1.55, p = .196, d = -1.26, 95% CI [-3.02, 0.60]";
+        QTest::newRow("English, Welch")
+            << 1 << 1 << "Welch's t(2.94) = -1.55, p = .221, d = -1.26, 95% CI [-3.02, 0.60]";
+    }
+
+    void theSentenceIsTheApaLine()
+    {
+        QFETCH(int, words);
+        QFETCH(int, interval);
+        QFETCH(QString, sentence);
+        ResultsWindow *window = openResults();
+        QVERIFY(window);
+        window->wordsChoice()->setCurrentIndex(words);
+        window->intervalChoice()->setCurrentIndex(interval);
+        window->copySentenceButton()->click();
+        QCOMPARE(QApplication::clipboard()->text(), sentence);
+        // The picture speaks the same words and draws the same interval.
+        QCOMPARE(window->picture()->data().choices.words == PictureChoices::Words::English,
+                 words == 1);
+        QCOMPARE(window->picture()->data().choices.interval == PictureChoices::Interval::Welch,
+                 interval == 1);
+    }
+
+    // 画像を保存… asks the size in the format's units and the font size;
+    // the axis's title goes to the picture on the screen too.
+    void aFigureForAPaper()
+    {
+        ResultsWindow *window = openResults();
+        QVERIFY(window);
+        platform->answerFileDialog(path("figure.pdf"));
+        answerFigureDialog([](FigureDialog &dialog) {
+            QVERIFY(dialog.widthChoice());
+            dialog.widthChoice()->setCurrentIndex(1);
+            dialog.fontBox()->setValue(8);
+            dialog.titleBox()->setText(QStringLiteral("反応時間 (ms)"));
+        });
+        window->savePictureButton()->click();
+        QVERIFY(platform->errors.isEmpty());
+        // Two columns, 175 mm, and two thirds of that high, 117 mm: whole points of the page.
+        QVERIFY(
+            ReadFileBytes(path("figure.pdf")).contains("/MediaBox [0 0 496.000000 332.000000]"));
+        QCOMPARE(window->picture()->data().choices.axisTitle, QStringLiteral("反応時間 (ms)"));
+        QCOMPARE(ResultsSettings::FileSize(false), QSizeF(175, 117));
+        QCOMPARE(ResultsSettings::FontPoints(), 8.0);
+
+        // A PNG asks pixels.
+        platform->answerFileDialog(path("figure.png"));
+        answerFigureDialog([](FigureDialog &dialog) {
+            QVERIFY(!dialog.widthChoice());
+            dialog.widthBox()->setValue(1600);
+            dialog.heightBox()->setValue(1000);
+        });
+        window->savePictureButton()->click();
+        QImageReader reader(path("figure.png"));
+        QCOMPARE(reader.size(), QSize(1600, 1000));
+    }
+
+    // F1 in 結果 opens the guide to the picture, which names the difference shown.
+    void f1OpensTheGuideToThePicture()
+    {
+        ResultsWindow *window = openResults();
+        QVERIFY(window);
+        QApplication::setActiveWindow(window);
+        QTRY_COMPARE(QApplication::activeWindow(), window);
+        window->picture()->setFocus();
+        press(QKeyCombination(Qt::Key_F1));
+        auto *guide = qobject_cast<ResultsGuide *>(window->guide());
+        QVERIFY(guide && guide->isVisible());
+        QCOMPARE(guide->windowModality(), Qt::NonModal);
+        QVERIFY(guide->text().contains(QStringLiteral("平均の差 Ｘ変数 − Ｙ変数")));
+        QVERIFY(guide->text().contains(QStringLiteral("0 は Ｙ変数 の平均の高さ")));
+        window->swapBox()->click();
+        QVERIFY(guide->text().contains(QStringLiteral("平均の差 Ｙ変数 − Ｘ変数")));
     }
 
     // On the screen the figures are rounded, the exact one in the tooltip.
@@ -476,7 +635,7 @@ private slots:
             picture->text(QAccessible::Description),
             QStringLiteral("Ｘ変数: n = 3、平均 2.000、95% 信頼区間 -0.484 〜 4.484、値は点で。"
                            "Ｙ変数: n = 3、平均 4.000、95% 信頼区間 -0.968 〜 8.968、値は点で。"
-                           "平均の差 Ｙ変数 − Ｘ変数: 2.000、95% 信頼区間 -1.584 〜 5.584。"));
+                           "平均の差 Ｘ変数 − Ｙ変数: -2.000、95% 信頼区間 -5.584 〜 1.584。"));
     }
 
     void ctrlCOnThePictureCopiesItAsAnImage()

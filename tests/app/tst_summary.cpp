@@ -418,6 +418,42 @@ private slots:
                      "  BF10 = 0.97977    BF01 = 1.0206\n"));
     }
 
+    // --format apa: the line to quote, as R gives its figures
+    // (tests/app/apa-sentence.R, its output in apa-sentence.txt).
+    void apaLine_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("the example")
+            << DataFileBytes("1 2 3", "2 4 6") << QStringList{}
+            << QByteArray("t(4) = -1.55, p = .196, d = -1.26, 95% CI [-3.02, 0.60]\n");
+        QTest::newRow("sleep") << DataFileBytes("0.7 -1.6 -0.2 -1.2 -0.1 3.4 3.7 0.8 0.0 2.0",
+                                                "1.9 0.8 1.1 0.1 -0.1 4.4 5.5 1.6 4.6 3.4")
+                               << QStringList{}
+                               << QByteArray(
+                                      "t(18) = -1.86, p = .079, d = -0.83, 95% CI [-1.74, 0.10]\n");
+        QTest::newRow("p below .001")
+            << DataFileBytes("20.3 19.1 21.2 20 19.4 21", "10.8 9.3 10.1 10 8.9 11")
+            << QStringList{}
+            << QByteArray("t(10) = 21.19, p < .001, d = 12.24, 95% CI [6.84, 17.62]\n");
+        QTest::newRow("C 0.9") << DataFileBytes("1 2 3", "2 4 6")
+                               << QStringList{"--confidence", "0.9"}
+                               << QByteArray(
+                                      "t(4) = -1.55, p = .196, d = -1.26, 90% CI [-2.72, 0.32]\n");
+    }
+
+    void apaLine()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, line);
+        const ProgramOutcome outcome = run(data, QStringList{"--format", "apa"} + options);
+        QCOMPARE(outcome.err, QByteArray());
+        QCOMPARE(outcome.status, 0);
+        QCOMPARE(outcome.out, line);
+    }
+
     // Undefined figures read "—"; the terminal's codeset carries the text.
     void textForms_data()
     {

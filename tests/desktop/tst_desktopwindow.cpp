@@ -127,7 +127,7 @@ private slots:
 
     // Ctrl+R opens the results window beside the main window; a value typed
     // into a sheet shows in its table; its 画像を保存… writes the picture by
-    // a typed name.
+    // a typed name, at the size 図の大きさ proposes.
     void resultsWindowFollowsAnEditAndSavesItsPicture()
     {
         QTemporaryDir folder;
@@ -159,8 +159,16 @@ private slots:
         }),
                  qPrintable(program.last().windows().join(", ")));
         program.type("picture.png\n");
-        QVERIFY(program.waitFor(
-            [](const AccessibleTree &tree) { return !tree.windows().contains(u"画像を保存"); }));
+        // Then the figure's size and font, as proposed: Return takes them.
+        QVERIFY2(program.waitFor([](const AccessibleTree &tree) {
+            return tree.windows().contains(u"図の大きさ");
+        }),
+                 qPrintable(program.last().windows().join(", ")));
+        program.key("Return");
+        QVERIFY(program.waitFor([](const AccessibleTree &tree) {
+            return !tree.windows().contains(u"画像を保存") &&
+                   !tree.windows().contains(u"図の大きさ");
+        }));
         QVERIFY(noPopupStays(program));
         QVERIFY(program.waitFor([&](const AccessibleTree &) {
             return ReadFileBytes(folder.filePath("picture.png")).startsWith("\x89PNG\r\n\x1a\n");

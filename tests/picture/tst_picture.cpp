@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -51,6 +52,18 @@ PictureData pictureOf(const SampleValues &x, const SampleValues &y)
     return MakePictureData(estimates, Cp932("Ｘ変数"), Cp932("Ｙ変数"), x, y, '.');
 }
 
+// The words of an SVG picture, its texts' runs joined (the font fallback
+// splits a line where its face changes).
+QString svgWords(const QByteArray &svg)
+{
+    QXmlStreamReader xml(svg);
+    QString words;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"text")
+            words += xml.readElementText();
+    return words;
+}
+
 PictureStyle lightStyle()
 {
     return PictureStyle::Light(QGuiApplication::font());
@@ -80,6 +93,122 @@ private slots:
         QTest::newRow("fives") << 13.0 << 37.0 << 6 << 5.0 << 0
                                << QList<double>{15, 20, 25, 30, 35};
         QTest::newRow("around zero") << -0.7 << 0.7 << 4 << 0.5 << 1 << QList<double>{-0.5, 0, 0.5};
+    }
+
+    // Very small and very large ticks share a power of ten; their labels
+    // are short.
+    void roundTicksShareAPowerOfTen_data()
+    {
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::addColumn<int>("power");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("1e-300") << 0.5e-300 << 6.5e-300 << -300
+                                << QStringList{"1", "2", "3", "4", "5", "6"};
+        QTest::newRow("millions") << 0.0 << 5.2e6 << 6 << QStringList{"0", "1", "2", "3", "4", "5"};
+        QTest::newRow("a typo of 52000, plain")
+            << 0.0 << 52000.0 << 0 << QStringList{"0", "10000", "20000", "30000", "40000", "50000"};
+        QTest::newRow("tenths of 1e-6")
+            << 1.05e-6 << 1.45e-6 << -6 << QStringList{"1.1", "1.2", "1.3", "1.4"};
+        QTest::newRow("plain thousands")
+            << 0.0 << 5000.0 << 0 << QStringList{"0", "1000", "2000", "3000", "4000", "5000"};
+    }
+
+    void roundTicksShareAPowerOfTen()
+    {
+        QFETCH(double, low);
+        QFETCH(double, high);
+        QFETCH(int, power);
+        QFETCH(QStringList, labels);
+        const RoundTicks made = RoundTicks::Over(low, high, 6);
+        QCOMPARE(made.power, power);
+        QStringList shown;
+        for (const long double tick : made.values)
+            shown << made.Label(tick, '.');
+        QCOMPARE(shown, labels);
+    }
+
+    // The difference axis takes a scale of its own where the value axis's
+    // would put its point on its zero tick: a mistyped 52000 among values
+    // near 500 makes the value axis 52000 units tall.
+    void theDifferenceAxisKeepsItsPointAndTicksApart()
+    {
+        const qreal line = 16;
+        const qreal valueScale = 400.0 / 52000;
+        const DifferenceAxis typo = ScaleDifferenceAxis(-20, 10, valueScale, 250, 20, 420, line);
+        QVERIFY(!typo.level);
+        QVERIFY(typo.scale * 30 >= 4 * line);
+        // Zero still sits level with the subtracted mean; the span stays on the plot.
+        QVERIFY(250 - 10 * typo.scale >= 20 && 250 + 20 * typo.scale <= 420 + 1e-9);
+        QVERIFY(!typo.ticks.values.empty());
+        const DifferenceAxis example = ScaleDifferenceAxis(-5.6L, 1.6L, 40, 200, 20, 420, line);
+        QVERIFY(example.level);
+        QCOMPARE(example.scale, 40.0);
+    }
+
+    // Figures in the values' units keep their significant digits at any scale.
+    void valueFiguresKeepTheirDigits_data()
+    {
+        QTest::addColumn<QList<double>>("x");
+        QTest::addColumn<QList<double>>("y");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        const QList<double> example{1, 2, 3};
+        const QList<double> exampleY{2, 4, 6};
+        QTest::newRow("three decimals") << example << exampleY << 2.0 << "2.000";
+        QTest::newRow("near zero, not zero") << example << exampleY << -0.00002 << "-2E-5";
+        QTest::newRow("1e-300") << QList<double>{1e-300, 2e-300, 3e-300}
+                                << QList<double>{2e-300, 4e-300, 6e-300} << 4e-300 << "4E-300";
+        QTest::newRow("1e-300, an sd")
+            << QList<double>{1e-300, 2e-300, 3e-300} << QList<double>{2e-300, 4e-300, 6e-300}
+            << 1.23456e-300 << "1.235E-300";
+        QTest::newRow("1e300") << QList<double>{1e300, 2e300} << QList<double>{3e300, 5e300}
+                               << 4e300 << "4E300";
+        QTest::newRow("a spread of 1 near 1e15")
+            << QList<double>{1e15, 1e15 + 2} << QList<double>{1e15 + 1, 1e15 + 3} << 1e15 + 1.5
+            << "1000000000000001.5";
+    }
+
+    void valueFiguresKeepTheirDigits()
+    {
+        QFETCH(QList<double>, x);
+        QFETCH(QList<double>, y);
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        SampleValues valuesX(1, 0), valuesY(1, 0);
+        for (const double v : x)
+            valuesX.push_back(v);
+        for (const double v : y)
+            valuesY.push_back(v);
+        const PictureData data = pictureOf(valuesX, valuesY);
+        QCOMPARE(data.valueForm.Text(static_cast<long double>(value), '.'), text);
+    }
+
+    // The picture draws any finite data, with its power of ten in the
+    // axis's title, the words chosen, and a generic family after its font.
+    void thePictureDrawsAnyScaleInTheWordsChosen()
+    {
+        PictureData data =
+            pictureOf(valuesOf({1e-300L, 2e-300L, 3e-300L}), valuesOf({2e-300L, 4e-300L, 6e-300L}));
+        data.choices.axisTitle = QStringLiteral("反応時間");
+        const QByteArray bytes = RenderPicture(PictureFormat::Svg, data, lightStyle(), {720, 480});
+        const QString svg = svgWords(bytes);
+        QVERIFY(!svg.contains(QStringLiteral("描ける値がありません")));
+        QVERIFY(svg.contains(QStringLiteral("×10")));
+        QVERIFY(svg.contains(QStringLiteral("−300")));
+        QVERIFY(svg.contains(QStringLiteral("反応時間")));
+        QVERIFY(svg.contains(QStringLiteral("平均の差")));
+        QVERIFY(svg.contains(QStringLiteral("Ｘ変数 − Ｙ変数")));
+        QVERIFY(bytes.contains(", sans-serif\""));
+        QVERIFY(!QString::fromUtf8(bytes).contains(
+            QRegularExpression(QStringLiteral("font-family=\"[^\",]*\""))));
+
+        data.choices.words = PictureChoices::Words::English;
+        const QString english =
+            svgWords(RenderPicture(PictureFormat::Svg, data, lightStyle(), {720, 480}));
+        QVERIFY(english.contains(QStringLiteral("Difference")));
+        QVERIFY(english.contains(QStringLiteral("95% CI")));
+        QVERIFY(!english.contains(QStringLiteral("平均")));
     }
 
     void roundTicks()
@@ -199,11 +328,23 @@ private slots:
         QCOMPARE(example.x.dots, (std::vector<long double>{1, 2, 3}));
         QCOMPARE(example.y.dots, (std::vector<long double>{2, 4, 6}));
         QVERIFY(example.x.density.empty());
-        // Y − X, with Student's interval from R: -5.58437521803005 … 1.58437521803005.
-        QCOMPARE(static_cast<double>(*example.difference), 2.0);
-        QVERIFY(std::fabs(static_cast<double>(*example.differenceLow) + 1.58437521803005) < 1e-12);
-        QVERIFY(std::fabs(static_cast<double>(*example.differenceHigh) - 5.58437521803005) < 1e-12);
-        QCOMPARE(example.DifferenceName(), QStringLiteral("Ｙ変数 − Ｘ変数"));
+        // X − Y, as t, with Student's interval from R: -5.58437521803005 … 1.58437521803005.
+        const ShownDifference shown = example.Difference();
+        QCOMPARE(static_cast<double>(*shown.value), -2.0);
+        QVERIFY(std::fabs(static_cast<double>(*shown.low) + 5.58437521803005) < 1e-12);
+        QVERIFY(std::fabs(static_cast<double>(*shown.high) - 1.58437521803005) < 1e-12);
+        QCOMPARE(shown.subtracted, &example.y);
+        QCOMPARE(example.DifferenceName(), QStringLiteral("Ｘ変数 − Ｙ変数"));
+        // Swapped, Y − X, with Welch's interval: R t.test(y, x) -2.1553995031825 6.1553995031825.
+        PictureData swapped = example;
+        swapped.choices.swapped = true;
+        swapped.choices.interval = PictureChoices::Interval::Welch;
+        const ShownDifference turned = swapped.Difference();
+        QCOMPARE(static_cast<double>(*turned.value), 2.0);
+        QVERIFY(std::fabs(static_cast<double>(*turned.low) + 2.1553995031825) < 1e-12);
+        QVERIFY(std::fabs(static_cast<double>(*turned.high) - 6.1553995031825) < 1e-12);
+        QCOMPARE(turned.subtracted, &swapped.x);
+        QCOMPARE(swapped.DifferenceName(), QStringLiteral("Ｙ変数 − Ｘ変数"));
 
         const int32_t beyond = PictureData::DotLimit + 1;
         const PictureData large =
@@ -219,12 +360,12 @@ private slots:
             pictureOf(valuesOf({0.7L, -1.6L, -0.2L, -1.2L, -0.1L, 3.4L, 3.7L, 0.8L, 0.0L, 2.0L}),
                       valuesOf({1.9L, 0.8L, 1.1L, 0.1L, -0.1L, 4.4L, 5.5L, 1.6L, 4.6L, 3.4L}));
         // R: t.test(x) -0.5297804 2.0297804; t.test(y) 0.8976775 3.7623225;
-        // t.test(y, x, var.equal = TRUE) -0.203874 3.363874.
+        // t.test(x, y, var.equal = TRUE) -3.363874 0.203874.
         QCOMPARE(
             DescribePicture(sleep),
             QStringLiteral("Ｘ変数: n = 10、平均 0.750、95% 信頼区間 -0.530 〜 2.030、値は点で。"
                            "Ｙ変数: n = 10、平均 2.330、95% 信頼区間 0.898 〜 3.762、値は点で。"
-                           "平均の差 Ｙ変数 − Ｘ変数: 1.580、95% 信頼区間 -0.204 〜 3.364。"));
+                           "平均の差 Ｘ変数 − Ｙ変数: -1.580、95% 信頼区間 -3.364 〜 0.204。"));
     }
 
     // Any data the collection lets through draw without a fault: no
