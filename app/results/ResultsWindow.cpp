@@ -56,8 +56,7 @@ ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *
       copySentence_(new QPushButton(QStringLiteral("文をコピー"))),
       print_(new QPushButton(QStringLiteral("結果を印刷…"))),
       swap_(new QCheckBox(QStringLiteral("差の向きを入れ替える"))), interval_(new QComboBox),
-      words_(new QComboBox),
-      paired_(new QCheckBox(QStringLiteral("対応あり（行ごとの組）"))),
+      words_(new QComboBox), paired_(new QCheckBox(QStringLiteral("対応あり（行ごとの組）"))),
       choices_(ResultsSettings::Choices())
 {
     setWindowTitle(TitleFor(false));
@@ -270,7 +269,7 @@ void ResultsWindow::showState()
     const bool figures = state && !state->invalid && state->failure.isEmpty();
     savePicture_->setEnabled(figures);
     copyTable_->setEnabled(figures);
-    copySentence_->setEnabled(figures && !state->paired);
+    copySentence_->setEnabled(figures);
     print_->setEnabled(figures);
     if (figures) {
         setWindowTitle(TitleFor(state->paired.has_value()));
@@ -381,8 +380,7 @@ void ResultsWindow::SavePicture()
 QString ResultsWindow::Sentence() const
 {
     const std::shared_ptr<const ResultsState> &state = live_.state();
-    // The paired design has no line of its own yet.
-    if (!state || state->invalid || !state->failure.isEmpty() || state->paired)
+    if (!state || state->invalid || !state->failure.isEmpty())
         return {};
     ApaSentence::Choices choices;
     choices.welch = choices_.interval == PictureChoices::Interval::Welch;
@@ -390,6 +388,8 @@ QString ResultsWindow::Sentence() const
     choices.language = choices_.words == PictureChoices::Words::English
                            ? ApaSentence::Language::English
                            : ApaSentence::Language::Japanese;
+    if (state->paired)
+        return ApaSentence::Paired(*state->paired, choices);
     return ApaSentence::Independent(state->estimates, choices);
 }
 
