@@ -50,7 +50,7 @@ public:
 
     // The most bytes of formed lines that wait for the writer before the
     // load waits for it.
-    static constexpr qsizetype WriteAhead = 16 * 1024 * 1024;
+    static constexpr qsizetype WriteAhead = 8 * 1024 * 1024;
 
 private:
     struct Lines

@@ -1,10 +1,7 @@
 #include "app/history/LoadCommand.h"
 
-#include "app/grid/LongTextBox.h"
 #include "app/grid/SheetTableModel.h"
 #include "app/grid/TStringGrid.h"
-
-#include <QLineEdit>
 
 #include <utility>
 
@@ -22,10 +19,9 @@ void LoadCommand::exchange()
     shown.model(SampleDocument::Side::Y).SwapSheet(held_.sheetY);
     QByteArray nameX = std::exchange(held_.nameX, shown.name(SampleDocument::Side::X));
     QByteArray nameY = std::exchange(held_.nameY, shown.name(SampleDocument::Side::Y));
+    // The name boxes follow the document (WindowHistory).
     shown.SetName(SampleDocument::Side::X, nameX);
     shown.SetName(SampleDocument::Side::Y, nameY);
-    LongTextBox::Show(parts_.nameBoxX, nameX);
-    LongTextBox::Show(parts_.nameBoxY, nameY);
 }
 
 size_t LoadCommand::HeldBytes() const

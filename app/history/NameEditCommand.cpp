@@ -1,7 +1,5 @@
 #include "app/history/NameEditCommand.h"
 
-#include "app/grid/LongTextBox.h"
-
 #include <QLineEdit>
 
 #include <utility>
@@ -18,10 +16,9 @@ void NameEditCommand::show(const QByteArray &text)
     // A name the data holds already is in the box as typed, with U+FFFD kept
     // for bytes of a loaded name that are not CP932. Setting the text also
     // ends the box's own undo, which would now go behind the step's back.
+    // Another name reaches the box from the document (WindowHistory).
     if (document_.name(side_) == text)
         box_.setText(box_.text());
-    else
-        LongTextBox::Show(box_, text);
     document_.SetName(side_, text);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/keys/WindowKeys.h"
 
+#include "app/grid/LongTextBox.h"
 #include "app/grid/TStringGrid.h"
 #include "app/grid/TypedText.h"
 #include "app/history/CellEditCommand.h"
@@ -76,6 +77,18 @@ WindowHistory::WindowHistory(QWidget &window, WindowParts parts, size_t byteBoun
         connect(grid, &TStringGrid::typingBoxOpened, this,
                 [this](QLineEdit *box) { box->installEventFilter(this); });
     }
+    // A name changed in the document is shown in its box, unless the box
+    // holds it already: as typed, or as the document's bytes show.
+    connect(&parts_.document, &SampleDocument::changed, this, [this](SampleDocument::Parts what) {
+        if (!(what & (SampleDocument::NameX | SampleDocument::NameY)))
+            return;
+        for (NameVisit &visit : names_) {
+            const QByteArray &name = parts_.document.name(visit.side);
+            if (!LongTextBox::Shows(*visit.box, name) &&
+                (LongTextBox::IsStandIn(*visit.box) || TypedTextToCp932(visit.box->text()) != name))
+                LongTextBox::Show(*visit.box, name);
+        }
+    });
     for (NameVisit &visit : names_) {
         visit.box->installEventFilter(this);
         // Text dropped on a name box without the focus changes the name

@@ -2,8 +2,8 @@
 
 #include "analysis/SampleCollection.h"
 #include "app/picture/FigureText.h"
-#include "app/picture/PictureChoices.h"
 #include "app/picture/PairedPictureData.h"
+#include "app/picture/PictureChoices.h"
 #include "estimation/Estimates.h"
 
 #include <QString>
