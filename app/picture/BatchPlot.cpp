@@ -35,9 +35,11 @@ bool BatchPlot::Run()
                              style, size);
             return true;
         }
-        const Estimates estimates =
-            Estimate(x, static_cast<int32_t>(x.size()) - 1, y, static_cast<int32_t>(y.size()) - 1,
-                     options_.confidence);
+        const auto nx = static_cast<int32_t>(x.size()) - 1;
+        const auto ny = static_cast<int32_t>(y.size()) - 1;
+        Estimates estimates = Estimate(x, nx, y, ny, options_.confidence);
+        // The bootstrap distribution beside the interval, as the window draws it.
+        EstimateAlternatives(estimates, x, nx, y, ny);
         PictureData data =
             MakePictureData(estimates, samples.nameX, samples.nameY, x, y, form_.decimalMark());
         data.choices = options_.choices;

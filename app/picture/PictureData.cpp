@@ -78,8 +78,50 @@ PictureData MakePictureData(const Estimates &estimates, const QByteArray &nameX,
     data.y = pictureOf(estimates.y, nameY, valuesY, "Y");
     data.student = estimates.student;
     data.welch = estimates.welch;
+    data.bootstrap = BootstrapShapeOf(estimates.bootstrap.replicates);
     data.confidence = estimates.confidence;
     data.decimalMark = decimalMark;
     data.valueForm = ValueForm::Of(estimates);
     return data;
+}
+
+BootstrapShape BootstrapShapeOf(const std::vector<long double> &replicates)
+{
+    BootstrapShape shape;
+    const size_t count = replicates.size();
+    if (count < 2)
+        return shape;
+    std::vector<long double> sorted(replicates);
+    std::sort(sorted.begin(), sorted.end());
+    long double sum = 0, squares = 0;
+    for (const long double t : sorted)
+        sum += t;
+    const long double mean = sum / static_cast<long double>(count);
+    for (const long double t : sorted)
+        squares += (t - mean) * (t - mean);
+    const long double sd = std::sqrt(squares / static_cast<long double>(count - 1));
+    const long double iqr = sorted[3 * count / 4] - sorted[count / 4];
+    const long double spread = iqr > 0 ? std::min(sd, iqr / 1.34L) : sd;
+    const long double bandwidth = 0.9L * spread * std::pow(static_cast<long double>(count), -0.2L);
+    if (!(bandwidth > 0) || !std::isfinite(bandwidth))
+        return shape;
+    shape.from = sorted.front() - 2 * bandwidth;
+    shape.to = sorted.back() + 2 * bandwidth;
+    shape.density.assign(BootstrapShape::Points, 0);
+    const long double step = (shape.to - shape.from) / (BootstrapShape::Points - 1);
+    // Each replicate adds its kernel to the points within four bandwidths.
+    const auto reach = static_cast<long>(std::ceil(4 * bandwidth / step));
+    std::vector<long double> density(BootstrapShape::Points, 0);
+    for (const long double t : sorted) {
+        const auto centre = static_cast<long>(std::lround((t - shape.from) / step));
+        for (long i = std::max(0L, centre - reach);
+             i <= std::min<long>(BootstrapShape::Points - 1, centre + reach); ++i) {
+            const long double u = (shape.from + static_cast<long double>(i) * step - t) / bandwidth;
+            density[static_cast<size_t>(i)] += std::exp(-u * u / 2);
+        }
+    }
+    const long double peak = *std::max_element(density.begin(), density.end());
+    for (size_t i = 0; i < density.size(); ++i)
+        shape.density[i] = static_cast<float>(density[i] / peak);
+    return shape;
 }

@@ -25,6 +25,18 @@ struct PictureSample
     std::vector<long double> outliers; // and the values far out (DensityStrip), ascending
 };
 
+// The bootstrap distribution of mean X − mean Y: a Gaussian kernel density
+// of the resampled differences at BootstrapShape::Points points from `from`
+// to `to`, its peak 1; empty without resamples, or when they do not spread.
+// The picture turns it about where it shows Y − X.
+//   replicates around −2 → a bump around −2
+struct BootstrapShape
+{
+    static constexpr int Points = 128;
+    long double from = 0, to = 0;
+    std::vector<float> density;
+};
+BootstrapShape BootstrapShapeOf(const std::vector<long double> &replicates);
 // A difference of the means as shown: from minus subtracted, its interval.
 struct ShownDifference
 {
@@ -44,6 +56,10 @@ struct PictureData
     PictureSample x, y;
     // Mean X − mean Y with Student's and Welch's intervals.
     TestEstimates student, welch;
+    // Beside the interval, as estimation plots draw it; drawBootstrap off
+    // leaves it out.
+    BootstrapShape bootstrap;
+    bool drawBootstrap = true;
     long double confidence = 0.95L;
     char decimalMark = '.';
     ValueForm valueForm; // of the figures in the values' units

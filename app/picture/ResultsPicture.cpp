@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
@@ -118,6 +119,9 @@ private:
     void drawMean(const Column &column, qreal reach);
     void drawWhisker(qreal x, qreal from, qreal to, const QColor &colour, qreal width);
     void drawDifference();
+    void drawBootstrap();
+    // Where a difference lies on the difference axis.
+    qreal yOfDifference(long double d) const;
     // The difference axis's scale: the value axis's where that leaves room
     // between its ticks and the point, else one of its own, zero still level
     // with the subtracted mean.
@@ -546,11 +550,6 @@ void PictureDrawing::drawDifference()
     const long double zero = *shown_.subtracted->mean;
     const long double difference = *shown_.value;
     const qreal zeroY = yOf(zero);
-    auto yOfDifference = [&](long double d) {
-        return static_cast<qreal>(std::clamp(static_cast<long double>(zeroY) -
-                                                 d * static_cast<long double>(differenceScale_),
-                                             -1.0e6L, 1.0e6L));
-    };
     const qreal pointY = yOfDifference(difference);
     // Where each mean meets the difference axis; the other mean meets the
     // point only while the axis has the value axis's scale.
@@ -599,6 +598,7 @@ void PictureDrawing::drawDifference()
     if (!differenceLevel_ && differenceTicks_.power != 0)
         drawPower(differenceAxisX_ - 6, yOfDifference(to) - line, differenceTicks_.power);
 
+    drawBootstrap();
     if (shown_.low && shown_.high)
         drawWhisker(differenceX_, yOfDifference(*shown_.low), yOfDifference(*shown_.high),
                     style_.text, 2);
@@ -616,6 +616,41 @@ void PictureDrawing::drawDifference()
         p_.setPen(style_.text);
         p_.drawText(label, Qt::AlignCenter, figure);
     }
+}
+
+qreal PictureDrawing::yOfDifference(long double d) const
+{
+    const qreal zeroY = yOf(*shown_.subtracted->mean);
+    return static_cast<qreal>(
+        std::clamp(static_cast<long double>(zeroY) - d * static_cast<long double>(differenceScale_),
+                   -1.0e6L, 1.0e6L));
+}
+
+// The bootstrap distribution of the difference as a half-violin to the
+// right of its interval, on the difference axis's scale and in its
+// direction, half as wide as the room up to that axis, under the interval
+// and the point.
+void PictureDrawing::drawBootstrap()
+{
+    const BootstrapShape &shape = data_.bootstrap;
+    if (!data_.drawBootstrap || shape.density.empty())
+        return;
+    const long double sign = data_.choices.swapped ? -1 : 1;
+    const qreal base = differenceX_ + 4;
+    const qreal width = (differenceAxisX_ - differenceX_) * 0.5;
+    QPolygonF outline;
+    outline << QPointF(base, yOfDifference(sign * shape.from));
+    const long double step = (shape.to - shape.from) / (BootstrapShape::Points - 1);
+    for (size_t i = 0; i < shape.density.size(); ++i)
+        outline << QPointF(base + width * static_cast<qreal>(shape.density[i]),
+                           yOfDifference(sign * (shape.from + static_cast<long double>(i) * step)));
+    outline << QPointF(base, yOfDifference(sign * shape.to));
+    QColor fill = style_.text;
+    fill.setAlphaF(0.18f);
+    p_.setPen(QPen(style_.faint.darker(style_.IsDark() ? 70 : 130), 1));
+    p_.setBrush(fill);
+    p_.drawPolygon(outline);
+    p_.setBrush(Qt::NoBrush);
 }
 
 void PictureDrawing::drawLabels(const Column &column)

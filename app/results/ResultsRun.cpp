@@ -74,6 +74,7 @@ std::shared_ptr<const ResultsState> ResultsRun::WithAlternatives(const ResultsSt
     auto complete = std::make_shared<ResultsState>(state);
     EstimateAlternatives(complete->estimates, x.values, x.n, y.values, y.n, ResampleSettings{},
                          stop);
+    complete->picture.bootstrap = BootstrapShapeOf(complete->estimates.bootstrap.replicates);
     complete->withAlternatives = true;
     return complete;
 }

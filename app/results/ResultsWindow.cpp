@@ -57,12 +57,16 @@ ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *
       print_(new QPushButton(QStringLiteral("結果を印刷…"))),
       swap_(new QCheckBox(QStringLiteral("差の向きを入れ替える"))), interval_(new QComboBox),
       words_(new QComboBox), paired_(new QCheckBox(QStringLiteral("対応あり（行ごとの組）"))),
+      bootstrap_(new QCheckBox(QStringLiteral("ブートストラップ分布"))),
       choices_(ResultsSettings::Choices())
 {
     setWindowTitle(TitleFor(false));
     paired_->setToolTip(QStringLiteral(
         "X の i 行目と Y の i 行目を組にします。片方だけに値のある行は除き、"
         "その数を表に示します。数ではない値があれば、計算と同じく結果を出せません。"));
+    bootstrap_->setChecked(true);
+    bootstrap_->setToolTip(QStringLiteral(
+        "平均の差の軸に、ブートストラップで得た差の分布（5000 回）を区間の右に描きます。"));
     // The main window's face, at a size for reading figures.
     QFont face = source_.window.font();
     face.setPixelSize(14);
@@ -114,6 +118,7 @@ ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *
     options->addWidget(interval_);
     options->addWidget(words_);
     options->addWidget(paired_);
+    options->addWidget(bootstrap_);
     options->addStretch();
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -138,6 +143,7 @@ ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *
     connect(help, &QShortcut::activated, this, &ResultsWindow::ShowGuide);
     connect(goToValue_, &QPushButton::clicked, this, &ResultsWindow::GoToInvalidValue);
     connect(paired_, &QCheckBox::toggled, this, [this](bool on) { live_.SetPaired(on); });
+    connect(bootstrap_, &QCheckBox::toggled, this, &ResultsWindow::showState);
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 
@@ -146,7 +152,8 @@ ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *
     setTabOrder(swap_, interval_);
     setTabOrder(interval_, words_);
     setTabOrder(words_, paired_);
-    setTabOrder(paired_, savePicture_);
+    setTabOrder(paired_, bootstrap_);
+    setTabOrder(bootstrap_, savePicture_);
     setTabOrder(savePicture_, copyTable_);
     setTabOrder(copyTable_, copySentence_);
     setTabOrder(copySentence_, print_);
@@ -275,6 +282,7 @@ void ResultsWindow::showState()
         setWindowTitle(TitleFor(state->paired.has_value()));
         PictureData picture = state->picture;
         picture.choices = choices_;
+        picture.drawBootstrap = bootstrap_->isChecked();
         picture_->Show(picture);
         estimates_.Show(*state, choices_.swapped);
         fitToTheTable();

@@ -75,6 +75,8 @@ public:
     // The line 「文をコピー」 copies, empty without figures.
     QString Sentence() const;
     QCheckBox *pairedSwitch() const { return paired_; }
+    // Whether the picture draws the bootstrap distribution of the difference.
+    QCheckBox *bootstrapSwitch() const { return bootstrap_; }
 
     static QString TitleFor(bool paired);
 
@@ -118,6 +120,7 @@ private:
     QComboBox *interval_;
     QComboBox *words_;
     QCheckBox *paired_;
+    QCheckBox *bootstrap_;
     QBoxLayout *figuresLayout_ = nullptr;
     QDialog *guide_ = nullptr;
     PictureChoices choices_;

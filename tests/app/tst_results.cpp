@@ -480,6 +480,12 @@ private slots:
                  (QStringList{"-2.000", "-5.000", "1.000"}));
         QCOMPARE(copiedRow(lines, QStringLiteral("ベイズ因子 BF10（r = 0.707）")).value(1),
                  QStringLiteral("0.9798"));
+
+        // The bootstrap distribution beside the interval, until switched off.
+        QVERIFY(!window->picture()->data().bootstrap.density.empty());
+        QVERIFY(window->picture()->data().drawBootstrap);
+        window->bootstrapSwitch()->setChecked(false);
+        QVERIFY(!window->picture()->data().drawBootstrap);
     }
 
     // 差の向きを入れ替える turns the picture, the table and the copies at

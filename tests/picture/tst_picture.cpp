@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -45,11 +46,25 @@ SampleValues normalValues(int32_t n, double mean, double sd, unsigned seed)
     return array;
 }
 
-PictureData pictureOf(const SampleValues &x, const SampleValues &y)
+// With the alternatives when asked, so that the bootstrap distribution is
+// drawn too.
+PictureData pictureOf(const SampleValues &x, const SampleValues &y, bool alternatives = false)
 {
-    const Estimates estimates =
-        Estimate(x, static_cast<int32_t>(x.size()) - 1, y, static_cast<int32_t>(y.size()) - 1);
+    const auto nx = static_cast<int32_t>(x.size()) - 1;
+    const auto ny = static_cast<int32_t>(y.size()) - 1;
+    Estimates estimates = Estimate(x, nx, y, ny);
+    if (alternatives)
+        EstimateAlternatives(estimates, x, nx, y, ny);
     return MakePictureData(estimates, Cp932("Ｘ変数"), Cp932("Ｙ変数"), x, y, '.');
+}
+
+QImage drawn(const PictureData &data)
+{
+    QImage image(480, 320, QImage::Format_RGB32);
+    QPainter painter(&image);
+    DrawResultsPicture(painter, QRectF(0, 0, 480, 320), data,
+                       PictureStyle::Light(QGuiApplication::font()));
+    return image;
 }
 
 // The words of an SVG picture, its texts' runs joined (the font fallback
@@ -370,6 +385,43 @@ private slots:
 
     // Any data the collection lets through draw without a fault: no
     // values, one value, equal values, values beyond a double's range.
+    // The bootstrap distribution of X − Y: its peak by the difference, its
+    // ends beyond the extreme resamples.
+    void theBootstrapShapeLiesAboutTheDifference()
+    {
+        std::mt19937_64 random(5);
+        std::normal_distribution<double> normal(-2, 0.5); // X − Y
+        std::vector<long double> replicates(5000);
+        for (long double &r : replicates)
+            r = normal(random);
+        const BootstrapShape shape = BootstrapShapeOf(replicates);
+        QCOMPARE(shape.density.size(), size_t{BootstrapShape::Points});
+        QVERIFY(shape.from < -2 - 3 * 0.5 && shape.to > -2 + 3 * 0.5);
+        const auto peak = std::max_element(shape.density.begin(), shape.density.end());
+        QCOMPARE(*peak, 1.0f);
+        const long double step = (shape.to - shape.from) / (BootstrapShape::Points - 1);
+        const long double at =
+            shape.from + step * static_cast<long double>(peak - shape.density.begin());
+        QVERIFY2(std::fabs(at + 2) < 0.15L, qPrintable(QString::number(static_cast<double>(at))));
+        QVERIFY(shape.density.front() < 0.01f && shape.density.back() < 0.01f);
+        // Nothing to draw without a spread of resamples.
+        QVERIFY(BootstrapShapeOf({}).density.empty());
+        QVERIFY(BootstrapShapeOf(std::vector<long double>(100, 1.5L)).density.empty());
+    }
+
+    // The window's switch leaves the distribution out, and only it.
+    void theBootstrapDistributionIsDrawnUnlessSwitchedOff()
+    {
+        PictureData data = pictureOf(normalValues(30, 10, 2, 1), normalValues(25, 12, 2, 2), true);
+        QVERIFY(!data.bootstrap.density.empty());
+        const QImage with = drawn(data);
+        data.drawBootstrap = false;
+        const QImage without = drawn(data);
+        QVERIFY(with != without);
+        data.bootstrap = {};
+        QCOMPARE(drawn(data), without);
+    }
+
     void unusualDataStillDraw_data()
     {
         QTest::addColumn<QList<double>>("x");
@@ -393,7 +445,7 @@ private slots:
                 values.push_back(v);
             return values;
         };
-        const PictureData data = pictureOf(toValues(x), toValues(y));
+        const PictureData data = pictureOf(toValues(x), toValues(y), true);
         QImage image(400, 300, QImage::Format_RGB32);
         QPainter painter(&image);
         DrawResultsPicture(painter, QRectF(0, 0, 400, 300), data, lightStyle());
