@@ -251,6 +251,29 @@ private slots:
         QCOMPARE(left, (QStringList{"data.dat", "fifo", "fifo.png", "sub"}));
     }
 
+    // Gigabytes of NUL bytes (a sparse file) are no data file: every batch
+    // form refuses them at once, naming the data file, with little memory.
+    void nulBytesAreNoDataFile_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("--report") << QStringList{"--report", "nul.dat", "report.txt"};
+        QTest::newRow("--summary") << QStringList{"--summary", "nul.dat"};
+    }
+
+    void nulBytesAreNoDataFile()
+    {
+        QFETCH(QStringList, arguments);
+        QFile nul(path("nul.dat"));
+        QVERIFY(nul.open(QIODevice::WriteOnly) && nul.resize(qint64{3} << 30));
+        nul.close();
+        const Outcome outcome = run(arguments);
+        QCOMPARE(outcome.err, QByteArray("ttest: nul.dat: データファイルではありません（2147483647 "
+                                         "バイトより長い行があります）.\n"));
+        QCOMPARE(outcome.status, 1);
+        QCOMPARE(outcome.out, QByteArray());
+        QVERIFY(!QFile::exists(path("report.txt")));
+    }
+
     // A rewrite in place of the report file (it has a second hard link)
     // killed while it copied its new contents in left the copy of its old
     // contents beside it (made here as that kill leaves it): the next report
