@@ -179,10 +179,14 @@ TwoColumns ColumnLayout::Proposed(const TextTable &table, const NumberTest &isNu
 
 bool ColumnLayout::IsMissing(QByteArrayView text)
 {
+    // Asked of every field: the CP932 word is converted once.
+    static const QByteArray missing = Cp932("欠測");
     text = withoutBlanks(text);
+    if (text.size() > 4)
+        return false;
     return text.isEmpty() || text.compare("NA", Qt::CaseInsensitive) == 0 ||
            text.compare("NaN", Qt::CaseInsensitive) == 0 || text == "." || text == "-" ||
-           text == Cp932("欠測");
+           text == missing;
 }
 
 ColumnLayout ColumnLayout::Of(const TextTable &table, const NumberTest &isNumber)

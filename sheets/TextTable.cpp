@@ -1,6 +1,6 @@
 #include "sheets/TextTable.h"
 
-void TextTable::AppendRow(std::vector<QByteArray> &&fields)
+void TextTable::AppendRow(std::vector<QByteArray> &fields)
 {
     const size_t rows = rowCount();
     while (columns.size() < fields.size())
@@ -28,7 +28,7 @@ TextTable TextTable::OfTabbedLines(QByteArrayView cp932)
                 break;
             at = tab + 1;
         }
-        table.AppendRow(std::move(fields));
+        table.AppendRow(fields);
         p = lineEnd;
         if (p < size && cp932[p++] == '\r' && p < size && cp932[p] == '\n')
             ++p;

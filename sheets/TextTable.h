@@ -20,8 +20,9 @@ struct TextTable
         return column < columns.size() ? QByteArrayView(columns[column][row]) : QByteArrayView();
     }
 
-    // Appends a row of fields, widening the table where the row is wider.
-    void AppendRow(std::vector<QByteArray> &&fields);
+    // Appends a row of fields, moved out of fields, widening the table where
+    // the row is wider.
+    void AppendRow(std::vector<QByteArray> &fields);
 
     // Rows of fields split at tabs, lines ended by CR LF, LF or CR (a final
     // line end starts no row), as a spreadsheet copies a block of cells.

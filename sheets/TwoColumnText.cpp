@@ -96,17 +96,20 @@ TextTable TwoColumnText::ParseTable(QByteArrayView bytes, char decimalMark)
     text.removeIf([](char c) { return c == CtrlZ; });
     const std::optional<char> separator = separatorOf(text, decimalMark);
     TextTable table;
+    std::vector<QByteArray> fields;
     const qsizetype size = text.size();
     for (qsizetype p = 0; p < size;) {
         qsizetype lineEnd = p;
         while (lineEnd < size && text[lineEnd] != CR && text[lineEnd] != LF)
             ++lineEnd;
         const QByteArrayView line = QByteArrayView(text).sliced(p, lineEnd - p);
-        std::vector<QByteArray> fields(1);
+        // One vector for every row: AppendRow moves the fields out of it.
+        fields.resize(1);
         qsizetype at = takeField(line, 0, separator, fields[0]);
         while (at < line.size())
             at = takeField(line, at + 1, separator, fields.emplace_back());
-        table.AppendRow(std::move(fields));
+        table.AppendRow(fields);
+        fields.clear();
         p = lineEnd;
         if (p < size && text[p++] == CR && p < size && text[p] == LF)
             ++p;
