@@ -276,7 +276,7 @@ void ResultsWindow::showState()
     const bool figures = state && !state->invalid && state->failure.isEmpty();
     savePicture_->setEnabled(figures);
     copyTable_->setEnabled(figures);
-    copySentence_->setEnabled(figures && !state->paired);
+    copySentence_->setEnabled(figures);
     print_->setEnabled(figures);
     if (figures) {
         setWindowTitle(TitleFor(state->paired.has_value()));
@@ -388,8 +388,7 @@ void ResultsWindow::SavePicture()
 QString ResultsWindow::Sentence() const
 {
     const std::shared_ptr<const ResultsState> &state = live_.state();
-    // The paired design has no line of its own yet.
-    if (!state || state->invalid || !state->failure.isEmpty() || state->paired)
+    if (!state || state->invalid || !state->failure.isEmpty())
         return {};
     ApaSentence::Choices choices;
     choices.welch = choices_.interval == PictureChoices::Interval::Welch;
@@ -397,6 +396,8 @@ QString ResultsWindow::Sentence() const
     choices.language = choices_.words == PictureChoices::Words::English
                            ? ApaSentence::Language::English
                            : ApaSentence::Language::Japanese;
+    if (state->paired)
+        return ApaSentence::Paired(*state->paired, choices);
     return ApaSentence::Independent(state->estimates, choices);
 }
 
