@@ -65,3 +65,25 @@ QString ApaSentence::Independent(const Estimates &estimates, const Choices &choi
     }
     return line;
 }
+
+QString ApaSentence::Paired(const PairedEstimates &estimates, const Choices &choices)
+{
+    const PairedTestEstimates &test = estimates.paired;
+    if (!test.t || !test.df)
+        return {};
+    const long double sign = choices.swapped ? -1 : 1;
+    QString line = Statistic(QString(), *test.df, sign * *test.t);
+    if (test.pTwoSided)
+        line += QStringLiteral(", ") + P(*test.pTwoSided);
+    if (test.cohenDz) {
+        Figure low = test.cohenDzCiLow;
+        Figure high = test.cohenDzCiHigh;
+        if (choices.swapped && low && high) {
+            low = -*test.cohenDzCiHigh;
+            high = -*test.cohenDzCiLow;
+        }
+        line += QStringLiteral(", ") + Effect(QStringLiteral("d_z"), sign * *test.cohenDz, low,
+                                              high, estimates.confidence, choices.language);
+    }
+    return line;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "estimation/Estimates.h"
+#include "estimation/PairedFigures.h"
 
 #include <QString>
 
@@ -31,6 +32,10 @@ public:
 
     // Two independent samples: Student's (pooled) or Welch's test.
     static QString Independent(const Estimates &estimates, const Choices &choices);
+    // Paired samples: the paired t (df n − 1) and Cohen's d_z with its
+    // interval (welch is not looked at).
+    //   R's sleep → "t(9) = -4.06, p = .003, d_z = -1.28, 95% CI [-2.12, -0.41]"
+    static QString Paired(const PairedEstimates &estimates, const Choices &choices);
 
     // "t(4) = -1.55", "Welch's t(2.94) = -1.55" (df to two decimals where
     // it is not whole): name is the test's words before "t".

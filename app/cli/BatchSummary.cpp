@@ -34,6 +34,9 @@ bool BatchSummary::Run()
             const PairedEstimates estimates = EstimatePaired(pairs, confidence_);
             if (format_ == SummaryFormat::Json)
                 output_ = PairedSummaryJson(kept, estimates, samples.nameX, samples.nameY);
+            else if (format_ == SummaryFormat::Apa)
+                output_ = Utf8ToTerminalText((ApaSentence::Paired(estimates, {}) + u'\n').toUtf8(),
+                                             terminalCodeset_);
             else
                 output_ = Utf8ToTerminalText(PairedSummaryText(kept, estimates, samples.nameX,
                                                                samples.nameY, form_.decimalMark()),

@@ -117,9 +117,13 @@ ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *
     options->addWidget(swap_);
     options->addWidget(interval_);
     options->addWidget(words_);
-    options->addWidget(paired_);
-    options->addWidget(bootstrap_);
     options->addStretch();
+    // The analysis's switches on a row of their own, so that the window's
+    // least width stays that of a screen beside the main window.
+    auto *analysis = new QHBoxLayout;
+    analysis->addWidget(paired_);
+    analysis->addWidget(bootstrap_);
+    analysis->addStretch();
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(savePicture_);
@@ -129,6 +133,7 @@ ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pages_, 1);
     layout->addLayout(options);
+    layout->addLayout(analysis);
     layout->addLayout(buttons);
 
     connect(&live_, &LiveResults::updated, this, &ResultsWindow::showState);
@@ -276,7 +281,7 @@ void ResultsWindow::showState()
     const bool figures = state && !state->invalid && state->failure.isEmpty();
     savePicture_->setEnabled(figures);
     copyTable_->setEnabled(figures);
-    copySentence_->setEnabled(figures && !state->paired);
+    copySentence_->setEnabled(figures);
     print_->setEnabled(figures);
     if (figures) {
         setWindowTitle(TitleFor(state->paired.has_value()));
@@ -388,8 +393,7 @@ void ResultsWindow::SavePicture()
 QString ResultsWindow::Sentence() const
 {
     const std::shared_ptr<const ResultsState> &state = live_.state();
-    // The paired design has no line of its own yet.
-    if (!state || state->invalid || !state->failure.isEmpty() || state->paired)
+    if (!state || state->invalid || !state->failure.isEmpty())
         return {};
     ApaSentence::Choices choices;
     choices.welch = choices_.interval == PictureChoices::Interval::Welch;
@@ -397,6 +401,8 @@ QString ResultsWindow::Sentence() const
     choices.language = choices_.words == PictureChoices::Words::English
                            ? ApaSentence::Language::English
                            : ApaSentence::Language::Japanese;
+    if (state->paired)
+        return ApaSentence::Paired(*state->paired, choices);
     return ApaSentence::Independent(state->estimates, choices);
 }
 

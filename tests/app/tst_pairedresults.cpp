@@ -88,6 +88,9 @@ private slots:
                  (QStringList{"-1.580", "-2.460", "-0.700"}));
         QCOMPARE(row(*window, "組の数").value(1), QStringLiteral("10"));
         QCOMPARE(row(*window, "除いた行（片方だけ）").value(1), QStringLiteral("0"));
+        QCOMPARE(
+            window->Sentence(),
+            QStringLiteral("t(9) = -4.06, p = .003, d_z = -1.28, 95% 信頼区間 [-2.12, -0.41]"));
         QCOMPARE(row(*window, "符号付き順位の V（正規近似）").mid(1),
                  (QStringList{"0", "", "", "", "0.009"}));
 

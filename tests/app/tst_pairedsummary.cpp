@@ -173,6 +173,33 @@ private slots:
             QVERIFY2(outcome.out.contains(line), outcome.out.constData());
     }
 
+    // --format apa: the paired t and d_z with its interval, R's figures
+    // (t −4.0621, p 0.0028329, d_z −1.2846, −2.1180 … −0.41463) rounded by
+    // hand; the level R lowers for four pairs does not touch d_z's.
+    void apaLine_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("sleep") << QByteArray("sleep")
+                               << QByteArray("t(9) = -4.06, p = .003, d_z = -1.28, 95% CI [-2.12, "
+                                             "-0.41]\n");
+        QTest::newRow("four pairs")
+            << QByteArray("four pairs")
+            << QByteArray("t(3) = 3.85, p = .031, d_z = 1.92, 95% CI [0.14, 3.65]\n");
+    }
+
+    void apaLine()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, line);
+        const ProgramOutcome outcome =
+            run(dataOf(caseNamed(name.constData())),
+                {"--summary", "data.dat", "--paired", "--format", "apa"});
+        QCOMPARE(outcome.err, QByteArray());
+        QCOMPARE(outcome.status, 0);
+        QCOMPARE(outcome.out, line);
+    }
+
     // ttest --plot --paired draws the pairs' picture into the file, and
     // fails as --summary --paired does, leaving no file.
     void plot()
