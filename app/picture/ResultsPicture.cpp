@@ -26,7 +26,8 @@ constexpr long double DifferenceShare = 0.45L;
 // The picture's words in the language chosen.
 struct Words
 {
-    QString nothing, noValues, difference, values, density, farOut, mean, interval, quartiles;
+    QString nothing, noValues, difference, values, density, farOut, mean, interval, quartiles,
+        bootstrap;
 
     static Words For(PictureChoices::Words words)
     {
@@ -39,7 +40,8 @@ struct Words
                     QStringLiteral("Values far out"),
                     QStringLiteral("Mean"),
                     QStringLiteral("% CI"),
-                    QStringLiteral("Quartiles and median")};
+                    QStringLiteral("Quartiles and median"),
+                    QStringLiteral("Bootstrap distribution")};
         return {QStringLiteral("描ける値がありません"),
                 QStringLiteral("値なし"),
                 QStringLiteral("平均の差"),
@@ -48,7 +50,8 @@ struct Words
                 QStringLiteral("離れた値"),
                 QStringLiteral("平均"),
                 QStringLiteral("% 信頼区間"),
-                QStringLiteral("四分位と中央値")};
+                QStringLiteral("四分位と中央値"),
+                QStringLiteral("ブートストラップ分布")};
     }
 };
 
@@ -732,6 +735,18 @@ void PictureDrawing::drawKey()
         p_.drawLine(QPointF(r.left() + 1, r.center().y()), QPointF(r.right() - 1, r.center().y()));
         p_.setBrush(Qt::NoBrush);
     });
+    if (data_.drawBootstrap && !data_.bootstrap.density.empty() && hasDifference())
+        entry(words_.bootstrap, [&](const QRectF &r) {
+            // A half-violin: flat on the left, a bump to the right.
+            QPainterPath half;
+            half.moveTo(r.left() + 3, r.top());
+            half.quadTo(r.right() + 2, r.center().y(), r.left() + 3, r.bottom());
+            half.closeSubpath();
+            p_.setPen(QPen(withAlpha(mark, 130), 1));
+            p_.setBrush(withAlpha(mark, 46));
+            p_.drawPath(half);
+            p_.setBrush(Qt::NoBrush);
+        });
 }
 
 } // namespace
