@@ -761,8 +761,9 @@ DifferenceAxis ScaleDifferenceAxis(long double from, long double to, qreal value
     if (static_cast<qreal>(to - from) * valueScale >= 4 * line || !(to > from))
         return axis;
     const qreal height = bottom - top;
+    // Three ticks at least: zero and a round value on each side, or two on one.
     const int most =
-        std::max(2, static_cast<int>(static_cast<qreal>(DifferenceShare) * height / (2.2 * line)));
+        std::max(3, static_cast<int>(static_cast<qreal>(DifferenceShare) * height / (2.2 * line)));
     const RoundTicks ticks = RoundTicks::Over(from, to, most);
     if (ticks.values.empty())
         return axis;
@@ -779,7 +780,8 @@ DifferenceAxis ScaleDifferenceAxis(long double from, long double to, qreal value
         return axis;
     axis.level = false;
     axis.scale = scale;
-    axis.ticks = RoundTicks::Over(roundFrom, roundTo, most);
+    axis.ticks = ticks;
+    axis.ticks.values = RoundTicks::MultiplesOf(ticks.step, roundFrom, roundTo);
     return axis;
 }
 

@@ -117,9 +117,13 @@ ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *
     options->addWidget(swap_);
     options->addWidget(interval_);
     options->addWidget(words_);
-    options->addWidget(paired_);
-    options->addWidget(bootstrap_);
     options->addStretch();
+    // The analysis's switches on a row of their own, so that the window's
+    // least width stays that of a screen beside the main window.
+    auto *analysis = new QHBoxLayout;
+    analysis->addWidget(paired_);
+    analysis->addWidget(bootstrap_);
+    analysis->addStretch();
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(savePicture_);
@@ -129,6 +133,7 @@ ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pages_, 1);
     layout->addLayout(options);
+    layout->addLayout(analysis);
     layout->addLayout(buttons);
 
     connect(&live_, &LiveResults::updated, this, &ResultsWindow::showState);
