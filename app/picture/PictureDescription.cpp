@@ -45,5 +45,7 @@ QString DescribePicture(const PictureData &data)
         words += QStringLiteral("平均の差 ") + data.DifferenceName() + QStringLiteral(": ") +
                  data.valueForm.Text(shown.value, data.decimalMark) +
                  intervalWords(data, shown.low, shown.high) + QStringLiteral("。");
+    if (data.drawBootstrap && !data.bootstrap.density.empty())
+        words += QStringLiteral("区間の右に平均の差のブートストラップ分布。");
     return words;
 }

@@ -415,8 +415,10 @@ private slots:
         PictureData data = pictureOf(normalValues(30, 10, 2, 1), normalValues(25, 12, 2, 2), true);
         QVERIFY(!data.bootstrap.density.empty());
         const QImage with = drawn(data);
+        QVERIFY(DescribePicture(data).contains(QStringLiteral("ブートストラップ分布")));
         data.drawBootstrap = false;
         const QImage without = drawn(data);
+        QVERIFY(!DescribePicture(data).contains(QStringLiteral("ブートストラップ分布")));
         QVERIFY(with != without);
         data.bootstrap = {};
         QCOMPARE(drawn(data), without);
