@@ -28,11 +28,12 @@ bool BatchPlot::Run()
         if (options_.paired) {
             const PairedValues pairs = PairRows(x, static_cast<int32_t>(x.size()) - 1, y,
                                                 static_cast<int32_t>(y.size()) - 1);
-            WritePictureFile(form_.output(), format_,
-                             MakePairedPictureData(Estimate(pairs.x, pairs.n, pairs.y, pairs.n),
-                                                   EstimatePaired(pairs), pairs, samples.nameX,
-                                                   samples.nameY, form_.decimalMark()),
-                             style, size);
+            PictureData data = MakePairedPictureData(
+                Estimate(pairs.x, pairs.n, pairs.y, pairs.n, options_.confidence),
+                EstimatePaired(pairs, options_.confidence), pairs, samples.nameX, samples.nameY,
+                form_.decimalMark());
+            data.choices = options_.choices;
+            WritePictureFile(form_.output(), format_, data, style, size);
             return true;
         }
         const auto nx = static_cast<int32_t>(x.size()) - 1;

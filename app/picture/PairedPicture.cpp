@@ -73,7 +73,8 @@ public:
     PairedDrawing(QPainter &painter, const QRectF &area, const PictureData &data,
                   const PictureStyle &style)
         : p_(painter), area_(area), data_(data), paired_(*data.paired), style_(style),
-          metrics_(style.font, painter.device())
+          metrics_(style.font, painter.device()), sign_(data.choices.swapped ? -1 : 1),
+          english_(data.choices.words == PictureChoices::Words::English)
     {
     }
 
@@ -91,6 +92,13 @@ private:
     {
         p_.drawText(box, flags, metrics_.elidedText(text, Qt::ElideRight, box.width()));
     }
+    // A difference's place on its axis: X − Y, or Y − X when swapped.
+    qreal dy(long double d) const { return differences_.yOf(sign_ * d); }
+    Figure signed_(const Figure &d) const { return d ? Figure(sign_ * *d) : std::nullopt; }
+    QString words(const char *japanese, const char *english) const
+    {
+        return QString::fromUtf8(english_ ? english : japanese);
+    }
     QColor strong(const QColor &colour) const
     {
         return style_.IsDark() ? colour.lighter(115) : colour.darker(125);
@@ -102,6 +110,8 @@ private:
     const PairedPicture &paired_;
     const PictureStyle &style_;
     QFontMetricsF metrics_;
+    long double sign_;
+    bool english_;
 
     Axis values_, differences_;
     qreal valueAxisX_ = 0, xColumn_ = 0, yColumn_ = 0;
@@ -120,7 +130,9 @@ bool PairedDrawing::layOut()
     const PictureSample &y = data_.y;
     if (!values_.over({x.min, x.max, y.min, y.max}, maxTicks))
         return false;
-    differences_.over({paired_.min, paired_.max, paired_.ciLow, paired_.ciHigh, 0.0L}, maxTicks);
+    differences_.over({signed_(paired_.min), signed_(paired_.max), signed_(paired_.ciLow),
+                       signed_(paired_.ciHigh), 0.0L},
+                      maxTicks);
     for (Axis *axis : {&values_, &differences_}) {
         axis->top = top;
         axis->bottom = bottom;
@@ -228,8 +240,12 @@ void PairedDrawing::drawDifferences()
             std::clamp(8.0 - 1.5 * std::log10(static_cast<qreal>(paired_.dots.size())), 3.0, 7.0);
         std::vector<double> positions;
         positions.reserve(paired_.dots.size());
-        for (const long double d : paired_.dots)
-            positions.push_back(axis.bottom - axis.yOf(d));
+        // Up the axis in order, whichever way the differences run.
+        std::vector<long double> dots = paired_.dots;
+        if (sign_ < 0)
+            std::reverse(dots.begin(), dots.end());
+        for (const long double d : dots)
+            positions.push_back(axis.bottom - dy(d));
         const std::vector<double> offsets = SwarmOffsets(positions, diameter);
         double widest = 0;
         for (const double offset : offsets)
@@ -251,17 +267,17 @@ void PairedDrawing::drawDifferences()
         const qreal centre = differenceColumn_ - 0.35 * columnHalf_;
         for (size_t j = 0; j < paired_.density.size(); ++j)
             outline << QPointF(centre + std::max<qreal>(0.5, paired_.density[j] * columnHalf_),
-                               axis.yOf(from + (to - from) * static_cast<long double>(j) / last));
+                               dy(from + (to - from) * static_cast<long double>(j) / last));
         for (size_t j = paired_.density.size(); j-- > 0;)
             outline << QPointF(centre - std::max<qreal>(0.5, paired_.density[j] * columnHalf_),
-                               axis.yOf(from + (to - from) * static_cast<long double>(j) / last));
+                               dy(from + (to - from) * static_cast<long double>(j) / last));
         p_.setPen(QPen(withAlpha(colour, 200), 1));
         p_.setBrush(withAlpha(colour, 70));
         p_.drawPolygon(outline);
         p_.setPen(Qt::NoPen);
         p_.setBrush(withAlpha(colour, 170));
         for (const long double value : paired_.outliers)
-            p_.drawEllipse(QPointF(centre, axis.yOf(value)), 2.5, 2.5);
+            p_.drawEllipse(QPointF(centre, dy(value)), 2.5, 2.5);
     }
     p_.setBrush(Qt::NoBrush);
 
@@ -269,8 +285,8 @@ void PairedDrawing::drawDifferences()
         return;
     const qreal at = differenceColumn_ + 0.75 * columnHalf_;
     if (paired_.ciLow && paired_.ciHigh)
-        drawWhisker(at, axis.yOf(*paired_.ciLow), axis.yOf(*paired_.ciHigh), colour);
-    const qreal mean = axis.yOf(*paired_.mean);
+        drawWhisker(at, dy(*paired_.ciLow), dy(*paired_.ciHigh), colour);
+    const qreal mean = dy(*paired_.mean);
     p_.setPen(QPen(style_.background, 1.5));
     p_.setBrush(colour);
     p_.drawEllipse(QPointF(at, mean), 5, 5);
@@ -289,19 +305,24 @@ void PairedDrawing::drawLabels()
         drawText(name, sample->name);
     }
     p_.setPen(style_.text);
-    QString pairs = QStringLiteral("%1 組").arg(paired_.n);
+    QString pairs = words("%1 組", "%1 pairs").arg(paired_.n);
     if (paired_.leftOut > 0)
-        pairs += QStringLiteral("（片方だけの %1 行は除く）").arg(paired_.leftOut);
+        pairs += words("（片方だけの %1 行は除く）", " (%1 rows with one side only left out)")
+                     .arg(paired_.leftOut);
     if (static_cast<int32_t>(paired_.lines.size()) < paired_.n)
-        pairs += QStringLiteral("、線は %1 組").arg(paired_.lines.size());
+        pairs += words("、線は %1 組", ", lines for %1").arg(paired_.lines.size());
     drawText(QRectF(xColumn_ - width / 2, below + line, yColumn_ - xColumn_ + width, line), pairs);
 
     const qreal namesLeft = differenceColumn_ - columnHalf_ - 6;
     const QRectF names(namesLeft, below, area_.right() - Margin - namesLeft, line);
-    drawText(names, QStringLiteral("組ごとの差"));
-    const QString name = data_.x.name + QStringLiteral(" − ") + data_.y.name;
+    drawText(names, words("組ごとの差", "Paired differences"));
+    const bool swapped = sign_ < 0;
+    const QString name = (swapped ? data_.y.name : data_.x.name) + QStringLiteral(" − ") +
+                         (swapped ? data_.x.name : data_.y.name);
     drawText(names.translated(0, line),
-             metrics_.horizontalAdvance(name) <= names.width() ? name : QStringLiteral("X − Y"));
+             metrics_.horizontalAdvance(name) <= names.width()
+                 ? name
+                 : (swapped ? QStringLiteral("Y − X") : QStringLiteral("X − Y")));
 
     // The key: the mean and its interval.
     const qreal y = area_.top() + Margin + line / 2;
@@ -309,7 +330,7 @@ void PairedDrawing::drawLabels()
     p_.setPen(QPen(style_.text, 3.5, Qt::SolidLine, Qt::FlatCap));
     p_.drawLine(QPointF(x, y), QPointF(x + 14, y));
     p_.setPen(style_.text);
-    const QString mean = QStringLiteral("平均");
+    const QString mean = words("平均", "Mean");
     p_.drawText(QRectF(x + 18, y - line / 2, metrics_.horizontalAdvance(mean) + 4, line),
                 Qt::AlignLeft | Qt::AlignVCenter, mean);
     x += 18 + metrics_.horizontalAdvance(mean) + 14;
@@ -319,7 +340,7 @@ void PairedDrawing::drawLabels()
     p_.drawLine(QPointF(x + 3, y + 7), QPointF(x + 11, y + 7));
     p_.setPen(style_.text);
     const QString interval = QString::number(std::lround(data_.confidence * 100)) +
-                             QStringLiteral("% 信頼区間（差の平均）");
+                             words("% 信頼区間（差の平均）", "% CI of the mean difference");
     p_.drawText(QRectF(x + 18, y - line / 2, area_.right() - Margin - x - 18, line),
                 Qt::AlignLeft | Qt::AlignVCenter, interval);
 }
@@ -333,7 +354,7 @@ void PairedDrawing::draw()
     p_.fillRect(area_, style_.background);
     if (!layOut()) {
         p_.setPen(style_.text);
-        drawText(area_, QStringLiteral("描ける組がありません"));
+        drawText(area_, words("描ける組がありません", "No pairs to draw"));
         p_.restore();
         return;
     }

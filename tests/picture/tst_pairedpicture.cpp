@@ -102,6 +102,20 @@ private slots:
         QVERIFY(paired != drawn(data));
     }
 
+    // The reader's choices reach the pairs' picture: the difference the
+    // other way, the words in English.
+    void theChoicesChangeThePicture()
+    {
+        PictureData data = pairedPictureOf(valuesOf(SleepX), valuesOf(SleepY));
+        const QImage plain = drawn(data);
+        data.choices.swapped = true;
+        const QImage swapped = drawn(data);
+        QVERIFY(swapped != plain);
+        data.choices.swapped = false;
+        data.choices.words = PictureChoices::Words::English;
+        QVERIFY(drawn(data) != plain);
+    }
+
     // What the collection lets through draws without a fault.
     void unusualPairsStillDraw_data()
     {
