@@ -2,6 +2,7 @@
 
 #include "app/grid/SheetContextMenu.h"
 #include "app/keys/WindowKeys.h"
+#include "app/results/WindowPlacement.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -9,6 +10,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -71,12 +74,22 @@ HelpWindow::HelpWindow(QWidget &window, SheetMenuTarget &sheet)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(buttons);
-    // Beside the window rather than over the sheets, where the screen has room.
+    // Beside the window rather than over the sheets: the window moved along
+    // the screen where that makes room, else below it (as 結果 is placed).
     adjustSize();
-    const QPoint beside = window.frameGeometry().topRight() + QPoint(8, 0);
-    const QScreen *screen = window.screen();
-    if (screen && screen->availableGeometry().contains(QRect(beside, frameGeometry().size())))
-        move(beside);
+    if (const QScreen *screen = window.screen()) {
+        const QMargins frame = FrameMargins(window.frameGeometry(), window.geometry());
+        const QSize borders(frame.left() + frame.right(), frame.top() + frame.bottom());
+        const QSize wanted = size() + borders;
+        const Placement place =
+            PlaceBeside(window.frameGeometry(), wanted,
+                        QSize(std::min(wanted.width(), 360), std::min(wanted.height(), 300)),
+                        screen->availableGeometry());
+        if (place.mainTopLeft != window.frameGeometry().topLeft())
+            window.move(place.mainTopLeft);
+        resize(place.frame.size() - borders);
+        move(place.frame.topLeft());
+    }
 }
 
 QString HelpWindow::text() const

@@ -77,6 +77,23 @@ private slots:
         QVERIFY(screen.contains(window->guide()->frameGeometry()));
     }
 
+    // The main window's F1 guide opens beside it too, not over its sheets.
+    void theMainWindowsGuideStandsBesideIt()
+    {
+        focusButton(form->CalcButton);
+        press(QKeyCombination(Qt::Key_F1));
+        QDialog *guide = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && widget != form.get() && qobject_cast<QDialog *>(widget))
+                guide = qobject_cast<QDialog *>(widget);
+        QVERIFY(guide);
+        const QRect screen = form->screen()->availableGeometry();
+        QVERIFY(!guide->frameGeometry().intersects(form->frameGeometry()));
+        QVERIFY(screen.contains(guide->frameGeometry()));
+        QVERIFY(screen.contains(form->frameGeometry()));
+        guide->close();
+    }
+
     // Closed and opened in another run, it comes back where the reader left it.
     void itsPlaceIsRemembered()
     {
