@@ -111,8 +111,22 @@ void EstimateAlternatives(Estimates &estimates, const ExtendedArray &valuesX, in
     const std::vector<long double> sortedX = sortedValues(valuesX, nx);
     const std::vector<long double> sortedY = sortedValues(valuesY, ny);
     estimates.mannWhitney = RankSumTest(sortedX, sortedY, confidence);
-    estimates.bootstrap =
-        BootstrapMeanDifference(sortedX, sortedY, confidence, resampling, 0, stop);
-    estimates.permutation = PermutationTest(sortedX, sortedY, resampling, 0, stop);
+    if (resampling.resamples > 0) {
+        estimates.bootstrap =
+            BootstrapMeanDifference(sortedX, sortedY, confidence, resampling, 0, stop);
+        estimates.permutation = PermutationTest(sortedX, sortedY, resampling, 0, stop);
+    } else {
+        estimates.bootstrap = {resampling, {}, {}, {}};
+        estimates.permutation = {resampling, {}};
+    }
     estimates.bayes = JzsBayesFactor(estimates.student.t, nx, ny);
+}
+
+ResampleSettings BatchResampling(ResampleSettings asked, int32_t nx, int32_t ny)
+{
+    const uint64_t draws =
+        uint64_t{asked.resamples} * (uint64_t(std::max(nx, 0)) + uint64_t(std::max(ny, 0)));
+    if (!asked.asked && draws > UnaskedResampleDraws)
+        asked.resamples = 0;
+    return asked;
 }

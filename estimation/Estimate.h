@@ -23,6 +23,13 @@ Estimates Estimate(const ExtendedArray &valuesX, int32_t nx, const ExtendedArray
 // 10^5 values per sample), so a window may give them after the rest, and
 // stop drawing (*stop true) when it no longer wants them.
 //   X {1, 2, 3}, Y {2, 4, 6} → mannWhitney.w 1.5, bayes.bf10 ≈ 0.97977
+// The settings a batch run draws with: `asked` as they are, else none past
+// UnaskedResampleDraws.
+//   default settings, 20 000 + 20 000 values → 5000 resamples
+//   default settings, 20 000 + 20 001 values → 0 resamples
+//   --resamples 5000 (asked), 10^6 + 10^6 values → 5000 resamples
+ResampleSettings BatchResampling(ResampleSettings asked, int32_t nx, int32_t ny);
+
 void EstimateAlternatives(Estimates &estimates, const ExtendedArray &valuesX, int32_t nx,
                           const ExtendedArray &valuesY, int32_t ny,
                           ResampleSettings resampling = {},

@@ -59,9 +59,16 @@ constexpr uint32_t DefaultResamples = 5000;
 constexpr uint64_t DefaultSeed = 20090401;
 struct ResampleSettings
 {
-    uint32_t resamples = DefaultResamples; // at least 1
+    uint32_t resamples = DefaultResamples; // 0: none drawn, the figures empty
     uint64_t seed = DefaultSeed;
+    bool asked = false; // the user named the resamples or the seed
 };
+
+// The draws B·(m + n) a batch run makes unasked: 5000 resamples of 20 000
+// values per sample, about a second. Past that the draws would take minutes
+// (B·(m + n) random reads), so they are made only when the user asks for
+// them by naming the resamples or the seed.
+constexpr uint64_t UnaskedResampleDraws = 200'000'000;
 
 // The BCa bootstrap interval of mean X − mean Y, each sample resampled
 // within itself.

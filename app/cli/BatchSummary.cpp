@@ -44,7 +44,8 @@ bool BatchSummary::Run()
             return true;
         }
         Estimates estimates = Estimate(samples.valuesX, nx, samples.valuesY, ny, confidence_);
-        EstimateAlternatives(estimates, samples.valuesX, nx, samples.valuesY, ny, resampling_);
+        EstimateAlternatives(estimates, samples.valuesX, nx, samples.valuesY, ny,
+                             BatchResampling(resampling_, nx, ny));
         const QByteArray &nameX = samples.nameX;
         const QByteArray &nameY = samples.nameY;
         if (format_ == SummaryFormat::Json)

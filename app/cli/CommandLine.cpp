@@ -151,7 +151,8 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
                                      : formatName == QStringLiteral("apa") ? SummaryFormat::Apa
                                                                            : SummaryFormat::Text;
             command.confidence_ = *c;
-            command.resampling_ = ResampleSettings{static_cast<uint32_t>(*b), *s};
+            command.resampling_ = ResampleSettings{static_cast<uint32_t>(*b), *s,
+                                                   parser.isSet(resamples) || parser.isSet(seed)};
         } else {
             command.action_ = Action::UsageError;
             if (!c)

@@ -134,19 +134,32 @@ QByteArray SummaryText(const Estimates &estimates, const QByteArray &nameX, cons
             w.percent(c) + QStringLiteral(" = ") + w.interval(r.hlCiLow, r.hlCiHigh)});
     w.gap();
 
+    // Resamples left out of a large sample's run say how to ask for them.
+    const QString notDrawn =
+        QStringLiteral("標本が大きいので求めていません（--resamples N か --seed S で求めます）");
     const BootstrapEstimates &b = estimates.bootstrap;
-    w.heading(QStringLiteral("ブートストラップ（BCa、%1 回、乱数の種 %2）")
-                  .arg(b.settings.resamples)
-                  .arg(b.settings.seed));
-    w.line({QStringLiteral("平均の差 X − Y の ") + w.percent(c) + QStringLiteral(" = ") +
-            w.interval(b.ciLow, b.ciHigh)});
+    if (b.settings.resamples == 0) {
+        w.heading(QStringLiteral("ブートストラップ（BCa）"));
+        w.line({notDrawn});
+    } else {
+        w.heading(QStringLiteral("ブートストラップ（BCa、%1 回、乱数の種 %2）")
+                      .arg(b.settings.resamples)
+                      .arg(b.settings.seed));
+        w.line({QStringLiteral("平均の差 X − Y の ") + w.percent(c) + QStringLiteral(" = ") +
+                w.interval(b.ciLow, b.ciHigh)});
+    }
     w.gap();
 
     const PermutationEstimates &p = estimates.permutation;
-    w.heading(QStringLiteral("並べ替え検定（平均の差、%1 回、乱数の種 %2）")
-                  .arg(p.settings.resamples)
-                  .arg(p.settings.seed));
-    w.line({item("p 値（両側）", w.number(p.pTwoSided))});
+    if (p.settings.resamples == 0) {
+        w.heading(QStringLiteral("並べ替え検定（平均の差）"));
+        w.line({notDrawn});
+    } else {
+        w.heading(QStringLiteral("並べ替え検定（平均の差、%1 回、乱数の種 %2）")
+                      .arg(p.settings.resamples)
+                      .arg(p.settings.seed));
+        w.line({item("p 値（両側）", w.number(p.pTwoSided))});
+    }
     w.gap();
 
     const BayesEstimates &f = estimates.bayes;

@@ -40,7 +40,7 @@ bool BatchPlot::Run()
         const auto ny = static_cast<int32_t>(y.size()) - 1;
         Estimates estimates = Estimate(x, nx, y, ny, options_.confidence);
         // The bootstrap distribution beside the interval, as the window draws it.
-        EstimateAlternatives(estimates, x, nx, y, ny);
+        EstimateAlternatives(estimates, x, nx, y, ny, BatchResampling({}, nx, ny));
         PictureData data =
             MakePictureData(estimates, samples.nameX, samples.nameY, x, y, form_.decimalMark());
         data.choices = options_.choices;

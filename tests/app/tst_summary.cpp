@@ -43,6 +43,15 @@ const QByteArrayList BootstrapKeys{"method", "resamples", "seed", "ci_low", "ci_
 const QByteArrayList PermutationKeys{"resamples", "seed", "p_two_sided"};
 const QByteArrayList BayesKeys{"prior_r", "bf10", "bf01"};
 
+// "1 2 … n", blank-separated, as DataFileBytes takes them.
+QByteArray countingUp(int n)
+{
+    QByteArrayList values;
+    for (int i = 1; i <= n; ++i)
+        values << QByteArray::number(i);
+    return values.join(' ');
+}
+
 // "section.key" of every figure, in the order of the form.
 QByteArrayList figureKeys()
 {
@@ -263,6 +272,20 @@ private slots:
             << QByteArrayList{"bootstrap.resamples", "bootstrap.seed", "permutation.resamples",
                               "permutation.seed"}
             << QList<double>{999, 7, 999, 7};
+        // 5000 resamples of 20 001 + 20 000 values are more draws than a run
+        // makes unasked: the figures are left out, unless resamples are named.
+        static const QByteArray largeX = countingUp(20001), largeY = countingUp(20000);
+        QTest::newRow("large samples, resampling not asked")
+            << DataFileBytes(largeX.constData(), largeY.constData())
+            << QStringList{"--format", "json"}
+            << QByteArrayList{"bootstrap.resamples", "bootstrap.ci_low", "bootstrap.ci_high",
+                              "permutation.resamples", "permutation.p_two_sided"}
+            << QList<double>{0, null, null, 0, null};
+        QTest::newRow("large samples, resampling asked")
+            << DataFileBytes(largeX.constData(), largeY.constData())
+            << QStringList{"--format", "json", "--resamples", "20"}
+            << QByteArrayList{"bootstrap.resamples", "permutation.resamples"}
+            << QList<double>{20, 20};
     }
 
     void jsonFigures()
