@@ -105,6 +105,44 @@ private slots:
 
     void cleanup() { closeWindow(); }
 
+    // First, while the heap holds no memory freed by other tests, which
+    // would serve the undo past the bound without a new mapping.
+    // The undo of a paste over long texts copies them all back before the
+    // sheet changes: out of memory (room for one of three), it ends with the
+    // message, the sheet as the paste left it, not half restored, and the
+    // next undo is that one still.
+    void anUndoThatRunsOutOfMemorySaysSo()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer's allocator bounds no total");
+#endif
+        // Texts too long for malloc's heap, each mapped and unmapped on its own.
+        constexpr int Rows = 3;
+        constexpr qsizetype Long = qsizetype{40} << 20;
+        SampleSheet large(Cp932("   X  ="));
+        large.SetRowCount(Rows + 1);
+        for (int row = 1; row <= Rows; ++row)
+            large.SetValue(row, QByteArray(Long, '1'));
+        form->StringGridX->sheetModel().SwapSheet(large);
+        form->StringGridX->setFocus();
+        form->StringGridX->setCurrentIndex(form->StringGridX->IndexOf(1));
+        QString column;
+        for (int row = 1; row <= Rows; ++row)
+            column += QString::number(row) + '\n';
+        form->StringGridX->PasteText(column);
+        QCOMPARE(form->data().sheetX.Cells(1, Rows), QByteArray::number(Rows));
+        const QByteArrayList pasted = state();
+        {
+            const AddressSpaceLimit limit(rlim_t{64} << 20);
+            undo();
+        }
+        QCOMPARE(platform->errors, QStringList{"メモリが足りません."});
+        QCOMPARE(state(), pasted);
+        QCOMPARE(form->StringGridX->model()->rowCount(), Rows);
+        undo();
+        QCOMPARE(form->data().sheetX.Value(Rows).size(), Long);
+    }
+
     // 3 GB of NUL bytes (no line end: a file that is no data file) would be
     // one line, longer than the memory left can hold: it is refused before
     // it is read.
@@ -167,42 +205,6 @@ private slots:
         }
         QCOMPARE(platform->errors, QStringList{"メモリが足りません."});
         QCOMPARE(form->data().sheetX.RowCount(), 101);
-    }
-
-    // The undo of a paste over long texts copies them all back before the
-    // sheet changes: out of memory (room for one of three), it ends with the
-    // message, the sheet as the paste left it, not half restored, and the
-    // next undo is that one still.
-    void anUndoThatRunsOutOfMemorySaysSo()
-    {
-#if defined(__SANITIZE_ADDRESS__)
-        QSKIP("AddressSanitizer's allocator bounds no total");
-#endif
-        // Texts too long for malloc's heap, each mapped and unmapped on its own.
-        constexpr int Rows = 3;
-        constexpr qsizetype Long = qsizetype{40} << 20;
-        SampleSheet large(Cp932("   X  ="));
-        large.SetRowCount(Rows + 1);
-        for (int row = 1; row <= Rows; ++row)
-            large.SetValue(row, QByteArray(Long, '1'));
-        form->StringGridX->sheetModel().SwapSheet(large);
-        form->StringGridX->setFocus();
-        form->StringGridX->setCurrentIndex(form->StringGridX->IndexOf(1));
-        QString column;
-        for (int row = 1; row <= Rows; ++row)
-            column += QString::number(row) + '\n';
-        form->StringGridX->PasteText(column);
-        QCOMPARE(form->data().sheetX.Cells(1, Rows), QByteArray::number(Rows));
-        const QByteArrayList pasted = state();
-        {
-            const AddressSpaceLimit limit(rlim_t{64} << 20);
-            undo();
-        }
-        QCOMPARE(platform->errors, QStringList{"メモリが足りません."});
-        QCOMPARE(state(), pasted);
-        QCOMPARE(form->StringGridX->model()->rowCount(), Rows);
-        undo();
-        QCOMPARE(form->data().sheetX.Value(Rows).size(), Long);
     }
 
     void aPasteThatRunsOutOfMemorySaysSo_data()
