@@ -58,7 +58,9 @@ void ResultsGuide::Show(const PictureData &picture)
             subtracted +
             QStringLiteral(" の平均の高さにあり、差が小さすぎて読めないときは、軸が自分の目盛り"
                            "で大きく描かれます。区間が 0 をまたがなければ、その信頼係数で差は "
-                           "0 でないと言えます。「差の向きを入れ替える」で ") +
+                           "0 でないと言えます。縦の線の横の灰色の半分の形は、ブートストラップ"
+                           "で値を引き直して求めた平均の差の分布で、「ブートストラップ分布」で"
+                           "消せます。「差の向きを入れ替える」で ") +
             subtracted + QStringLiteral(" − ") + from +
             QStringLiteral(" になり、図も表も文も同じ向きになります。</p>"
                            "<h3>キー</h3><table cellspacing=\"4\">");

@@ -600,6 +600,7 @@ private slots:
         QCOMPARE(guide->windowModality(), Qt::NonModal);
         QVERIFY(guide->text().contains(QStringLiteral("平均の差 Ｘ変数 − Ｙ変数")));
         QVERIFY(guide->text().contains(QStringLiteral("0 は Ｙ変数 の平均の高さ")));
+        QVERIFY(guide->text().contains(QStringLiteral("ブートストラップ分布")));
         window->swapBox()->click();
         QVERIFY(guide->text().contains(QStringLiteral("平均の差 Ｙ変数 − Ｘ変数")));
     }
