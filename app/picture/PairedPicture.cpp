@@ -46,15 +46,7 @@ struct Axis
             return false;
         low = *from;
         high = *to;
-        if (!(high > low)) {
-            const long double around = low == 0 ? 1.0L : std::fabs(low) * 0.1L;
-            low -= around;
-            high += around;
-        }
-        const long double pad = (high - low) * 0.04L;
-        low -= pad;
-        high += pad;
-        if (!std::isfinite(high - low))
+        if (!RoundTicks::PadSpan(low, high))
             return false;
         ticks = RoundTicks::Over(low, high, maxTicks);
         return true;

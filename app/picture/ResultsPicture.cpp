@@ -192,16 +192,7 @@ bool PictureDrawing::layOut()
         return false;
     low_ = *span.low;
     high_ = *span.high;
-    if (!(high_ > low_)) {
-        // All values alike: an axis around them.
-        const long double around = low_ == 0 ? 1.0L : std::fabs(low_) * 0.1L;
-        low_ -= around;
-        high_ += around;
-    }
-    const long double pad = (high_ - low_) * 0.04L;
-    low_ -= pad;
-    high_ += pad;
-    if (!std::isfinite(high_ - low_))
+    if (!RoundTicks::PadSpan(low_, high_))
         return false;
 
     const qreal line = metrics_.height();

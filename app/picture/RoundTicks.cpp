@@ -60,3 +60,17 @@ QString RoundTicks::Label(long double tick, char decimalMark) const
 {
     return FixedText(power == 0 ? tick : tick / std::pow(10.0L, power), decimals, decimalMark);
 }
+
+bool RoundTicks::PadSpan(long double &low, long double &high)
+{
+    if (!(high > low)) {
+        // All values alike: an axis around them.
+        const long double around = low == 0 ? 1.0L : std::fabs(low) * 0.1L;
+        low -= around;
+        high += around;
+    }
+    const long double pad = (high - low) * 0.04L;
+    low -= pad;
+    high += pad;
+    return std::isfinite(high - low);
+}

@@ -29,6 +29,10 @@ struct RoundTicks
     QString Label(long double tick, char decimalMark) const;
 
     static RoundTicks Over(long double low, long double high, int maxTicks);
+    // The span an axis draws over values from low to high: 4 % more at each
+    // end, and around them when all are alike; false when it is not finite.
+    //   (0, 10) → (-0.4, 10.4)    (5, 5) → (4.46, 5.54)    (0, 0) → (-1.08, 1.08)
+    static bool PadSpan(long double &low, long double &high);
     // The multiples of step on [low, high], for a second axis of the same step.
     static std::vector<long double> MultiplesOf(long double step, long double low,
                                                 long double high);
