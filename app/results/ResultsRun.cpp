@@ -1,10 +1,16 @@
 #include "app/results/ResultsRun.h"
 
 #include "app/picture/PairedPicture.h"
-#include "estimation/Estimate.h"
 #include "estimation/PairedEstimates.h"
 #include "sheets/SampleSheet.h"
 #include "textio/ErrorBoxText.h"
+
+namespace {
+
+// The window's estimates are at Estimate's own confidence.
+constexpr long double Confidence = 0.95L;
+
+} // namespace
 
 ResultsRun::ResultsRun(Side x, Side y, char decimalMark, bool paired)
     : x_(std::move(x)), y_(std::move(y)), decimalMark_(decimalMark), paired_(paired)
@@ -19,17 +25,29 @@ ResultsRun::Outcome ResultsRun::operator()() const
         // Out of memory, most likely: the window says so instead of figures.
         auto state = std::make_shared<ResultsState>();
         state->failure = ErrorBoxText(failure);
-        return Outcome{std::move(state), nullptr, nullptr};
+        return Outcome{std::move(state), nullptr, nullptr, nullptr, nullptr};
     }
 }
 
 ResultsRun::Outcome ResultsRun::run() const
 {
     auto collect = [this](const Side &side) {
-        if (side.collected)
+        if (side.collected && side.changes.rows.empty())
             return side.collected;
+        if (side.collected)
+            return std::shared_ptr<const CollectedSample>(std::make_shared<CollectedSample>(
+                CollectedSample::Updated(*side.collected, side.changes, decimalMark_)));
         return std::shared_ptr<const CollectedSample>(std::make_shared<CollectedSample>(
             CollectedSample::Of(*side.sheet, side.newEntryRow, decimalMark_)));
+    };
+    // A sample that stayed brings what was made of it alone.
+    auto figuresOf = [](const Side &side, const std::shared_ptr<const CollectedSample> &sample) {
+        if (side.figures && sample == side.collected)
+            return side.figures;
+        auto figures = std::make_shared<SampleFigures>();
+        figures->summary = SummarizeSample(sample->values, sample->n, Confidence);
+        figures->picture = MakePictureSample(figures->summary.estimates, sample->values);
+        return std::shared_ptr<const SampleFigures>(std::move(figures));
     };
     Outcome outcome;
     auto state = std::make_shared<ResultsState>();
@@ -59,9 +77,12 @@ ResultsRun::Outcome ResultsRun::run() const
         outcome.state = std::move(state);
         return outcome;
     }
-    state->estimates = Estimate(outcome.x->values, outcome.x->n, outcome.y->values, outcome.y->n);
-    state->picture = MakePictureData(state->estimates, x_.name, y_.name, outcome.x->values,
-                                     outcome.y->values, decimalMark_);
+    outcome.figuresX = figuresOf(x_, outcome.x);
+    outcome.figuresY = figuresOf(y_, outcome.y);
+    state->estimates =
+        EstimateFromSummaries(outcome.figuresX->summary, outcome.figuresY->summary, Confidence);
+    state->picture = MakePictureData(state->estimates, x_.name, y_.name, outcome.figuresX->picture,
+                                     outcome.figuresY->picture, decimalMark_);
     outcome.state = std::move(state);
     return outcome;
 }
