@@ -1,6 +1,7 @@
 #include "app/results/ResultsWindow.h"
 
 #include "app/cli/ApaSentence.h"
+#include "app/grid/TypedText.h"
 #include "app/picture/PictureFile.h"
 #include "app/picture/PictureStyle.h"
 #include "app/platform/EPrinterError.h"
@@ -137,6 +138,15 @@ ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *
     layout->addLayout(buttons);
 
     connect(&live_, &LiveResults::updated, this, &ResultsWindow::showState);
+    // The value axis's title is the data's: what an import brought, or the
+    // last one asked with 画像を保存…, and undone with the import.
+    choices_.axisTitle = FromCp932(source_.document.valueTitle());
+    connect(&source_.document, &SampleDocument::changed, this, [this](SampleDocument::Parts parts) {
+        if (!(parts & SampleDocument::ValueTitle))
+            return;
+        choices_.axisTitle = FromCp932(source_.document.valueTitle());
+        showState();
+    });
     connect(savePicture_, &QPushButton::clicked, this, &ResultsWindow::SavePicture);
     connect(copyTable_, &QPushButton::clicked, this, &ResultsWindow::CopyTable);
     connect(copySentence_, &QPushButton::clicked, this, &ResultsWindow::CopySentence);
@@ -378,10 +388,8 @@ void ResultsWindow::SavePicture()
         const FigureDialog::Answer answer = dialog.answer();
         ResultsSettings::SetFileSize(pixels, answer.size);
         ResultsSettings::SetFontPoints(answer.fontPoints);
-        if (answer.axisTitle != choices_.axisTitle) {
-            choices_.axisTitle = answer.axisTitle;
-            showState();
-        }
+        // Shown at once (SampleDocument::changed).
+        source_.document.SetValueTitle(TypedTextToCp932(answer.axisTitle));
         PictureData shown = picture_->data();
         shown.choices = choices_;
         WritePictureFile(fileName, *format, shown,

@@ -28,7 +28,8 @@ class QTableView;
 // the table and the copies alike: 「差の向きを入れ替える」 (Y − X in place of
 // X − Y), the difference's interval (Student's or Welch's) and 「図の言葉」
 // (Japanese or English). 「画像を保存…」 writes the picture as PNG, SVG or PDF
-// by the suffix chosen, at the size and font size asked (FigureDialog);
+// by the suffix chosen, at the size and font size asked (FigureDialog), with
+// the data's value title (a CSV's value column header) on the value axis;
 // 「表をコピー」 puts the table on the clipboard as shown, as tab-separated
 // text and HTML; 「文をコピー」 the APA line of the figures; 「結果を印刷…」
 // prints the picture and the table on one page. F1 opens a short guide to

@@ -586,6 +586,67 @@ private slots:
         QCOMPARE(reader.size(), QSize(1600, 1000));
     }
 
+    // The value column's header of a CSV of groups and values titles the
+    // value axis; it is the data's, so it goes and comes back with the
+    // import (Ctrl+Z), is kept by edits of one sheet, goes with a load and
+    // a block of value columns, and an edit in 図の大きさ changes it.
+    void theValueColumnsHeaderTitlesTheAxis()
+    {
+        ResultsWindow *window = openResults();
+        QVERIFY(window);
+        auto title = [window] {
+            waitForUpdate(*window);
+            return window->picture()->data().choices.axisTitle;
+        };
+        QCOMPARE(title(), QString());
+        auto mainKeys = [this] {
+            QVERIFY(activated(*form));
+            focusButton(form->CalcButton);
+        };
+        QVERIFY(WriteFileBytes(
+            path("rt.csv"),
+            QStringLiteral("群,反応時間(ms)\nA,512\nB,472\nA,530\nB,498\n").toUtf8()));
+        form->OpenFile(path("rt.csv"));
+        QCOMPARE(form->EditXLabel->text(), QStringLiteral("A"));
+        QCOMPARE(title(), QStringLiteral("反応時間(ms)"));
+
+        // 図の大きさ proposes it; the title asked there is the data's from then on.
+        platform->answerFileDialog(path("figure.svg"));
+        QString proposed;
+        answerFigureDialog([&proposed](FigureDialog &dialog) {
+            proposed = dialog.titleBox()->text();
+            dialog.titleBox()->setText(QStringLiteral("RT (ms)"));
+        });
+        window->savePictureButton()->click();
+        QCOMPARE(proposed, QStringLiteral("反応時間(ms)"));
+        QCOMPARE(title(), QStringLiteral("RT (ms)"));
+        QVERIFY(ReadFileBytes(path("figure.svg")).contains("RT (ms)"));
+
+        // One sheet emptied: the same measure.
+        SheetContextMenu(*form->StringGridX, nullptr).clearAction()->trigger();
+        QCOMPARE(title(), QStringLiteral("RT (ms)"));
+        // A data file has no title; undone, the title is back.
+        loadFile(Cp932("体重\r\n1\r\n61\r\n身長\r\n1\r\n170\r\n"));
+        QCOMPARE(title(), QString());
+        mainKeys();
+        undo();
+        QCOMPARE(title(), QStringLiteral("RT (ms)"));
+        // Two value columns under their headers: the headers are the names, no title.
+        QVERIFY(WriteFileBytes(path("wide.csv"), QByteArray("before,after\n1,2\n3,4\n")));
+        form->OpenFile(path("wide.csv"));
+        QCOMPARE(title(), QString());
+        mainKeys();
+        undo();
+        QCOMPARE(title(), QStringLiteral("RT (ms)"));
+        // Before the import, none; redone, the title asked.
+        undo();
+        undo();
+        QCOMPARE(form->EditXLabel->text(), QStringLiteral("Ｘ変数"));
+        QCOMPARE(title(), QString());
+        redo();
+        QCOMPARE(title(), QStringLiteral("RT (ms)"));
+    }
+
     // F1 in 結果 opens the guide to the picture, which names the difference shown.
     void f1OpensTheGuideToThePicture()
     {
