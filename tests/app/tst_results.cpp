@@ -2,6 +2,7 @@
 #include "WindowTestMain.h"
 
 #include "app/grid/SheetContextMenu.h"
+#include "app/results/ConfidenceBox.h"
 #include "app/results/FigureDialog.h"
 #include "app/results/PictureView.h"
 #include "app/results/ResultsGuide.h"
@@ -9,9 +10,11 @@
 #include "app/results/ResultsWindow.h"
 #include "app/results/WindowPlacement.h"
 #include "app/window/TForm1.h"
+#include "tests/common/ExampleReport.h"
 #include "tests/common/FileBytes.h"
 #include "textio/Cp932.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QBuffer>
 #include <QCheckBox>
@@ -517,6 +520,66 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(),
                  QStringLiteral("t(4) = 1.55, p = .196, d = 1.26, 95% 信頼区間 [-0.60, 3.02]"));
         QVERIFY(ResultsSettings::Choices().swapped);
+    }
+
+    // 信頼水準 changes every interval of the table, the picture's whisker,
+    // the copies and the sentence at once, and is remembered; 計算's report
+    // is the same (R: t.test(conf.level = 0.9), tests/app/apa-sentence.txt).
+    void theConfidenceTurnsEveryIntervalTogether()
+    {
+        ResultsWindow *window = openResults();
+        QVERIFY(window);
+        ConfidenceBox *box = window->confidenceChoice();
+        QCOMPARE(box->currentText(), QStringLiteral("95%"));
+        const QAbstractItemModel &model = *window->table()->model();
+        auto typeLevel = [window, box](const QString &text) {
+            box->lineEdit()->setFocus();
+            box->lineEdit()->selectAll();
+            QTest::keyClicks(box->lineEdit(), text);
+            QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+            waitForUpdate(*window);
+        };
+        typeLevel(QStringLiteral("90"));
+        QCOMPARE(box->currentText(), QStringLiteral("90%"));
+        QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("90% 下限"));
+        // −2 ± qt(0.95, 4) · √(2.5 · 2/3) = −2 ± 2.752202
+        QCOMPARE(shownRow(model, QStringLiteral("平均の差 Ｘ変数 − Ｙ変数")),
+                 (QStringList{"平均の差 Ｘ変数 − Ｙ変数", "-2.000", "-4.752", "0.752", "", ""}));
+        QCOMPARE(shownRow(model, QStringLiteral("Cohen の d")).mid(1, 3),
+                 (QStringList{"-1.265", "-2.719", "0.319"}));
+        const ShownDifference whisker = window->picture()->data().Difference();
+        QVERIFY(near(QString::number(double(*whisker.low), 'g', 17), -4.752202366702971));
+        QVERIFY(near(QString::number(double(*whisker.high), 'g', 17), 0.7522023667029711));
+        window->copyTableButton()->click();
+        const QString copied = QApplication::clipboard()->text();
+        QVERIFY(copied.contains(QStringLiteral("90% 下限")));
+        QVERIFY(copied.contains(QStringLiteral("平均の差 Ｘ変数 − Ｙ変数\t-2.000\t-4.752\t0.752")));
+        window->copySentenceButton()->click();
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("t(4) = -1.55, p = .196, d = -1.26, 90% 信頼区間 [-2.72, 0.32]"));
+        QCOMPARE(ResultsSettings::Confidence(), 0.9L);
+
+        // No level: the one held stays. A level between the offered ones is named as typed.
+        typeLevel(QStringLiteral("100"));
+        QCOMPARE(box->currentText(), QStringLiteral("90%"));
+        QCOMPARE(window->live().state()->estimates.confidence, 0.9L);
+        typeLevel(QStringLiteral("99.5"));
+        QCOMPARE(model.headerData(3, Qt::Horizontal).toString(), QStringLiteral("99.5% 上限"));
+        // Chosen from the list.
+        box->showPopup();
+        QAbstractItemView *list = box->view();
+        QTRY_VERIFY(list->isVisible());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(2, 0)).center());
+        QTRY_VERIFY(!list->isVisible());
+        waitForUpdate(*window);
+        QCOMPARE(box->currentText(), QStringLiteral("99%"));
+        QCOMPARE(window->live().state()->estimates.confidence, 0.99L);
+
+        QVERIFY(activated(*form));
+        platform->answerFileDialog(path("report.txt"));
+        form->CalcButton->click();
+        QCOMPARE(ReadFileBytes(path("report.txt")), ExampleReportBytes());
     }
 
     // 文をコピー: the APA line of the figures on screen, in the words and
