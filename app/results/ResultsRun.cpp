@@ -5,15 +5,9 @@
 #include "sheets/SampleSheet.h"
 #include "textio/ErrorBoxText.h"
 
-namespace {
-
-// The window's estimates are at Estimate's own confidence.
-constexpr long double Confidence = 0.95L;
-
-} // namespace
-
-ResultsRun::ResultsRun(Side x, Side y, char decimalMark, bool paired)
-    : x_(std::move(x)), y_(std::move(y)), decimalMark_(decimalMark), paired_(paired)
+ResultsRun::ResultsRun(Side x, Side y, char decimalMark, bool paired, long double confidence)
+    : x_(std::move(x)), y_(std::move(y)), decimalMark_(decimalMark), paired_(paired),
+      confidence_(confidence)
 {
 }
 
@@ -41,11 +35,13 @@ ResultsRun::Outcome ResultsRun::run() const
             CollectedSample::Of(*side.sheet, side.newEntryRow, decimalMark_)));
     };
     // A sample that stayed brings what was made of it alone.
-    auto figuresOf = [](const Side &side, const std::shared_ptr<const CollectedSample> &sample) {
-        if (side.figures && sample == side.collected)
+    auto figuresOf = [this](const Side &side,
+                            const std::shared_ptr<const CollectedSample> &sample) {
+        if (side.figures && sample == side.collected && side.figures->confidence == confidence_)
             return side.figures;
         auto figures = std::make_shared<SampleFigures>();
-        figures->summary = SummarizeSample(sample->values, sample->n, Confidence);
+        figures->confidence = confidence_;
+        figures->summary = SummarizeSample(sample->values, sample->n, confidence_);
         figures->picture = MakePictureSample(figures->summary.estimates, sample->values);
         return std::shared_ptr<const SampleFigures>(std::move(figures));
     };
@@ -70,8 +66,8 @@ ResultsRun::Outcome ResultsRun::run() const
     if (paired_) {
         const PairedValues pairs =
             PairRows(outcome.x->values, outcome.x->n, outcome.y->values, outcome.y->n);
-        state->estimates = Estimate(pairs.x, pairs.n, pairs.y, pairs.n);
-        state->paired = EstimatePaired(pairs);
+        state->estimates = Estimate(pairs.x, pairs.n, pairs.y, pairs.n, confidence_);
+        state->paired = EstimatePaired(pairs, confidence_);
         state->picture = MakePairedPictureData(state->estimates, *state->paired, pairs, x_.name,
                                                y_.name, decimalMark_);
         outcome.state = std::move(state);
@@ -80,7 +76,7 @@ ResultsRun::Outcome ResultsRun::run() const
     outcome.figuresX = figuresOf(x_, outcome.x);
     outcome.figuresY = figuresOf(y_, outcome.y);
     state->estimates =
-        EstimateFromSummaries(outcome.figuresX->summary, outcome.figuresY->summary, Confidence);
+        EstimateFromSummaries(outcome.figuresX->summary, outcome.figuresY->summary, confidence_);
     state->picture = MakePictureData(state->estimates, x_.name, y_.name, outcome.figuresX->picture,
                                      outcome.figuresY->picture, decimalMark_);
     outcome.state = std::move(state);

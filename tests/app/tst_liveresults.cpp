@@ -228,7 +228,7 @@ private slots:
     }
 
     // Texts typed over rows one by one or in bursts, rows inserted and
-    // deleted, the new-entry row opened: each time the results caught up
+    // deleted, the new-entry row opened, the confidence changed: each time the results caught up
     // they are, figure for figure and bit for bit, what collecting the
     // sheets afresh and estimating them whole gives.
     void typingMatchesAFullComputation()
@@ -275,6 +275,9 @@ private slots:
                 model.SetValue(last, "");
                 model.SetNewEntryRow(last);
                 break;
+            case 6:
+                live->SetConfidence(live->confidence() == 0.95L ? 0.9L : 0.95L);
+                break;
             default:
                 model.SetValue(row, randomText(random));
             }
@@ -292,7 +295,7 @@ private slots:
                 QCOMPARE(state.invalid->message, x.invalidRow ? x.message : y.message);
                 continue;
             }
-            const Estimates whole = Estimate(x.values, x.n, y.values, y.n);
+            const Estimates whole = Estimate(x.values, x.n, y.values, y.n, live->confidence());
             const std::vector<Figure> expected = figuresOf(whole);
             const std::vector<Figure> shown = figuresOf(state.estimates);
             for (size_t i = 0; i < expected.size(); ++i)
