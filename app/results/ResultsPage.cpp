@@ -38,9 +38,8 @@ void DrawResultsPage(QPainter &painter, const PictureData &data, const Estimates
         for (int column = 0; column < EstimatesTable::Columns; ++column) {
             const qreal width = column == 0 ? labelWidth : figureWidth;
             const int align = column == 0 ? Qt::AlignLeft : Qt::AlignRight;
-            painter.drawText(
-                QRectF(x, y, width - 6, line), align | Qt::AlignVCenter,
-                metrics.elidedText(cell(column), Qt::ElideMiddle, width - 6));
+            painter.drawText(QRectF(x, y, width - 6, line), align | Qt::AlignVCenter,
+                             metrics.elidedText(cell(column), Qt::ElideMiddle, width - 6));
             x += width;
         }
         y += line;
