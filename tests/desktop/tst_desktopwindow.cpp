@@ -1,5 +1,6 @@
 #include "DesktopProgram.h"
 #include "DesktopSession.h"
+#include "DesktopTestCase.h"
 
 #include "tests/common/FileBytes.h"
 #include "tests/common/ProgramRun.h"
@@ -16,19 +17,11 @@
 // taken by keys, the results window following an edit and saving its
 // picture. After each, nothing is left on the screen and the next click
 // reaches its button.
-class TstDesktopWindow : public QObject
+class TstDesktopWindow : public DesktopTestCase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        session = std::make_unique<DesktopSession>();
-        QVERIFY2(session->ready(), qPrintable(session->failure()));
-    }
-
-    void cleanupTestCase() { session.reset(); }
-
     void invalidValueStopsBeforeAnyDialog_data()
     {
         QTest::addColumn<QByteArray>("data");
@@ -123,6 +116,29 @@ private slots:
         QVERIFY(program.waitForWindows({"Form1", "ファイル名"}));
         program.key("Escape");
         QVERIFY(program.waitForWindows({"Form1"}));
+    }
+
+    // The typing box's own menu keeps its editing items while it is open:
+    // on a cell the click moved to, its text selected, one Down is 切り取り,
+    // and Return takes it.
+    void typingBoxMenuByKeys()
+    {
+        QTemporaryDir folder;
+        QVERIFY(WriteFileBytes(folder.filePath("sample.dat"), DataFileBytes("1 2 3", "2 4 6")));
+        DesktopProgram program(*session, folder.path(), {"sample.dat"});
+        QVERIFY2(program.started(), program.errors().constData());
+        QVERIFY(program.waitFor(
+            [](const AccessibleTree &tree) { return tree.cells("X").size() == 3; }));
+        QVERIFY(program.click("table cell", "2"));
+        program.key("Menu");
+        QVERIFY2(waitForPopup(program), "no menu");
+        program.key("Down");
+        program.key("Return");
+        QVERIFY2(program.waitFor([](const AccessibleTree &tree) {
+            return tree.cells("X") == QStringList{"1", "", "3"};
+        }),
+                 qPrintable(program.last().cells("X").join(" ")));
+        QVERIFY(noPopupStays(program));
     }
 
     // Ctrl+R opens the results window beside the main window; a value typed
@@ -227,8 +243,6 @@ private:
         }
         return false;
     }
-
-    std::unique_ptr<DesktopSession> session;
 };
 
 QTEST_GUILESS_MAIN(TstDesktopWindow)
