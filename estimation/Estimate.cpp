@@ -124,8 +124,15 @@ void EstimateAlternatives(Estimates &estimates, std::vector<long double> valuesX
     // In order: the rank test works on them, and the resampling draws from
     // them, so its figures depend on the values and not on the rows they
     // stand in.
+    // What is made once stopped goes unused: the steps that cannot stop
+    // midway are not begun.
+    auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
     std::sort(valuesX.begin(), valuesX.end());
+    if (stopped())
+        return;
     std::sort(valuesY.begin(), valuesY.end());
+    if (stopped())
+        return;
     const std::vector<long double> &sortedX = valuesX;
     const std::vector<long double> &sortedY = valuesY;
     const long double confidence = estimates.confidence;
