@@ -10,6 +10,7 @@
 #include "estimation/RankSumTest.h"
 #include "estimation/SampleMoments.h"
 #include "estimation/ShapiroWilk.h"
+#include "estimation/SortedValues.h"
 #include "estimation/TwoSampleTests.h"
 #include "estimation/VarianceRatio.h"
 
@@ -55,18 +56,6 @@ SampleEstimates describe(const ExtendedArray &values, const SampleMoments &momen
     return sample;
 }
 
-// Values 1 … n in order: the rank test works on them, and the resampling
-// draws from them, so its figures depend on the values and not on the rows
-// they stand in.
-std::vector<long double> sortedValues(const ExtendedArray &values, int32_t n)
-{
-    std::vector<long double> sorted(static_cast<size_t>(std::max(n, 0)));
-    for (size_t i = 0; i < sorted.size(); ++i)
-        sorted[i] = values[i + 1];
-    std::sort(sorted.begin(), sorted.end());
-    return sorted;
-}
-
 } // namespace
 
 Estimates Estimate(const ExtendedArray &valuesX, int32_t nx, const ExtendedArray &valuesY,
@@ -108,8 +97,11 @@ void EstimateAlternatives(Estimates &estimates, const ExtendedArray &valuesX, in
                           const std::atomic<bool> *stop)
 {
     const long double confidence = estimates.confidence;
-    const std::vector<long double> sortedX = sortedValues(valuesX, nx);
-    const std::vector<long double> sortedY = sortedValues(valuesY, ny);
+    // In order: the rank test works on them, and the resampling draws from
+    // them, so its figures depend on the values and not on the rows they
+    // stand in.
+    const std::vector<long double> sortedX = SortedValues(valuesX, nx);
+    const std::vector<long double> sortedY = SortedValues(valuesY, ny);
     estimates.mannWhitney = RankSumTest(sortedX, sortedY, confidence);
     if (resampling.resamples > 0) {
         estimates.bootstrap =

@@ -4,6 +4,7 @@
 #include "estimation/KthOfSortedRows.h"
 #include "estimation/RankNormal.h"
 #include "estimation/RankSumDistribution.h"
+#include "threads/BackgroundWork.h"
 
 #include <boost/math/distributions/normal.hpp>
 
@@ -11,6 +12,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -78,6 +81,22 @@ long double tieTerm(const std::vector<long double> &sorted)
     return term;
 }
 
+// kth(k) for each k, the first on this thread and the others each on a
+// worker of its own.
+template <typename Kth>
+std::vector<long double> selections(const std::vector<uint64_t> &ks, const Kth &kth)
+{
+    std::vector<long double> selected(ks.size());
+    std::vector<std::unique_ptr<BackgroundWork>> others;
+    for (size_t i = 1; i < ks.size(); ++i)
+        others.push_back(std::make_unique<BackgroundWork>([&, i] { selected[i] = kth(ks[i]); }));
+    if (!ks.empty())
+        selected[0] = kth(ks[0]);
+    for (const std::unique_ptr<BackgroundWork> &other : others)
+        other->wait();
+    return selected;
+}
+
 } // namespace
 
 RankSumEstimates RankSumTest(const std::vector<long double> &x, const std::vector<long double> &y,
@@ -99,7 +118,14 @@ RankSumEstimates RankSumTest(const std::vector<long double> &x, const std::vecto
     const std::vector<size_t> firstColumn(m, 0);
     const auto difference = [&](size_t i, size_t j) { return x[i] - y[n - 1 - j]; };
     const auto kth = [&](uint64_t k) { return KthOfSortedRows(n, firstColumn, difference, k); };
-    test.hlEstimate = mn % 2 == 1 ? kth((mn + 1) / 2) : (kth(mn / 2) + kth(mn / 2 + 1)) / 2;
+    // The estimate's order statistics (and the interval's, once known) are
+    // independent selections: each on a worker of its own, as each takes
+    // tens of walks over both samples at 10^7 values.
+    const std::vector<uint64_t> middle = mn % 2 == 1 ? std::vector<uint64_t>{(mn + 1) / 2}
+                                                     : std::vector<uint64_t>{mn / 2, mn / 2 + 1};
+    const auto estimateFrom = [&](const std::vector<long double> &selected) {
+        test.hlEstimate = selected.size() == 1 ? selected[0] : (selected[0] + selected[1]) / 2;
+    };
 
     const auto sigmaOf = [&](long double tieTerm) {
         return std::sqrt(mnReal / 12 * ((total + 1) - tieTerm / (total * (total - 1))));
@@ -114,6 +140,7 @@ RankSumEstimates RankSumTest(const std::vector<long double> &x, const std::vecto
         uint64_t qu = static_cast<uint64_t>(null.Quantile(alpha / 2));
         if (qu == 0)
             qu = 1;
+        estimateFrom(selections(middle, kth));
         test.hlCiLow = kth(qu);
         test.hlCiHigh = kth(mn - qu + 1);
         return test;
@@ -137,22 +164,39 @@ RankSumEstimates RankSumTest(const std::vector<long double> &x, const std::vecto
     };
     const Figure atMin = atEnd(runFromStart(x), runFromEnd(y), 1);
     const Figure atMax = atEnd(runFromEnd(x), runFromStart(y), -1);
-    if (!atMin || !atMax)
+    if (!atMin || !atMax) {
+        estimateFrom(selections(middle, kth));
         return test;
-    const auto limit = [&](long double zq) -> long double {
+    }
+    // A limit is an end of the differences, or the k-th of them (0: none).
+    struct Limit
+    {
+        long double end = 0;
+        uint64_t k = 0;
+    };
+    const auto limit = [&](long double zq) -> Limit {
         if (*atMin - zq <= 0)
-            return x.front() - y.back();
+            return {x.front() - y.back(), 0};
         if (*atMax - zq >= 0)
-            return x.back() - y.front();
+            return {x.back() - y.front(), 0};
         // Between differences W counts those above the shift; the limit is
         // the difference where that count falls past the largest whose z is
         // below zq.
         const long double below = LargestStatisticBelow(zq, mnReal / 2, sigmaBetween, true);
-        return kth(static_cast<uint64_t>(std::clamp(mnReal - below, 1.0L, mnReal)));
+        return {0, static_cast<uint64_t>(std::clamp(mnReal - below, 1.0L, mnReal))};
     };
     const boost::math::normal_distribution<long double> normal;
     const long double zq = quantile(complement(normal, alpha / 2));
-    test.hlCiLow = limit(zq);
-    test.hlCiHigh = limit(-zq);
+    const Limit low = limit(zq);
+    const Limit high = limit(-zq);
+    std::vector<uint64_t> wanted = middle;
+    for (const Limit &l : {low, high})
+        if (l.k != 0)
+            wanted.push_back(l.k);
+    const std::vector<long double> selected = selections(wanted, kth);
+    estimateFrom({selected.begin(), selected.begin() + static_cast<std::ptrdiff_t>(middle.size())});
+    size_t next = middle.size();
+    test.hlCiLow = low.k != 0 ? selected[next++] : low.end;
+    test.hlCiHigh = high.k != 0 ? selected[next++] : high.end;
     return test;
 }

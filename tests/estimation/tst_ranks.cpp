@@ -4,13 +4,16 @@
 #include "estimation/PermutationTest.h"
 #include "estimation/RankSumDistribution.h"
 #include "estimation/RankSumTest.h"
+#include "estimation/SortedValues.h"
 #include "tests/estimation/RanksFromR.h"
 
 #include <QTest>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -69,6 +72,8 @@ private slots:
     void rankSumAsR();
     void nullDistributionAsR_data();
     void nullDistributionAsR();
+    void sortedValuesInOrder_data();
+    void sortedValuesInOrder();
     void selectionMatchesTheSortedDifferences_data();
     void selectionMatchesTheSortedDifferences();
     void largeSamplesTakeTheNormalRoute();
@@ -125,6 +130,48 @@ void TestRanks::nullDistributionAsR()
     QCOMPARE(null.Quantile(r.p), int64_t{r.quantile});
     QCOMPARE(null.Cdf(-1), 0.0L);
     QCOMPARE(null.Cdf(int64_t{r.m} * r.n), 1.0L);
+}
+
+void TestRanks::sortedValuesInOrder_data()
+{
+    QTest::addColumn<Values>("values");
+    QTest::newRow("a few, by hand, signed zeros") << Values{3, -0.0L, 1, +0.0L, -2};
+    QTest::newRow("the extremes") << Values{LDBL_MAX, -LDBL_TRUE_MIN, -LDBL_MAX, LDBL_TRUE_MIN,
+                                            LDBL_MIN, -LDBL_MIN,      0};
+    // Past 2^17 values the sort takes buckets on the workers.
+    std::mt19937_64 generator(11);
+    Values mixed(300000);
+    for (long double &value : mixed) {
+        const uint64_t r = generator();
+        // One in eight a zero of either sign; the rest of both signs over
+        // many magnitudes, some tied.
+        value = r % 8 == 0 ? (r & 16 ? -0.0L : 0.0L)
+                           : std::ldexp(static_cast<long double>((r >> 8) % 5000) - 2500,
+                                        static_cast<int>((r >> 40) % 64) - 32);
+    }
+    QTest::newRow("bucketed, both signs, zeros, ties") << mixed;
+    Values ascending = tiedIntegers(200000, 12, 1 << 20);
+    QTest::newRow("bucketed, in order already") << ascending;
+    std::reverse(ascending.begin(), ascending.end());
+    QTest::newRow("bucketed, in reverse") << ascending;
+    QTest::newRow("bucketed, all equal") << Values(150000, 51.2345L);
+}
+
+void TestRanks::sortedValuesInOrder()
+{
+    QFETCH(Values, values);
+    ExtendedArray array(values.size() + 1, 0);
+    for (size_t i = 0; i < values.size(); ++i)
+        array.set(i + 1, values[i]);
+    // std::sort, then −0 before +0 among the zeros.
+    Values expected = values;
+    std::sort(expected.begin(), expected.end());
+    const auto zeros = std::equal_range(expected.begin(), expected.end(), 0.0L);
+    std::stable_partition(zeros.first, zeros.second, [](long double z) { return std::signbit(z); });
+    const Values sorted = SortedValues(array, static_cast<int32_t>(values.size()));
+    QCOMPARE(sorted.size(), expected.size());
+    for (size_t i = 0; i < sorted.size(); ++i)
+        QVERIFY2(std::memcmp(&sorted[i], &expected[i], 10) == 0, qPrintable(QString::number(i)));
 }
 
 void TestRanks::selectionMatchesTheSortedDifferences_data()
