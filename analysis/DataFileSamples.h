@@ -18,6 +18,9 @@ struct DataFileSamples
 {
     QByteArray nameX;
     QByteArray nameY;
+    // A text file's value column header read as groups and values
+    // (SampleData::valueTitle); a data file has none.
+    QByteArray valueTitle;
     SampleValues valuesX; // {_, x_1, …, x_nx}
     SampleValues valuesY;
     // The message for the first row whose text is not a number, X's rows

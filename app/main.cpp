@@ -106,7 +106,7 @@ int runPlot(const CommandLine &command, int argc, char *argv[])
     BatchPlotOptions options;
     options.size = asked.size;
     options.fontPoints = asked.fontPoints;
-    options.choices.axisTitle = asked.axisTitle;
+    options.axisTitle = asked.axisTitle;
     options.choices.words =
         asked.english ? PictureChoices::Words::English : PictureChoices::Words::Japanese;
     options.choices.interval =

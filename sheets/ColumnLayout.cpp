@@ -293,6 +293,8 @@ TwoColumns ColumnLayout::Apply(const TextTable &table, const ColumnChoice &choic
         }
         columns.nameX = choice.levelX;
         columns.nameY = choice.levelY;
+        if (from > 0)
+            columns.valueTitle = table.field(size_t(second), 0).toByteArray();
     }
     for (size_t c = 0; c < table.columnCount(); ++c)
         if (int(c) != first && int(c) != second && !columnIsEmpty(table.columns[c]))

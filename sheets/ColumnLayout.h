@@ -56,9 +56,11 @@ struct ColumnLayout
     // The sheets' columns as choice reads them. Wide: each column up to its
     // last field that is not empty, the header's fields as names. Long: rows
     // whose group or value is missing are left out and counted; the rows of
-    // other groups are left out; the levels are the names. A value that is
-    // not a number stays as it is.
+    // other groups are left out; the levels are the names, the value
+    // column's header the value title. A value that is not a number stays
+    // as it is.
     //   Long A B over "A,1" "B,." "A,2" "-,3" → X {"1", "2"}, Y {}, 2 missing
+    //   Long A B, header, over "群,反応時間(ms)" "A,512" → title 反応時間(ms)
     static TwoColumns Apply(const TextTable &table, const ColumnChoice &choice);
 
     // Apply of the proposal, unasked.

@@ -16,4 +16,9 @@ struct SampleData
     SampleSheet sheetY;
     QByteArray nameX;
     QByteArray nameY;
+    // What the values measure, for the value axis of the results picture:
+    // the value column's header of a block read as groups and values
+    // (反応時間(ms)), empty when there is none. The data file has no line
+    // for it, so a load brings none.
+    QByteArray valueTitle;
 };

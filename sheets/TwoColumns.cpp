@@ -7,5 +7,6 @@ SampleData TwoColumns::Applied(const SampleData &current) const
     data.sheetY = current.sheetY.WithValues(y);
     data.nameX = nameX.value_or(current.nameX);
     data.nameY = nameY.value_or(current.nameY);
+    data.valueTitle = nameX || nameY ? valueTitle : current.valueTitle;
     return data;
 }

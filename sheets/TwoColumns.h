@@ -21,6 +21,9 @@ struct TwoColumns
     std::vector<QByteArray> y;
     std::optional<QByteArray> nameX;
     std::optional<QByteArray> nameY;
+    // The value column's header in the long layout, empty in the wide one
+    // (its headers are the names) and without a header.
+    QByteArray valueTitle;
     // The block had fields in columns that are not taken.
     bool moreColumns = false;
     // Rows of the long layout left out for a missing group or value.
@@ -33,8 +36,12 @@ struct TwoColumns
     // The data with both sheets replaced by these columns, from row 1 on (an
     // empty column gives one empty row), in the states that current's sheets
     // take with those row counts, and the names the block brings in place of
-    // current's. Throws ETooManyRows for a column longer than a sheet holds.
+    // current's. The value title goes with the names: a block that brings a
+    // name brings its valueTitle too, even an empty one; one that brings
+    // none keeps current's.
+    // Throws ETooManyRows for a column longer than a sheet holds.
     //   current X "a" "b" "c", names Ｘ変数 Ｙ変数; x {"1"}, y {}, nameX 体重
-    //     → X "1", Y "", names 体重 Ｙ変数
+    //     → X "1", Y "", names 体重 Ｙ変数, no value title
+    //   current title 反応時間; x {"1"}, y {"2"}, no names → title 反応時間
     SampleData Applied(const SampleData &current) const;
 };

@@ -1,5 +1,6 @@
 #include "app/cli/ApaSentence.h"
 
+#include "app/cli/ConfidenceText.h"
 #include "textio/NumberForms.h"
 
 #include <cmath>
@@ -33,7 +34,7 @@ QString ApaSentence::Effect(const QString &name, long double value, const Figure
 {
     QString text = name + QStringLiteral(" = ") + Number(value, 2);
     if (low && high)
-        text += QStringLiteral(", ") + QString::number(std::lround(confidence * 100)) +
+        text += QStringLiteral(", ") + ConfidenceText::Percent(confidence) +
                 (language == Language::Japanese ? QStringLiteral("% 信頼区間 [")
                                                 : QStringLiteral("% CI [")) +
                 Number(*low, 2) + QStringLiteral(", ") + Number(*high, 2) + QStringLiteral("]");

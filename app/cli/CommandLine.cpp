@@ -179,7 +179,8 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
             command.confidence_ = *c;
             command.plot_.size = *sized;
             command.plot_.fontPoints = *points;
-            command.plot_.axisTitle = parser.value(axisTitle);
+            if (parser.isSet(axisTitle))
+                command.plot_.axisTitle = parser.value(axisTitle);
             command.plot_.english = labelsName == QStringLiteral("en");
             command.plot_.welch = intervalName == QStringLiteral("welch");
         } else {

@@ -69,9 +69,10 @@ public:
     {
         QSizeF size;           // empty: the default; pixels for PNG, millimetres else
         double fontPoints = 0; // 0: the default
-        QString axisTitle;     // empty: none
-        bool english = false;  // --labels en
-        bool welch = false;    // --interval welch
+        // --axis-title; without it, a text file's value column header.
+        std::optional<QString> axisTitle;
+        bool english = false; // --labels en
+        bool welch = false;   // --interval welch
     };
     const PlotOptions &plotOptions() const { return plot_; }
     double confidence() const { return confidence_; }

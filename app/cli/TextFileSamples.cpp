@@ -81,6 +81,7 @@ std::optional<QString> LoadTextFileSamples(const QString &fileName, char decimal
     const SampleData data = ColumnLayout::Apply(table, choice).Applied(SampleData());
     samples.nameX = data.nameX;
     samples.nameY = data.nameY;
+    samples.valueTitle = data.valueTitle;
     samples.invalid = CollectSamples(data, samples.valuesX, samples.valuesY, decimalMark);
     return std::nullopt;
 }

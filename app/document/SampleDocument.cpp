@@ -21,6 +21,14 @@ void SampleDocument::SetName(Side side, const QByteArray &name)
     announce(side == Side::X ? NameX : NameY);
 }
 
+void SampleDocument::SetValueTitle(const QByteArray &title)
+{
+    if (data_.valueTitle == title)
+        return;
+    data_.valueTitle = title;
+    announce(ValueTitle);
+}
+
 void SampleDocument::SetDecimalMark(char decimalMark)
 {
     if (decimalMark == decimalMark_)

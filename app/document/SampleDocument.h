@@ -33,6 +33,7 @@ public:
         NameX = 4,
         NameY = 8,
         DecimalMark = 16,
+        ValueTitle = 32,
     };
     Q_DECLARE_FLAGS(Parts, Part)
 
@@ -47,11 +48,16 @@ public:
         return side == Side::X ? data_.sheetX : data_.sheetY;
     }
     const QByteArray &name(Side side) const { return side == Side::X ? data_.nameX : data_.nameY; }
+    // What the values measure (SampleData::valueTitle), CP932.
+    const QByteArray &valueTitle() const { return data_.valueTitle; }
     std::optional<int> NewEntryRow(Side side) const { return model(side).NewEntryRow(); }
     char decimalMark() const { return decimalMark_; }
 
     // A name as it is now (CP932); announced when it differs.
     void SetName(Side side, const QByteArray &name);
+    // The value title as it is now (CP932): brought by an import, edited
+    // with the picture; announced when it differs.
+    void SetValueTitle(const QByteArray &title);
     // The mark the values are read with, for the tints and the results;
     // announced when it differs.
     void SetDecimalMark(char decimalMark);

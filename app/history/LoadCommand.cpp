@@ -19,13 +19,15 @@ void LoadCommand::exchange()
     shown.model(SampleDocument::Side::Y).SwapSheet(held_.sheetY);
     QByteArray nameX = std::exchange(held_.nameX, shown.name(SampleDocument::Side::X));
     QByteArray nameY = std::exchange(held_.nameY, shown.name(SampleDocument::Side::Y));
+    QByteArray title = std::exchange(held_.valueTitle, shown.valueTitle());
     // The name boxes follow the document (WindowHistory).
     shown.SetName(SampleDocument::Side::X, nameX);
     shown.SetName(SampleDocument::Side::Y, nameY);
+    shown.SetValueTitle(title);
 }
 
 size_t LoadCommand::HeldBytes() const
 {
     return SheetBytes(held_.sheetX) + SheetBytes(held_.sheetY) + TextBytes(held_.nameX) +
-           TextBytes(held_.nameY);
+           TextBytes(held_.nameY) + TextBytes(held_.valueTitle);
 }

@@ -5,7 +5,7 @@
 #include "sheets/SampleData.h"
 
 // A load, or a block of two columns pasted or read from a text file: both
-// sheets and both names replaced at once, as the step named text. The
+// sheets, both names and the value title replaced at once, as the step named text. The
 // command holds the data that is not shown, moved rather than copied, so it
 // takes the memory the replaced sheets already took: first the loaded data,
 // then, once done, the data the load replaced. Redo and undo exchange the

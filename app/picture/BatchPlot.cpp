@@ -4,6 +4,7 @@
 #include "app/picture/PictureData.h"
 #include "estimation/Estimate.h"
 #include "estimation/PairedEstimates.h"
+#include "textio/Cp932.h"
 
 BatchPlot::BatchPlot(QString dataFile, QString plotFile, PictureFormat format, char decimalMark,
                      QFont font, BatchPlotOptions options)
@@ -20,6 +21,8 @@ bool BatchPlot::Run()
     try {
         const SampleValues &x = samples.valuesX;
         const SampleValues &y = samples.valuesY;
+        PictureChoices choices = options_.choices;
+        choices.axisTitle = options_.axisTitle.value_or(FromCp932(samples.valueTitle));
         PictureStyle style = PictureStyle::Light(font_);
         if (options_.fontPoints > 0)
             style = style.WithFontPoints(options_.fontPoints);
@@ -32,7 +35,7 @@ bool BatchPlot::Run()
                 Estimate(pairs.x, pairs.n, pairs.y, pairs.n, options_.confidence),
                 EstimatePaired(pairs, options_.confidence), pairs, samples.nameX, samples.nameY,
                 form_.decimalMark());
-            data.choices = options_.choices;
+            data.choices = choices;
             WritePictureFile(form_.output(), format_, data, style, size);
             return true;
         }
@@ -43,7 +46,7 @@ bool BatchPlot::Run()
         EstimateAlternatives(estimates, x, nx, y, ny, BatchResampling({}, nx, ny));
         PictureData data =
             MakePictureData(estimates, samples.nameX, samples.nameY, x, y, form_.decimalMark());
-        data.choices = options_.choices;
+        data.choices = choices;
         WritePictureFile(form_.output(), format_, data, style, size);
         return true;
     } catch (...) {

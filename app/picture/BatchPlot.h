@@ -8,6 +8,8 @@
 #include <QFont>
 #include <QString>
 
+#include <optional>
+
 // ttest --plot DATAFILE OUTFILE: the results picture of a data file, without
 // a window. It follows the batch forms' skeleton (BatchForm), so it refuses
 // what ttest --report refuses and fails as it does, with the window's
@@ -29,6 +31,9 @@ struct BatchPlotOptions
     QSizeF size; // in the format's units (LogicalPictureSize)
     double fontPoints = 0;
     PictureChoices choices;
+    // The value axis's title; none: the text file's value column header,
+    // as the window takes it from the same file.
+    std::optional<QString> axisTitle;
     long double confidence = 0.95L;
     bool paired = false; // the pairs and their differences (PairedPicture)
 };

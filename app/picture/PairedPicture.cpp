@@ -1,5 +1,6 @@
 #include "app/picture/PairedPicture.h"
 
+#include "app/cli/ConfidenceText.h"
 #include "app/picture/Beeswarm.h"
 #include "app/picture/DensityStrip.h"
 #include "app/picture/FigureText.h"
@@ -331,7 +332,7 @@ void PairedDrawing::drawLabels()
     p_.drawLine(QPointF(x + 3, y - 7), QPointF(x + 11, y - 7));
     p_.drawLine(QPointF(x + 3, y + 7), QPointF(x + 11, y + 7));
     p_.setPen(style_.text);
-    const QString interval = QString::number(std::lround(data_.confidence * 100)) +
+    const QString interval = ConfidenceText::Percent(data_.confidence) +
                              words("% 信頼区間（差の平均）", "% CI of the mean difference");
     p_.drawText(QRectF(x + 18, y - line / 2, area_.right() - Margin - x - 18, line),
                 Qt::AlignLeft | Qt::AlignVCenter, interval);

@@ -1,5 +1,6 @@
 #include "app/picture/PictureDescription.h"
 
+#include "app/cli/ConfidenceText.h"
 #include "app/picture/DensityStrip.h"
 #include "app/picture/FigureText.h"
 
@@ -11,7 +12,7 @@ QString intervalWords(const PictureData &data, const Figure &low, const Figure &
 {
     if (!low || !high)
         return {};
-    return QStringLiteral("、") + QString::number(std::lround(data.confidence * 100)) +
+    return QStringLiteral("、") + ConfidenceText::Percent(data.confidence) +
            QStringLiteral("% 信頼区間 ") + data.valueForm.Text(low, data.decimalMark) +
            QStringLiteral(" 〜 ") + data.valueForm.Text(high, data.decimalMark);
 }

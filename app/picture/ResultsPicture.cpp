@@ -1,5 +1,6 @@
 #include "app/picture/ResultsPicture.h"
 
+#include "app/cli/ConfidenceText.h"
 #include "app/picture/Beeswarm.h"
 #include "app/picture/FigureText.h"
 #include "app/picture/PairedPicture.h"
@@ -667,8 +668,7 @@ void PictureDrawing::drawKey()
     const QColor mark = style_.text;
     const bool dots = !data_.x.dots.empty() || !data_.y.dots.empty();
     const bool density = !data_.x.density.empty() || !data_.y.density.empty();
-    const QString confidence =
-        QString::number(std::lround(data_.confidence * 100)) + words_.interval;
+    const QString confidence = ConfidenceText::Percent(data_.confidence) + words_.interval;
 
     // Each entry: its mark in 14 units, then its words; entries that no
     // longer fit are left out.

@@ -1,5 +1,6 @@
 #include "app/results/EstimatesTable.h"
 
+#include "app/cli/ConfidenceText.h"
 #include "app/picture/FigureText.h"
 #include "textio/Cp932.h"
 #include "textio/NumberForms.h"
@@ -403,7 +404,7 @@ QVariant EstimatesTable::data(const QModelIndex &index, int role) const
 
 QString EstimatesTable::header(int column) const
 {
-    const QString percent = QString::number(std::lround(confidence_ * 100)) + QStringLiteral("% ");
+    const QString percent = ConfidenceText::Percent(confidence_) + QStringLiteral("% ");
     switch (column) {
     case Label:
         return QStringLiteral("項目");

@@ -1,5 +1,7 @@
 #include "app/results/FigureDialog.h"
 
+#include "app/grid/Cp932Validator.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -36,6 +38,8 @@ FigureDialog::FigureDialog(PictureFormat format, const Answer &proposed, QWidget
     font_->setValue(proposed.fontPoints);
     title_ = new QLineEdit(proposed.axisTitle);
     title_->setPlaceholderText(QStringLiteral("なし"));
+    // The data keep it, in CP932 as the names.
+    title_->setValidator(new Cp932Validator(title_));
 
     auto *form = new QFormLayout;
     if (!pixels) {

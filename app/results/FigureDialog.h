@@ -13,7 +13,7 @@ class QLineEdit;
 // 「図の大きさ」: what 画像を保存… asks before it writes, for a figure in a
 // paper: the size (pixels for PNG; millimetres for SVG and PDF, with one
 // and two columns of a journal's page offered), the font size in points,
-// and the value axis's title.
+// and the value axis's title (the data's value title, as an import brought it).
 //   Pdf, 「二段（175 mm）」 chosen → size 175 × 117 mm
 class FigureDialog : public QDialog
 {

@@ -73,7 +73,7 @@ LiveResults::Revisions LiveResults::revisionsNow() const
 {
     return {document_.revision(SampleDocument::Side::X),
             document_.revision(SampleDocument::Side::Y), document_.namesRevision(),
-            paired_ ? 1U : 0U};
+            analysisRevision_};
 }
 
 void LiveResults::schedule()
@@ -104,7 +104,7 @@ ResultsRun::Side LiveResults::sideToRun(SampleDocument::Side side)
 ResultsRun LiveResults::nextRun()
 {
     return ResultsRun(sideToRun(SampleDocument::Side::X), sideToRun(SampleDocument::Side::Y),
-                      document_.decimalMark(), paired_);
+                      document_.decimalMark(), paired_, confidence_);
 }
 
 void LiveResults::SetPaired(bool paired)
@@ -112,6 +112,16 @@ void LiveResults::SetPaired(bool paired)
     if (paired == paired_)
         return;
     paired_ = paired;
+    ++analysisRevision_;
+    schedule();
+}
+
+void LiveResults::SetConfidence(long double confidence)
+{
+    if (confidence == confidence_)
+        return;
+    confidence_ = confidence;
+    ++analysisRevision_;
     schedule();
 }
 

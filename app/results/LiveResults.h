@@ -60,6 +60,10 @@ public:
     // change is an update a moment later.
     void SetPaired(bool paired);
     bool paired() const { return paired_; }
+    // The level of the intervals, 0 < C < 1 (0.95 at first); a change is
+    // an update a moment later.
+    void SetConfidence(long double confidence);
+    long double confidence() const { return confidence_; }
     const SampleDocument &document() const { return document_; }
 
 signals:
@@ -70,7 +74,8 @@ protected:
     virtual ResultsRun::Outcome compute(const ResultsRun &run) const { return run(); }
 
 private:
-    // X's values, Y's, the names, and 1 for paired.
+    // X's values, Y's, the names, and the analysis asked for (paired, the
+    // confidence), each a count of its changes.
     using Revisions = std::array<uint64_t, 4>;
 
     void schedule();
@@ -87,6 +92,8 @@ private:
     SampleDocument &document_;
     bool following_ = false;
     bool paired_ = false;
+    long double confidence_ = 0.95L;
+    uint64_t analysisRevision_ = 0;
     // Each side's last collection and the document's revision it was made at.
     std::array<std::shared_ptr<const CollectedSample>, 2> collected_;
     std::array<std::optional<uint64_t>, 2> collectedAt_;

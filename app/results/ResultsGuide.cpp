@@ -1,5 +1,7 @@
 #include "app/results/ResultsGuide.h"
 
+#include "app/cli/ConfidenceText.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
@@ -37,7 +39,7 @@ void ResultsGuide::Show(const PictureData &picture)
     const ShownDifference shown = picture.Difference();
     const QString from = shown.from->name.toHtmlEscaped();
     const QString subtracted = shown.subtracted->name.toHtmlEscaped();
-    const QString percent = QString::number(std::lround(picture.confidence * 100)) + u'%';
+    const QString percent = ConfidenceText::Percent(picture.confidence) + u'%';
     const QString interval = picture.choices.interval == PictureChoices::Interval::Welch
                                  ? QStringLiteral("Welch の（分散を等しいとしない）")
                                  : QStringLiteral("Student の（等分散の）");

@@ -6,8 +6,9 @@
 #include "sheets/SampleSheet.h"
 #include "textio/ErrorBoxText.h"
 
-ResultsRun::ResultsRun(Side x, Side y, char decimalMark, bool paired)
-    : x_(std::move(x)), y_(std::move(y)), decimalMark_(decimalMark), paired_(paired)
+ResultsRun::ResultsRun(Side x, Side y, char decimalMark, bool paired, long double confidence)
+    : x_(std::move(x)), y_(std::move(y)), decimalMark_(decimalMark), paired_(paired),
+      confidence_(confidence)
 {
 }
 
@@ -52,14 +53,15 @@ ResultsRun::Outcome ResultsRun::run() const
     if (paired_) {
         const PairedValues pairs =
             PairRows(outcome.x->values, outcome.x->n, outcome.y->values, outcome.y->n);
-        state->estimates = Estimate(pairs.x, pairs.n, pairs.y, pairs.n);
-        state->paired = EstimatePaired(pairs);
+        state->estimates = Estimate(pairs.x, pairs.n, pairs.y, pairs.n, confidence_);
+        state->paired = EstimatePaired(pairs, confidence_);
         state->picture = MakePairedPictureData(state->estimates, *state->paired, pairs, x_.name,
                                                y_.name, decimalMark_);
         outcome.state = std::move(state);
         return outcome;
     }
-    state->estimates = Estimate(outcome.x->values, outcome.x->n, outcome.y->values, outcome.y->n);
+    state->estimates =
+        Estimate(outcome.x->values, outcome.x->n, outcome.y->values, outcome.y->n, confidence_);
     state->picture = MakePictureData(state->estimates, x_.name, y_.name, outcome.x->values,
                                      outcome.y->values, decimalMark_);
     outcome.state = std::move(state);

@@ -36,8 +36,9 @@ public:
     };
 
     // paired: row i of X with row i of Y, once both are collected as 計算
-    // collects them.
-    ResultsRun(Side x, Side y, char decimalMark, bool paired = false);
+    // collects them. confidence: of the intervals, 0 < C < 1.
+    ResultsRun(Side x, Side y, char decimalMark, bool paired = false,
+               long double confidence = 0.95L);
 
     // Never throws: a failure is the state's.
     Outcome operator()() const;
@@ -58,4 +59,5 @@ private:
     Side y_;
     char decimalMark_;
     bool paired_;
+    long double confidence_;
 };

@@ -1,5 +1,7 @@
 #include "app/results/ResultsSettings.h"
 
+#include "app/cli/ConfidenceText.h"
+
 #include <QSettings>
 
 namespace {
@@ -38,6 +40,20 @@ void ResultsSettings::SetChoices(const PictureChoices &choices)
     s.setValue(QStringLiteral("results/words"), choices.words == PictureChoices::Words::English
                                                     ? QStringLiteral("en")
                                                     : QStringLiteral("ja"));
+}
+
+long double ResultsSettings::Confidence()
+{
+    // Kept in percent, as typed: 95 gives back 0.95 in the reals' own width.
+    const std::optional<long double> kept = ConfidenceText::OfPercent(
+        Settings().value(QStringLiteral("results/confidence")).toString());
+    return kept.value_or(0.95L);
+}
+
+void ResultsSettings::SetConfidence(long double confidence)
+{
+    Settings().setValue(QStringLiteral("results/confidence"),
+                        QString::number(static_cast<double>(confidence * 100), 'g', 17));
 }
 
 QByteArray ResultsSettings::Geometry(const char *window)

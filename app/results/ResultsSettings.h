@@ -14,6 +14,9 @@ class ResultsSettings
 public:
     static PictureChoices Choices();
     static void SetChoices(const PictureChoices &choices);
+    // The level of the window's intervals, 0.95 the first time.
+    static long double Confidence();
+    static void SetConfidence(long double confidence);
 
     // QWidget::saveGeometry's bytes, empty the first time.
     static QByteArray Geometry(const char *window);

@@ -1,10 +1,12 @@
 #include "app/results/ResultsWindow.h"
 
 #include "app/cli/ApaSentence.h"
+#include "app/grid/TypedText.h"
 #include "app/picture/PictureFile.h"
 #include "app/picture/PictureStyle.h"
 #include "app/platform/EPrinterError.h"
 #include "app/platform/Platform.h"
+#include "app/results/ConfidenceBox.h"
 #include "app/results/FigureDialog.h"
 #include "app/results/PictureView.h"
 #include "app/results/ResultsGuide.h"
@@ -56,11 +58,13 @@ ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *
       copySentence_(new QPushButton(QStringLiteral("文をコピー"))),
       print_(new QPushButton(QStringLiteral("結果を印刷…"))),
       swap_(new QCheckBox(QStringLiteral("差の向きを入れ替える"))), interval_(new QComboBox),
-      words_(new QComboBox), paired_(new QCheckBox(QStringLiteral("対応あり（行ごとの組）"))),
+      words_(new QComboBox), confidence_(new ConfidenceBox(ResultsSettings::Confidence())),
+      paired_(new QCheckBox(QStringLiteral("対応あり（行ごとの組）"))),
       bootstrap_(new QCheckBox(QStringLiteral("ブートストラップ分布"))),
       choices_(ResultsSettings::Choices())
 {
     setWindowTitle(TitleFor(false));
+    live_.SetConfidence(confidence_->confidence());
     paired_->setToolTip(QStringLiteral(
         "X の i 行目と Y の i 行目を組にします。片方だけに値のある行は除き、"
         "その数を表に示します。数ではない値があれば、計算と同じく結果を出せません。"));
@@ -123,6 +127,10 @@ ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *
     auto *analysis = new QHBoxLayout;
     analysis->addWidget(paired_);
     analysis->addWidget(bootstrap_);
+    auto *confidenceLabel = new QLabel(QStringLiteral("信頼水準"));
+    confidenceLabel->setBuddy(confidence_);
+    analysis->addWidget(confidenceLabel);
+    analysis->addWidget(confidence_);
     analysis->addStretch();
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -137,6 +145,15 @@ ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *
     layout->addLayout(buttons);
 
     connect(&live_, &LiveResults::updated, this, &ResultsWindow::showState);
+    // The value axis's title is the data's: what an import brought, or the
+    // last one asked with 画像を保存…, and undone with the import.
+    choices_.axisTitle = FromCp932(source_.document.valueTitle());
+    connect(&source_.document, &SampleDocument::changed, this, [this](SampleDocument::Parts parts) {
+        if (!(parts & SampleDocument::ValueTitle))
+            return;
+        choices_.axisTitle = FromCp932(source_.document.valueTitle());
+        showState();
+    });
     connect(savePicture_, &QPushButton::clicked, this, &ResultsWindow::SavePicture);
     connect(copyTable_, &QPushButton::clicked, this, &ResultsWindow::CopyTable);
     connect(copySentence_, &QPushButton::clicked, this, &ResultsWindow::CopySentence);
@@ -144,6 +161,10 @@ ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *
     connect(swap_, &QCheckBox::toggled, this, &ResultsWindow::choose);
     connect(interval_, &QComboBox::currentIndexChanged, this, &ResultsWindow::choose);
     connect(words_, &QComboBox::currentIndexChanged, this, &ResultsWindow::choose);
+    connect(confidence_, &ConfidenceBox::chosen, this, [this](long double confidence) {
+        ResultsSettings::SetConfidence(confidence);
+        live_.SetConfidence(confidence);
+    });
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, &ResultsWindow::ShowGuide);
     connect(goToValue_, &QPushButton::clicked, this, &ResultsWindow::GoToInvalidValue);
@@ -158,7 +179,8 @@ ResultsWindow::ResultsWindow(ResultsSource source, Platform &platform, QWidget *
     setTabOrder(interval_, words_);
     setTabOrder(words_, paired_);
     setTabOrder(paired_, bootstrap_);
-    setTabOrder(bootstrap_, savePicture_);
+    setTabOrder(bootstrap_, confidence_);
+    setTabOrder(confidence_, savePicture_);
     setTabOrder(savePicture_, copyTable_);
     setTabOrder(copyTable_, copySentence_);
     setTabOrder(copySentence_, print_);
@@ -378,10 +400,8 @@ void ResultsWindow::SavePicture()
         const FigureDialog::Answer answer = dialog.answer();
         ResultsSettings::SetFileSize(pixels, answer.size);
         ResultsSettings::SetFontPoints(answer.fontPoints);
-        if (answer.axisTitle != choices_.axisTitle) {
-            choices_.axisTitle = answer.axisTitle;
-            showState();
-        }
+        // Shown at once (SampleDocument::changed).
+        source_.document.SetValueTitle(TypedTextToCp932(answer.axisTitle));
         PictureData shown = picture_->data();
         shown.choices = choices_;
         WritePictureFile(fileName, *format, shown,

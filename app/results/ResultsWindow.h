@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class ConfidenceBox;
 class Platform;
 class PictureView;
 class QBoxLayout;
@@ -27,16 +28,16 @@ class QTableView;
 // itself. The reader's choices, remembered between runs, go to the picture,
 // the table and the copies alike: 「差の向きを入れ替える」 (Y − X in place of
 // X − Y), the difference's interval (Student's or Welch's) and 「図の言葉」
-// (Japanese or English). 「画像を保存…」 writes the picture as PNG, SVG or PDF
-// by the suffix chosen, at the size and font size asked (FigureDialog);
-// 「表をコピー」 puts the table on the clipboard as shown, as tab-separated
-// text and HTML; 「文をコピー」 the APA line of the figures; 「結果を印刷…」
-// prints the picture and the table on one page. F1 opens a short guide to
-// the picture. Escape closes it; closing it changes nothing else. It opens
-// where it was (remembered), else beside the main window, never over it.
-// 「対応あり（行ごとの組）」 switches it to paired samples, row i of X with
-// row i of Y (the table and the picture of the pairs), and back; the switch
-// stays while the window is open, and the title says which analysis it shows.
+// (Japanese or English), and 「信頼水準」 (ConfidenceBox) of every interval of
+// the table, the picture, the copies and the sentence. 「画像を保存…」 writes the picture as PNG,
+// SVG or PDF by the suffix chosen, at the size and font size asked (FigureDialog), with the data's
+// value title (a CSV's value column header) on the value axis; 「表をコピー」 puts the table on the
+// clipboard as shown, as tab-separated text and HTML; 「文をコピー」 the APA line of the figures;
+// 「結果を印刷…」 prints the picture and the table on one page. F1 opens a short guide to the
+// picture. Escape closes it; closing it changes nothing else. It opens where it was (remembered),
+// else beside the main window, never over it. 「対応あり（行ごとの組）」 switches it to paired
+// samples, row i of X with row i of Y (the table and the picture of the pairs), and back; the
+// switch stays while the window is open, and the title says which analysis it shows.
 class ResultsWindow : public QWidget
 {
     Q_OBJECT
@@ -69,6 +70,7 @@ public:
     QCheckBox *swapBox() const { return swap_; }
     QComboBox *intervalChoice() const { return interval_; }
     QComboBox *wordsChoice() const { return words_; }
+    ConfidenceBox *confidenceChoice() const { return confidence_; }
     // Null until F1 first opens it.
     QDialog *guide() const { return guide_; }
     const PictureChoices &choices() const { return choices_; }
@@ -119,6 +121,7 @@ private:
     QCheckBox *swap_;
     QComboBox *interval_;
     QComboBox *words_;
+    ConfidenceBox *confidence_;
     QCheckBox *paired_;
     QCheckBox *bootstrap_;
     QBoxLayout *figuresLayout_ = nullptr;

@@ -36,6 +36,17 @@ class TstCommandLine : public QObject
 
     static QByteArray dataFile(const char *x, const char *y) { return DataFileBytes(x, y); }
 
+    // The words of an SVG picture, whatever runs the font splits them into.
+    static QString svgWords(const QByteArray &bytes)
+    {
+        QString words;
+        QXmlStreamReader xml(bytes);
+        while (!xml.atEnd())
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"text")
+                words += xml.readElementText();
+        return words;
+    }
+
 private slots:
     void init()
     {
@@ -496,18 +507,47 @@ private slots:
             };
             QCOMPARE(QByteArray("size ") + at(16) + ' ' + at(20), contains);
         } else if (picture.endsWith(u".svg")) {
-            // The words of the picture, whatever runs the font splits them into.
-            QString words;
-            QXmlStreamReader xml(bytes);
-            while (!xml.atEnd())
-                if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"text")
-                    words += xml.readElementText();
+            const QString words = svgWords(bytes);
             QVERIFY2(words.contains(QString::fromUtf8(contains)), qPrintable(words));
             QVERIFY(words.contains(QStringLiteral("Difference")));
             QVERIFY(words.contains(QStringLiteral("Reaction time (ms)")));
         } else {
             QVERIFY(bytes.contains(contains));
         }
+    }
+
+    // A text file of groups and values titles the value axis with the value
+    // column's header, as the window does; --axis-title wins, empty for none.
+    void plotOfATextFileTitlesTheAxis_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("title"); // empty: none of the two below
+        const QString csv = QStringLiteral("rt.csv");
+        QTest::newRow("the value column's header") << csv << QStringList{} << "反応時間(ms)";
+        QTest::newRow("columns named")
+            << csv << QStringList{"--group", "群", "--value", "2"} << "反応時間(ms)";
+        QTest::newRow("--axis-title wins")
+            << csv << QStringList{"--axis-title", "RT (ms)"} << "RT (ms)";
+        QTest::newRow("--axis-title empty: none") << csv << QStringList{"--axis-title", ""} << "";
+        QTest::newRow("a data file: none") << "data.dat" << QStringList{} << "";
+    }
+
+    void plotOfATextFileTitlesTheAxis()
+    {
+        QFETCH(QString, data);
+        QFETCH(QStringList, options);
+        QFETCH(QString, title);
+        QVERIFY(WriteFileBytes(
+            path("rt.csv"),
+            QStringLiteral("群,反応時間(ms)\nA,512\nB,472\nA,530\nB,498\n").toUtf8()));
+        QVERIFY(WriteFileBytes(path("data.dat"), dataFile("512 530", "472 498")));
+        const Outcome outcome = run(QStringList{"--plot", data, "p.svg"} + options);
+        QCOMPARE(outcome.err, QByteArray());
+        QCOMPARE(outcome.status, 0);
+        const QString words = svgWords(ReadFileBytes(path("p.svg")));
+        for (const QString &one : {QStringLiteral("反応時間(ms)"), QStringLiteral("RT (ms)")})
+            QVERIFY2(words.contains(one) == (one == title), qPrintable(words));
     }
 
     void aCopyOfTheDataFileTakesTheReport()

@@ -72,6 +72,7 @@ private slots:
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("nameX");
         QTest::addColumn<QString>("nameY");
+        QTest::addColumn<QString>("title"); // the value column's header
         QTest::addColumn<int>("nx");
         QTest::addColumn<int>("ny");
         QTest::addColumn<double>("meanX");
@@ -83,15 +84,19 @@ private slots:
         QTest::newRow("ID, group, reaction time")
             << exportFile("reaction-times.csv") << true
             << QStringList{"--group", "群", "--value", "反応時間"} << "1組"
-            << "2組" << 6 << 6 << 509.16666666666669 << 475.16666666666669 << 4.7459831353677471
+            << "2組"
+            << "反応時間" << 6 << 6 << 509.16666666666669 << 475.16666666666669
+            << 4.7459831353677471
             << header + QStringLiteral("。3 列のうち 群 と 反応時間 を読み込みました") + undo;
         QTest::newRow("numeric group codes, by number")
             << exportFile("group-codes.csv") << true
             << QStringList{"--group", "1", "--value", "2", "--levels", "1,2"} << "1"
-            << "2" << 5 << 6 << 537.0 << 493.5 << 4.5001337752872752 << header + undo;
+            << "2"
+            << "rt" << 5 << 6 << 537.0 << 493.5 << 4.5001337752872752 << header + undo;
         QTest::newRow("an NA and an empty value, unasked")
             << exportFile("with-na.csv") << false << QStringList{} << "A"
-            << "B" << 4 << 4 << 60.700000000000003 << 55.799999999999997 << 3.5455155659328708
+            << "B"
+            << "値" << 4 << 4 << 60.700000000000003 << 55.799999999999997 << 3.5455155659328708
             << header + QStringLiteral("。欠測値 2 行を除きました") + undo;
     }
 
@@ -102,6 +107,7 @@ private slots:
         QFETCH(QStringList, options);
         QFETCH(QString, nameX);
         QFETCH(QString, nameY);
+        QFETCH(QString, title);
         QFETCH(int, nx);
         QFETCH(int, ny);
         QFETCH(double, meanX);
@@ -123,6 +129,8 @@ private slots:
         QCOMPARE(batch.invalid, std::nullopt);
         QCOMPARE(batch.nameX, form->data().nameX);
         QCOMPARE(batch.nameY, form->data().nameY);
+        QCOMPARE(FromCp932(form->data().valueTitle), title);
+        QCOMPARE(batch.valueTitle, form->data().valueTitle);
         QCOMPARE(batch.valuesX.size(), windowX.size());
         QCOMPARE(batch.valuesY.size(), windowY.size());
         for (size_t i = 1; i < windowX.size(); ++i)

@@ -2,6 +2,7 @@
 #include "WindowTestMain.h"
 
 #include "app/grid/SheetContextMenu.h"
+#include "app/results/ConfidenceBox.h"
 #include "app/results/FigureDialog.h"
 #include "app/results/PictureView.h"
 #include "app/results/ResultsGuide.h"
@@ -9,9 +10,11 @@
 #include "app/results/ResultsWindow.h"
 #include "app/results/WindowPlacement.h"
 #include "app/window/TForm1.h"
+#include "tests/common/ExampleReport.h"
 #include "tests/common/FileBytes.h"
 #include "textio/Cp932.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QBuffer>
 #include <QCheckBox>
@@ -519,6 +522,66 @@ private slots:
         QVERIFY(ResultsSettings::Choices().swapped);
     }
 
+    // 信頼水準 changes every interval of the table, the picture's whisker,
+    // the copies and the sentence at once, and is remembered; 計算's report
+    // is the same (R: t.test(conf.level = 0.9), tests/app/apa-sentence.txt).
+    void theConfidenceTurnsEveryIntervalTogether()
+    {
+        ResultsWindow *window = openResults();
+        QVERIFY(window);
+        ConfidenceBox *box = window->confidenceChoice();
+        QCOMPARE(box->currentText(), QStringLiteral("95%"));
+        const QAbstractItemModel &model = *window->table()->model();
+        auto typeLevel = [window, box](const QString &text) {
+            box->lineEdit()->setFocus();
+            box->lineEdit()->selectAll();
+            QTest::keyClicks(box->lineEdit(), text);
+            QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+            waitForUpdate(*window);
+        };
+        typeLevel(QStringLiteral("90"));
+        QCOMPARE(box->currentText(), QStringLiteral("90%"));
+        QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("90% 下限"));
+        // −2 ± qt(0.95, 4) · √(2.5 · 2/3) = −2 ± 2.752202
+        QCOMPARE(shownRow(model, QStringLiteral("平均の差 Ｘ変数 − Ｙ変数")),
+                 (QStringList{"平均の差 Ｘ変数 − Ｙ変数", "-2.000", "-4.752", "0.752", "", ""}));
+        QCOMPARE(shownRow(model, QStringLiteral("Cohen の d")).mid(1, 3),
+                 (QStringList{"-1.265", "-2.719", "0.319"}));
+        const ShownDifference whisker = window->picture()->data().Difference();
+        QVERIFY(near(QString::number(double(*whisker.low), 'g', 17), -4.752202366702971));
+        QVERIFY(near(QString::number(double(*whisker.high), 'g', 17), 0.7522023667029711));
+        window->copyTableButton()->click();
+        const QString copied = QApplication::clipboard()->text();
+        QVERIFY(copied.contains(QStringLiteral("90% 下限")));
+        QVERIFY(copied.contains(QStringLiteral("平均の差 Ｘ変数 − Ｙ変数\t-2.000\t-4.752\t0.752")));
+        window->copySentenceButton()->click();
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("t(4) = -1.55, p = .196, d = -1.26, 90% 信頼区間 [-2.72, 0.32]"));
+        QCOMPARE(ResultsSettings::Confidence(), 0.9L);
+
+        // No level: the one held stays. A level between the offered ones is named as typed.
+        typeLevel(QStringLiteral("100"));
+        QCOMPARE(box->currentText(), QStringLiteral("90%"));
+        QCOMPARE(window->live().state()->estimates.confidence, 0.9L);
+        typeLevel(QStringLiteral("99.5"));
+        QCOMPARE(model.headerData(3, Qt::Horizontal).toString(), QStringLiteral("99.5% 上限"));
+        // Chosen from the list.
+        box->showPopup();
+        QAbstractItemView *list = box->view();
+        QTRY_VERIFY(list->isVisible());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(2, 0)).center());
+        QTRY_VERIFY(!list->isVisible());
+        waitForUpdate(*window);
+        QCOMPARE(box->currentText(), QStringLiteral("99%"));
+        QCOMPARE(window->live().state()->estimates.confidence, 0.99L);
+
+        QVERIFY(activated(*form));
+        platform->answerFileDialog(path("report.txt"));
+        form->CalcButton->click();
+        QCOMPARE(ReadFileBytes(path("report.txt")), ExampleReportBytes());
+    }
+
     // 文をコピー: the APA line of the figures on screen, in the words and
     // with the test chosen (R: tests/app/apa-sentence.txt).
     void theSentenceIsTheApaLine_data()
@@ -584,6 +647,67 @@ private slots:
         window->savePictureButton()->click();
         QImageReader reader(path("figure.png"));
         QCOMPARE(reader.size(), QSize(1600, 1000));
+    }
+
+    // The value column's header of a CSV of groups and values titles the
+    // value axis; it is the data's, so it goes and comes back with the
+    // import (Ctrl+Z), is kept by edits of one sheet, goes with a load and
+    // a block of value columns, and an edit in 図の大きさ changes it.
+    void theValueColumnsHeaderTitlesTheAxis()
+    {
+        ResultsWindow *window = openResults();
+        QVERIFY(window);
+        auto title = [window] {
+            waitForUpdate(*window);
+            return window->picture()->data().choices.axisTitle;
+        };
+        QCOMPARE(title(), QString());
+        auto mainKeys = [this] {
+            QVERIFY(activated(*form));
+            focusButton(form->CalcButton);
+        };
+        QVERIFY(WriteFileBytes(
+            path("rt.csv"),
+            QStringLiteral("群,反応時間(ms)\nA,512\nB,472\nA,530\nB,498\n").toUtf8()));
+        form->OpenFile(path("rt.csv"));
+        QCOMPARE(form->EditXLabel->text(), QStringLiteral("A"));
+        QCOMPARE(title(), QStringLiteral("反応時間(ms)"));
+
+        // 図の大きさ proposes it; the title asked there is the data's from then on.
+        platform->answerFileDialog(path("figure.svg"));
+        QString proposed;
+        answerFigureDialog([&proposed](FigureDialog &dialog) {
+            proposed = dialog.titleBox()->text();
+            dialog.titleBox()->setText(QStringLiteral("RT (ms)"));
+        });
+        window->savePictureButton()->click();
+        QCOMPARE(proposed, QStringLiteral("反応時間(ms)"));
+        QCOMPARE(title(), QStringLiteral("RT (ms)"));
+        QVERIFY(ReadFileBytes(path("figure.svg")).contains("RT (ms)"));
+
+        // One sheet emptied: the same measure.
+        SheetContextMenu(*form->StringGridX, nullptr).clearAction()->trigger();
+        QCOMPARE(title(), QStringLiteral("RT (ms)"));
+        // A data file has no title; undone, the title is back.
+        loadFile(Cp932("体重\r\n1\r\n61\r\n身長\r\n1\r\n170\r\n"));
+        QCOMPARE(title(), QString());
+        mainKeys();
+        undo();
+        QCOMPARE(title(), QStringLiteral("RT (ms)"));
+        // Two value columns under their headers: the headers are the names, no title.
+        QVERIFY(WriteFileBytes(path("wide.csv"), QByteArray("before,after\n1,2\n3,4\n")));
+        form->OpenFile(path("wide.csv"));
+        QCOMPARE(title(), QString());
+        mainKeys();
+        undo();
+        QCOMPARE(title(), QStringLiteral("RT (ms)"));
+        // Before the import, none; redone, the title asked.
+        undo();
+        undo();
+        QCOMPARE(form->EditXLabel->text(), QStringLiteral("Ｘ変数"));
+        QCOMPARE(title(), QString());
+        redo();
+        QCOMPARE(title(), QStringLiteral("RT (ms)"));
     }
 
     // F1 in 結果 opens the guide to the picture, which names the difference shown.

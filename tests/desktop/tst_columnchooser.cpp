@@ -1,5 +1,6 @@
 #include "DesktopProgram.h"
 #include "DesktopSession.h"
+#include "DesktopTestCase.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -10,19 +11,11 @@
 // whose layout is in doubt, chosen with the sheet's 「CSV を読み込む…」,
 // opens the chooser over the window with the keyboard in it; Return takes
 // the proposal, Escape leaves the sheets as they were.
-class TstColumnChooser : public QObject
+class TstColumnChooser : public DesktopTestCase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        session = std::make_unique<DesktopSession>();
-        QVERIFY2(session->ready(), qPrintable(session->failure()));
-    }
-
-    void cleanupTestCase() { session.reset(); }
-
     void byKeys_data()
     {
         QTest::addColumn<QString>("file");
@@ -91,7 +84,6 @@ private slots:
     }
 
 private:
-    std::unique_ptr<DesktopSession> session;
 };
 
 QTEST_GUILESS_MAIN(TstColumnChooser)

@@ -1,5 +1,6 @@
 #include "DesktopProgram.h"
 #include "DesktopSession.h"
+#include "DesktopTestCase.h"
 
 #include "tests/common/FileBytes.h"
 #include "tests/common/PdfLayoutLines.h"
@@ -18,19 +19,11 @@
 // queue "listing" keeps each job's data in TTEST_CUPS_DIR/jobs, with its
 // name beside it): Qt's print dialog taken by Return, the job named after
 // the data file and holding the listing of both sheets.
-class TstDesktopPrinting : public QObject
+class TstDesktopPrinting : public DesktopTestCase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        session = std::make_unique<DesktopSession>();
-        QVERIFY2(session->ready(), qPrintable(session->failure()));
-    }
-
-    void cleanupTestCase() { session.reset(); }
-
     void printsTheSheetsOnTheDefaultQueue()
     {
         QTemporaryDir folder;
@@ -76,7 +69,6 @@ private slots:
     }
 
 private:
-    std::unique_ptr<DesktopSession> session;
 };
 
 QTEST_GUILESS_MAIN(TstDesktopPrinting)

@@ -1,5 +1,6 @@
 #include "DesktopProgram.h"
 #include "DesktopSession.h"
+#include "DesktopTestCase.h"
 
 #include "tests/common/FileBytes.h"
 #include "tests/common/ProgramRun.h"
@@ -52,19 +53,11 @@ int ActionsToRun()
 
 } // namespace
 
-class TstDesktopRandom : public QObject
+class TstDesktopRandom : public DesktopTestCase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        session = std::make_unique<DesktopSession>();
-        QVERIFY2(session->ready(), qPrintable(session->failure()));
-    }
-
-    void cleanupTestCase() { session.reset(); }
-
     void aSeededRunLeavesNothingBehind()
     {
         const quint32 seed = SeedToUse();
@@ -276,8 +269,6 @@ private:
             .arg(program.framesShown())
             .arg(program.popupTypes());
     }
-
-    std::unique_ptr<DesktopSession> session;
 };
 
 QTEST_GUILESS_MAIN(TstDesktopRandom)

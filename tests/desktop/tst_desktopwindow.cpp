@@ -1,5 +1,6 @@
 #include "DesktopProgram.h"
 #include "DesktopSession.h"
+#include "DesktopTestCase.h"
 
 #include "tests/common/FileBytes.h"
 #include "tests/common/ProgramRun.h"
@@ -16,19 +17,11 @@
 // taken by keys, the results window following an edit and saving its
 // picture. After each, nothing is left on the screen and the next click
 // reaches its button.
-class TstDesktopWindow : public QObject
+class TstDesktopWindow : public DesktopTestCase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        session = std::make_unique<DesktopSession>();
-        QVERIFY2(session->ready(), qPrintable(session->failure()));
-    }
-
-    void cleanupTestCase() { session.reset(); }
-
     void invalidValueStopsBeforeAnyDialog_data()
     {
         QTest::addColumn<QByteArray>("data");
@@ -227,8 +220,6 @@ private:
         }
         return false;
     }
-
-    std::unique_ptr<DesktopSession> session;
 };
 
 QTEST_GUILESS_MAIN(TstDesktopWindow)

@@ -1,5 +1,6 @@
 #include "DesktopProgram.h"
 #include "DesktopSession.h"
+#include "DesktopTestCase.h"
 
 #include "tests/common/ExampleReport.h"
 #include "tests/common/FileBytes.h"
@@ -14,19 +15,11 @@
 // The file dialogs of 読出, 保存 and 計算 on a real desktop, in the orders
 // users take them: each by a typed name and Return, each followed at once by
 // one click on the next button, which must reach it.
-class TstFileDialogs : public QObject
+class TstFileDialogs : public DesktopTestCase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        session = std::make_unique<DesktopSession>();
-        QVERIFY2(session->ready(), qPrintable(session->failure()));
-    }
-
-    void cleanupTestCase() { session.reset(); }
-
     // Steps: "読出 NAME", "保存 NAME", "計算 NAME" click the button, type NAME
     // and Return in its dialog; "F9 NAME" takes 計算 by its key; "読出 @NAME"
     // clicks NAME in the dialog's list, then its 開く or 保存 button; "読出 -"
@@ -189,8 +182,6 @@ private:
         }
         return false;
     }
-
-    std::unique_ptr<DesktopSession> session;
 };
 
 QTEST_GUILESS_MAIN(TstFileDialogs)

@@ -136,25 +136,31 @@ private slots:
         QTest::addColumn<QStringList>("x");
         QTest::addColumn<QStringList>("y");
         QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("notice");
         const QByteArray rt("ID\t群\t反応時間\n1\t1組\t512\n2\t2組\t472\n3\t1組\t\n");
         QTest::newRow("groups the other way round")
             << rt << longChoice(true, 1, 2, "2組", "1組") << QStringList{"472"}
-            << QStringList{"512"} << QStringList{"2組", "1組"}
+            << QStringList{"512"} << QStringList{"2組", "1組"} << "反応時間"
             << "1 行目を名前にしました。3 列のうち 群 と 反応時間 を読み込みました。欠測値 1 "
                "行を除きました。Ctrl+Z で元に戻せます";
         QTest::newRow("two value columns of three")
             << rt << wideChoice(true, 0, 2) << QStringList{"1", "2", "3"}
-            << QStringList{"512", "472"} << QStringList{"ID", "反応時間"}
+            << QStringList{"512", "472"} << QStringList{"ID", "反応時間"} << ""
             << "1 行目を名前にしました。3 列のうち ID と 反応時間 を読み込みました。Ctrl+Z "
                "で元に戻せます";
         QTest::newRow("a header of numbers taken as data")
             << QByteArray("2023\t2024\n512\t498\n530\t470\n") << wideChoice(false, 0, 1)
             << QStringList{"2023", "512", "530"} << QStringList{"2024", "498", "470"}
-            << QStringList{} << "1 行目 2023, 2024 はデータとして読みました。Ctrl+Z で元に戻せます";
+            << QStringList{} << ""
+            << "1 行目 2023, 2024 はデータとして読みました。Ctrl+Z で元に戻せます";
         QTest::newRow("codes read as two value columns")
             << QByteArray("1\t512\n2\t472\n1\t530\n") << wideChoice(false, 0, 1)
-            << QStringList{"1", "2", "1"} << QStringList{"512", "472", "530"} << QStringList{}
+            << QStringList{"1", "2", "1"} << QStringList{"512", "472", "530"} << QStringList{} << ""
+            << "";
+        QTest::newRow("groups without a header: no title")
+            << QByteArray("A\t512\nB\t472\n") << longChoice(false, 0, 1, "A", "B")
+            << QStringList{"512"} << QStringList{"472"} << QStringList{"A", "B"} << ""
             << "";
     }
 
@@ -165,6 +171,7 @@ private slots:
         QFETCH(QStringList, x);
         QFETCH(QStringList, y);
         QFETCH(QStringList, names);
+        QFETCH(QString, title);
         QFETCH(QString, notice);
         const TextTable table = tableOf(rows.constData());
         const TwoColumns columns = ColumnLayout::Apply(table, choice);
@@ -173,6 +180,7 @@ private slots:
         QCOMPARE(columns.nameX.has_value(), !names.isEmpty());
         if (!names.isEmpty())
             QCOMPARE((QByteArrayList{*columns.nameX, *columns.nameY}), cp932List(names));
+        QCOMPARE(FromCp932(columns.valueTitle), title);
         QCOMPARE(FromCp932(ColumnLayout::Notice(table, choice, columns)), notice);
     }
 

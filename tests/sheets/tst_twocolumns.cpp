@@ -162,6 +162,34 @@ private slots:
         QCOMPARE(SheetValues(current.sheetX), (QByteArrayList{"a", "b", "c", "d"}));
     }
 
+    // The value title is replaced where the names are, and kept where they
+    // are: a block of values under the same names measures the same thing.
+    void theValueTitleGoesWithTheNames_data()
+    {
+        QTest::addColumn<QByteArray>("nameX"); // null: none brought
+        QTest::addColumn<QByteArray>("title");
+        QTest::addColumn<QByteArray>("kept");
+        QTest::newRow("groups under a header")
+            << QByteArray("A") << Cp932("体重(kg)") << Cp932("体重(kg)");
+        QTest::newRow("names without a title") << QByteArray("A") << QByteArray() << QByteArray();
+        QTest::newRow("no names") << QByteArray() << QByteArray() << Cp932("反応時間(ms)");
+    }
+
+    void theValueTitleGoesWithTheNames()
+    {
+        QFETCH(QByteArray, nameX);
+        QFETCH(QByteArray, title);
+        QFETCH(QByteArray, kept);
+        SampleData current;
+        current.valueTitle = Cp932("反応時間(ms)");
+        TwoColumns columns;
+        columns.x = {"1"};
+        if (!nameX.isNull())
+            columns.nameX = nameX;
+        columns.valueTitle = title;
+        QCOMPARE(columns.Applied(current).valueTitle, kept);
+    }
+
     void aColumnTooLongForASheetIsRefused()
     {
         TwoColumns columns;
