@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -87,6 +88,12 @@ void CellEditorDelegate::setModelData(QWidget *editor, QAbstractItemModel *model
 bool CellEditorDelegate::eventFilter(QObject *object, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
+        return false;
+    // A popup (the box's context menu, a completion list) takes the keys for
+    // a while, not the cell: closing the box under it would take the menu's
+    // editing items away while it is open.
+    if (event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason)
         return false;
     return QStyledItemDelegate::eventFilter(object, event);
 }

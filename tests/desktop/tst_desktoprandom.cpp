@@ -166,10 +166,8 @@ private slots:
                 // under it.
                 program.moveTo(QPoint(0, 0));
                 program.key("Menu");
-                // The menu key now and then opens nothing, and Return on the
-                // menu is now and then not taken (the menu stays, its item
-                // not done): both are said, and the run goes on to what it
-                // checks.
+                // The menu key now and then opens nothing: that is said, and
+                // the run goes on to what it checks.
                 const bool shown = waitForPopup(program);
                 if (!shown)
                     std::fprintf(stderr, "%s\n", qPrintable(fail("the menu key opened no menu")));
@@ -178,11 +176,8 @@ private slots:
                 program.key(downs == 0 || !shown ? "Escape" : "Return");
                 if (shown && downs > 0 && waitForPopup(program, 1000)) {
                     QThread::msleep(300);
-                    if (program.popupsShown() > 0) {
-                        std::fprintf(stderr, "%s\n",
-                                     qPrintable(fail("Return left the sheet's menu open")));
-                        program.key("Escape");
-                    }
+                    if (program.popupsShown() > 0)
+                        QFAIL(qPrintable(fail("Return left the sheet's menu open")));
                 }
             }
             // Whatever the action left asking (a box, a dialog of the menu,

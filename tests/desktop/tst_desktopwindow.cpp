@@ -118,6 +118,29 @@ private slots:
         QVERIFY(program.waitForWindows({"Form1"}));
     }
 
+    // The typing box's own menu keeps its editing items while it is open:
+    // on a cell the click moved to, its text selected, one Down is 切り取り,
+    // and Return takes it.
+    void typingBoxMenuByKeys()
+    {
+        QTemporaryDir folder;
+        QVERIFY(WriteFileBytes(folder.filePath("sample.dat"), DataFileBytes("1 2 3", "2 4 6")));
+        DesktopProgram program(*session, folder.path(), {"sample.dat"});
+        QVERIFY2(program.started(), program.errors().constData());
+        QVERIFY(program.waitFor(
+            [](const AccessibleTree &tree) { return tree.cells("X").size() == 3; }));
+        QVERIFY(program.click("table cell", "2"));
+        program.key("Menu");
+        QVERIFY2(waitForPopup(program), "no menu");
+        program.key("Down");
+        program.key("Return");
+        QVERIFY2(program.waitFor([](const AccessibleTree &tree) {
+            return tree.cells("X") == QStringList{"1", "", "3"};
+        }),
+                 qPrintable(program.last().cells("X").join(" ")));
+        QVERIFY(noPopupStays(program));
+    }
+
     // Ctrl+R opens the results window beside the main window; a value typed
     // into a sheet shows in its table; its 画像を保存… writes the picture by
     // a typed name, at the size 図の大きさ proposes.
