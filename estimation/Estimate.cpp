@@ -13,6 +13,7 @@
 #include "estimation/SortedValues.h"
 #include "estimation/TwoSampleTests.h"
 #include "estimation/VarianceRatio.h"
+#include "threads/BackgroundWork.h"
 
 #include <boost/math/distributions/students_t.hpp>
 
@@ -92,26 +93,64 @@ Estimates Estimate(const ExtendedArray &valuesX, int32_t nx, const ExtendedArray
     return estimates;
 }
 
-void EstimateAlternatives(Estimates &estimates, const ExtendedArray &valuesX, int32_t nx,
-                          const ExtendedArray &valuesY, int32_t ny, ResampleSettings resampling,
-                          const std::atomic<bool> *stop)
+namespace {
+
+// The samples in order, and the rank test on them.
+struct RankedSamples
 {
-    const long double confidence = estimates.confidence;
+    std::vector<long double> sortedX, sortedY;
+    RankSumEstimates mannWhitney;
+};
+
+RankedSamples rankSamples(const ExtendedArray &valuesX, int32_t nx, const ExtendedArray &valuesY,
+                          int32_t ny, long double confidence)
+{
+    RankedSamples ranked;
     // In order: the rank test works on them, and the resampling draws from
     // them, so its figures depend on the values and not on the rows they
     // stand in.
-    const std::vector<long double> sortedX = SortedValues(valuesX, nx);
-    const std::vector<long double> sortedY = SortedValues(valuesY, ny);
-    estimates.mannWhitney = RankSumTest(sortedX, sortedY, confidence);
+    ranked.sortedX = SortedValues(valuesX, nx);
+    ranked.sortedY = SortedValues(valuesY, ny);
+    ranked.mannWhitney = RankSumTest(ranked.sortedX, ranked.sortedY, confidence);
+    return ranked;
+}
+
+void alternativesFrom(Estimates &estimates, const RankedSamples &ranked, int32_t nx, int32_t ny,
+                      ResampleSettings resampling, const std::atomic<bool> *stop)
+{
+    estimates.mannWhitney = ranked.mannWhitney;
     if (resampling.resamples > 0) {
-        estimates.bootstrap =
-            BootstrapMeanDifference(sortedX, sortedY, confidence, resampling, 0, stop);
-        estimates.permutation = PermutationTest(sortedX, sortedY, resampling, 0, stop);
+        estimates.bootstrap = BootstrapMeanDifference(ranked.sortedX, ranked.sortedY,
+                                                      estimates.confidence, resampling, 0, stop);
+        estimates.permutation =
+            PermutationTest(ranked.sortedX, ranked.sortedY, resampling, 0, stop);
     } else {
         estimates.bootstrap = {resampling, {}, {}, {}};
         estimates.permutation = {resampling, {}};
     }
     estimates.bayes = JzsBayesFactor(estimates.student.t, nx, ny);
+}
+
+} // namespace
+
+void EstimateAlternatives(Estimates &estimates, const ExtendedArray &valuesX, int32_t nx,
+                          const ExtendedArray &valuesY, int32_t ny, ResampleSettings resampling,
+                          const std::atomic<bool> *stop)
+{
+    alternativesFrom(estimates, rankSamples(valuesX, nx, valuesY, ny, estimates.confidence), nx, ny,
+                     resampling, stop);
+}
+
+Estimates EstimateWithAlternatives(const ExtendedArray &valuesX, int32_t nx,
+                                   const ExtendedArray &valuesY, int32_t ny, long double confidence,
+                                   ResampleSettings resampling)
+{
+    RankedSamples ranked;
+    BackgroundWork ranking([&] { ranked = rankSamples(valuesX, nx, valuesY, ny, confidence); });
+    Estimates estimates = Estimate(valuesX, nx, valuesY, ny, confidence);
+    ranking.wait();
+    alternativesFrom(estimates, ranked, nx, ny, resampling, nullptr);
+    return estimates;
 }
 
 ResampleSettings BatchResampling(ResampleSettings asked, int32_t nx, int32_t ny)

@@ -34,3 +34,9 @@ void EstimateAlternatives(Estimates &estimates, const ExtendedArray &valuesX, in
                           const ExtendedArray &valuesY, int32_t ny,
                           ResampleSettings resampling = {},
                           const std::atomic<bool> *stop = nullptr);
+
+// Estimate, then EstimateAlternatives, in one: the sort and the rank test
+// run on a worker beside the rest, for the same figures.
+Estimates EstimateWithAlternatives(const ExtendedArray &valuesX, int32_t nx,
+                                   const ExtendedArray &valuesY, int32_t ny, long double confidence,
+                                   ResampleSettings resampling);

@@ -20,27 +20,33 @@
 // rounds. Once few are left they are gathered and selected. The draws are
 // seeded, and the result is the k-th value whatever they are.
 //   sorted d {1, 2, 4}: Walsh averages 1 1.5 2 2.5 3 4 → k 4 → 2.5
-template <typename Value>
-long double KthOfSortedRows(size_t columns, const std::vector<size_t> &firstColumn, Value value,
-                            uint64_t k)
+// The columns as Index (32 bits where they fit: four row-long arrays of
+// them at 10^7 rows are 160 MB instead of 320 MB).
+template <typename Index, typename Value>
+long double KthOfSortedRowsAs(size_t columns, const std::vector<size_t> &firstColumn, Value value,
+                              uint64_t k)
 {
     const size_t rows = firstColumn.size();
-    std::vector<size_t> low(firstColumn), high(rows, columns), below(rows), upTo(rows);
+    std::vector<Index> low(firstColumn.begin(), firstColumn.end());
+    std::vector<Index> high(rows, static_cast<Index>(columns)), below(rows), upTo(rows);
     uint64_t smaller = 0; // values left out of question as below the k-th
     std::mt19937_64 draws(20270103);
     const uint64_t fewEnough = rows / 2 + 4096;
-    constexpr size_t Drawn = 1023;
+    // More draws where a walk is long: a round then keeps a smaller part,
+    // so fewer rounds (each two walks) are made, for draws that cost far
+    // less than a walk.
+    const size_t drawn = std::clamp<size_t>((rows + columns) / 64, 1023, 65535);
 
     // Per row the first column whose value is not before the pivot: with
     // strict, the first ≥ pivot, else the first > pivot; it never grows
     // with i, so one column index walks down across all rows.
-    auto boundaries = [&](long double pivot, bool strict, std::vector<size_t> &into) {
+    auto boundaries = [&](long double pivot, bool strict, std::vector<Index> &into) {
         size_t j = columns;
         uint64_t before = 0;
         for (size_t i = 0; i < rows; ++i) {
             while (j > 0 && (strict ? value(i, j - 1) >= pivot : value(i, j - 1) > pivot))
                 --j;
-            into[i] = std::clamp(j, low[i], high[i]);
+            into[i] = static_cast<Index>(std::clamp<size_t>(j, low[i], high[i]));
             before += into[i] - low[i];
         }
         return before; // how many in question lie before it
@@ -63,13 +69,13 @@ long double KthOfSortedRows(size_t columns, const std::vector<size_t> &firstColu
         }
 
         // Draws by position among the values still in question, sorted.
-        std::vector<uint64_t> positions(Drawn);
+        std::vector<uint64_t> positions(drawn);
         std::uniform_int_distribution<uint64_t> position(0, active - 1);
         for (uint64_t &p : positions)
             p = position(draws);
         std::sort(positions.begin(), positions.end());
         std::vector<long double> sample;
-        sample.reserve(Drawn);
+        sample.reserve(drawn);
         uint64_t passed = 0;
         size_t next = 0;
         for (size_t i = 0; i < rows && next < positions.size(); ++i) {
@@ -83,11 +89,11 @@ long double KthOfSortedRows(size_t columns, const std::vector<size_t> &firstColu
         // The k-th's place among the draws, and four standard errors of it
         // to each side.
         const double place = static_cast<double>(wanted) / static_cast<double>(active);
-        const double margin =
-            4 * std::sqrt(place * (1 - place) / static_cast<double>(Drawn)) + 2.0 / Drawn;
+        const double margin = 4 * std::sqrt(place * (1 - place) / static_cast<double>(drawn)) +
+                              2.0 / static_cast<double>(drawn);
         const auto at = [&](double fraction) {
-            return static_cast<size_t>(
-                std::clamp(fraction * static_cast<double>(Drawn), 0.0, Drawn - 1.0));
+            return static_cast<size_t>(std::clamp(fraction * static_cast<double>(drawn), 0.0,
+                                                  static_cast<double>(drawn) - 1.0));
         };
         const long double from = sample[at(place - margin)];
         const long double to = sample[at(place + margin)];
@@ -105,7 +111,7 @@ long double KthOfSortedRows(size_t columns, const std::vector<size_t> &firstColu
         } else {
             // All in question lie between the two: a round about the
             // middle one instead, which leaves out at least its equals.
-            const long double pivot = sample[Drawn / 2];
+            const long double pivot = sample[drawn / 2];
             const uint64_t under = boundaries(pivot, true, below);
             const uint64_t upToPivot = boundaries(pivot, false, upTo);
             if (wanted > under && wanted <= upToPivot)
@@ -118,4 +124,13 @@ long double KthOfSortedRows(size_t columns, const std::vector<size_t> &firstColu
             }
         }
     }
+}
+
+template <typename Value>
+long double KthOfSortedRows(size_t columns, const std::vector<size_t> &firstColumn, Value value,
+                            uint64_t k)
+{
+    if (columns <= UINT32_MAX)
+        return KthOfSortedRowsAs<uint32_t>(columns, firstColumn, value, k);
+    return KthOfSortedRowsAs<size_t>(columns, firstColumn, value, k);
 }
