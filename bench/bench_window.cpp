@@ -56,6 +56,7 @@ public:
     bool HasDefaultPrinter() override { return false; }
     void ExecutePrintDialog() override {}
     LinePrinter &CurrentPrinter() override { throw std::logic_error("no printer here"); }
+    QPagedPaintDevice *CurrentPrinterPages() override { return nullptr; }
     void SetPrintJobName(const QString &) override {}
 
 protected:

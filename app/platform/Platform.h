@@ -62,7 +62,7 @@ public:
     // The same current printer as pages to draw on, for the results
     // window's page; throws EPrinterError "現在印刷中です" while a listing
     // still prints. Null where this platform has no such pages to give.
-    virtual QPagedPaintDevice *CurrentPrinterPages() { return nullptr; }
+    virtual QPagedPaintDevice *CurrentPrinterPages() = 0;
 
 protected:
     // The dialog itself, opening in folder (an absolute path), with fileName

@@ -21,6 +21,7 @@ public:
     bool HasDefaultPrinter() override { return platform_.HasDefaultPrinter(); }
     void ExecutePrintDialog() override;
     LinePrinter &CurrentPrinter() override { return platform_.CurrentPrinter(); }
+    QPagedPaintDevice *CurrentPrinterPages() override { return platform_.CurrentPrinterPages(); }
     void SetPrintJobName(const QString &name) override { platform_.SetPrintJobName(name); }
 
 protected:

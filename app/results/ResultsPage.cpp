@@ -17,8 +17,10 @@ void DrawResultsPage(QPainter &painter, const PictureData &data, const Estimates
     painter.save();
     painter.scale(scale, scale);
     const int rows = table.rowCount();
+    // The style's font is sized in pixels, which the painter's scale makes
+    // the page's: its metrics are in the page's pixels already.
     const QFontMetricsF metrics(style.font, device);
-    const qreal line = metrics.height() / scale * 1.35;
+    const qreal line = metrics.height() * 1.35;
     const qreal tableHeight = line * (rows + 1);
     const qreal pictureHeight =
         std::clamp(page.height() - tableHeight - 24, page.height() * 0.3, page.width() * 0.75);
@@ -36,9 +38,8 @@ void DrawResultsPage(QPainter &painter, const PictureData &data, const Estimates
         for (int column = 0; column < EstimatesTable::Columns; ++column) {
             const qreal width = column == 0 ? labelWidth : figureWidth;
             const int align = column == 0 ? Qt::AlignLeft : Qt::AlignRight;
-            painter.drawText(
-                QRectF(x, y, width - 6, line), align | Qt::AlignVCenter,
-                metrics.elidedText(cell(column), Qt::ElideMiddle, (width - 6) * scale));
+            painter.drawText(QRectF(x, y, width - 6, line), align | Qt::AlignVCenter,
+                             metrics.elidedText(cell(column), Qt::ElideMiddle, width - 6));
             x += width;
         }
         y += line;

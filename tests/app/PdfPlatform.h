@@ -2,8 +2,10 @@
 
 #include "ScriptedPlatform.h"
 
+#include "app/platform/EPrinterError.h"
 #include "app/platform/PagePrinter.h"
 #include "tests/common/PdfLayoutLines.h"
+#include "textio/Cp932.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -24,6 +26,14 @@ public:
                                            QMarginsF(20, 30, 20, 30), QPageLayout::Point));
     }
     LinePrinter &CurrentPrinter() override { return pages; }
+    // The same printer as pages, as Qt's printer service gives it.
+    QPagedPaintDevice *CurrentPrinterPages() override
+    {
+        if (pages.printing())
+            throw EPrinterError(Cp932("現在印刷中です"));
+        qprinter.setDocName(printJobNames.value(printJobNames.size() - 1));
+        return &qprinter;
+    }
     // As Qt's printer service names its jobs.
     void SetPrintJobName(const QString &name) override
     {

@@ -87,6 +87,8 @@ public:
         ++printDialogs;
     }
     LinePrinter &CurrentPrinter() override { return printer; }
+    // No pages: the results window's page is printed by PdfPlatform's.
+    QPagedPaintDevice *CurrentPrinterPages() override { return nullptr; }
     void SetPrintJobName(const QString &name) override { printJobNames.append(name); }
     QStringList printJobNames; // as each listing named its job
 

@@ -2,6 +2,7 @@
 
 #include "app/platform/PagePrinter.h"
 #include "app/platform/QtPlatform.h"
+#include "app/results/ResultsWindow.h"
 #include "app/window/TForm1.h"
 #include "tests/common/FileBytes.h"
 #include "tests/common/PdfLayoutLines.h"
@@ -165,13 +166,15 @@ class TstPrintingCups : public QObject
     std::unique_ptr<PrintingPlatform> platform;
     std::unique_ptr<TForm1> form;
 
-    // Presses the print button with the user answering the dialog. Returns
-    // the job that the press sent, "<queue>-<job id>.pdf", or what went wrong.
-    QString print(const QString &queue, PrintDialogUser::Button button)
+    // Presses the print button (印刷's, or another that prints through the
+    // same dialog) with the user answering the dialog. Returns the job that
+    // the press sent, "<queue>-<job id>.pdf", or what went wrong.
+    QString print(const QString &queue, PrintDialogUser::Button button,
+                  QPushButton *printButton = nullptr)
     {
         const QStringList before = jobFiles();
         PrintDialogUser user(queue, button);
-        form->PButton->click();
+        (printButton ? printButton : form->PButton)->click();
         if (!user.problems.isEmpty())
             return user.problems.join(QStringLiteral(", "));
         if (user.queuesOffered != QStringList{"listing", "other"})
@@ -232,6 +235,34 @@ private slots:
         const QString second = print(QString(), PrintDialogUser::Button::Print);
         QVERIFY2(second.startsWith(QLatin1String("listing-")), qPrintable(second));
         QCOMPARE(jobName(second), QStringLiteral("身長と体重.dat"));
+    }
+
+    // 「結果を印刷…」 goes through the same dialog to the same queue as a
+    // listing, as one page named for the results (R: t.test(var.equal =
+    // TRUE) of the example: −2, interval −5.584 … 1.584).
+    void theResultsPrintOnTheListingsQueue()
+    {
+        typeSheet(form->StringGridX, form->AddXButton, {"1", "2", "3"});
+        typeSheet(form->StringGridY, form->AddYButton, {"2", "4", "6"});
+        QVERIFY(activated(*form));
+        QTest::keyClick(form->CalcButton, Qt::Key_R, Qt::ControlModifier);
+        auto *window = form->findChild<ResultsWindow *>();
+        QVERIFY(window);
+        QTRY_VERIFY(!window->live().IsUpdating() && !window->live().AlternativesPending());
+        const QString job = print(QString(), Print, window->printButton());
+        QVERIFY2(job.startsWith(QLatin1String("listing-")), qPrintable(job));
+        QCOMPARE(platform->printDialogs, 1);
+        QCOMPARE(jobName(job), QStringLiteral("ttest 結果"));
+        QStringList lines;
+        for (const QString &line : jobText(job))
+            lines << line.simplified();
+        QVERIFY(lines.contains(QStringLiteral("Ｘ変数 Ｙ変数 平均の差")));
+        QVERIFY(lines.contains(QStringLiteral("平均の差 Ｘ変数 − Ｙ変数 -2.000 -5.584 1.584")));
+        QProcess pdfinfo;
+        pdfinfo.start(QStringLiteral("pdfinfo"), {cupsDir() + QStringLiteral("/jobs/") + job});
+        QVERIFY(pdfinfo.waitForFinished(30000));
+        QVERIFY(QString::fromUtf8(pdfinfo.readAllStandardOutput())
+                    .contains(QRegularExpression(QStringLiteral("\\nPages: +1\\n"))));
     }
 
     // A cancel still prints, on the queue chosen before; a confirmed choice

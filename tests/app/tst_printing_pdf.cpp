@@ -3,10 +3,14 @@
 #include "WindowTestMain.h"
 
 #include "app/platform/PagePrinter.h"
+#include "app/results/EstimatesTable.h"
+#include "app/results/ResultsWindow.h"
 #include "app/window/TForm1.h"
 #include "tests/common/FileBytes.h"
 #include "tests/common/PdfLayoutLines.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -22,18 +26,51 @@
 
 namespace {
 
-// The document title that pdfinfo reads from a PDF.
-QString pdfTitle(const QString &pdf)
+// A field that pdfinfo reads from a PDF: "Title", "Pages".
+QString pdfInfo(const QString &pdf, const QString &field)
 {
     QProcess pdfinfo;
     pdfinfo.start(QStringLiteral("pdfinfo"), {pdf});
     if (!pdfinfo.waitForFinished(30000) || pdfinfo.exitCode() != 0)
         return QStringLiteral("<pdfinfo failed>");
     for (const QString &line : QString::fromUtf8(pdfinfo.readAllStandardOutput()).split('\n')) {
-        if (line.startsWith(QLatin1String("Title:")))
-            return line.mid(6).trimmed();
+        if (line.startsWith(field + u':'))
+            return line.mid(field.size() + 1).trimmed();
     }
     return QString();
+}
+
+QString pdfTitle(const QString &pdf)
+{
+    return pdfInfo(pdf, QStringLiteral("Title"));
+}
+
+// The first page drawn by pdftoppm at 40 dots an inch.
+QImage pdfPage(const QString &pdf, const QTemporaryDir &dir)
+{
+    const QString stem = dir.filePath(QStringLiteral("page"));
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-f"),
+                    QStringLiteral("1"), QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf,
+                    stem});
+    if (!pdftoppm.waitForFinished(30000) || pdftoppm.exitCode() != 0)
+        return {};
+    return QImage(stem + QStringLiteral(".png"));
+}
+
+// The share of a band of rows of the image in colour (neither white, grey
+// nor black): the picture's marks are, the table's text is not.
+double colouredShare(const QImage &image, int fromRow, int toRow)
+{
+    int coloured = 0;
+    int all = 0;
+    for (int y = fromRow; y < toRow; ++y)
+        for (int x = 0; x < image.width(); ++x, ++all) {
+            const QColor pixel = image.pixelColor(x, y);
+            coloured += pixel.hsvSaturation() > 80 && pixel.value() > 60 ? 1 : 0;
+        }
+    return all > 0 ? double(coloured) / all : 0;
 }
 
 } // namespace
@@ -136,6 +173,63 @@ private slots:
         QCOMPARE(pdfTitle(first), QStringLiteral("ttest"));
         QCOMPARE(pdfTitle(second), QStringLiteral("sample.dat"));
         QCOMPARE(pdfTitle(third), QStringLiteral("身長.dat"));
+    }
+
+    // 「結果を印刷…」: through 印刷's dialog, on its printer, one page with
+    // the picture across the top and, under it, every row of the table as
+    // the window shows it (R: t.test(x, y, var.equal = TRUE) for the
+    // example: t −1.549, df 4, p 0.196, interval −5.584 … 1.584).
+    void theResultsPrintOnOnePage()
+    {
+        typeSheet(form->StringGridX, form->AddXButton, {"1", "2", "3"});
+        typeSheet(form->StringGridY, form->AddYButton, {"2", "4", "6"});
+        QVERIFY(activated(*form));
+        form->CalcButton->setFocus();
+        QTest::keyClick(form->CalcButton, Qt::Key_R, Qt::ControlModifier);
+        auto *window = form->findChild<ResultsWindow *>();
+        QVERIFY(window);
+        QTRY_VERIFY(!window->live().IsUpdating() && !window->live().AlternativesPending());
+        const QString pdf = platform->nextJob(QStringLiteral("results.pdf"));
+        window->printButton()->click();
+        QCOMPARE(platform->errors, QStringList());
+        QCOMPARE(platform->printDialogs, 1);
+        QCOMPARE(platform->printJobNames, QStringList{QStringLiteral("ttest 結果")});
+        QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
+        QCOMPARE(pdfTitle(pdf), QStringLiteral("ttest 結果"));
+
+        const QStringList texts = printedTexts(pdf);
+        const QString joined = texts.join(u'\n');
+        auto lineOf = [&texts](const QString &start, int from = 0) {
+            for (int i = from; i < texts.size(); ++i)
+                if (texts[i].startsWith(start))
+                    return i;
+            return -1;
+        };
+        const int header = lineOf(QStringLiteral("項目 推定値 95% 下限 95% 上限 自由度"));
+        QVERIFY2(header > 0, qPrintable(joined));
+        // The picture's words come first: its key, the samples' and the difference's names.
+        const int key = lineOf(QStringLiteral("値 平均 95% 信頼区間"));
+        const int names = lineOf(QStringLiteral("Ｘ変数 Ｙ変数 平均の差"));
+        QVERIFY2(key >= 0 && key < names && names < header, qPrintable(joined));
+        QCOMPARE(texts.value(lineOf(QStringLiteral("平均の差 Ｘ変数 − Ｙ変数"), header)),
+                 QStringLiteral("平均の差 Ｘ変数 − Ｙ変数 -2.000 -5.584 1.584"));
+        QCOMPARE(texts.value(lineOf(QStringLiteral("Student の t"))),
+                 QStringLiteral("Student の t -1.549 4 0.196"));
+        // Every row, down to the last, as the window shows it.
+        const EstimatesTable &table = window->estimates();
+        QVERIFY(table.rowCount() > 20);
+        for (int row = 0; row < table.rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < EstimatesTable::Columns; ++column)
+                cells << table.index(row, column).data().toString();
+            const QString shown = cells.join(u' ').simplified();
+            QVERIFY2(texts.mid(header).contains(shown), qPrintable(shown + u'\n' + joined));
+        }
+        const QImage page = pdfPage(pdf, platform->dir);
+        QVERIFY(!page.isNull());
+        // The picture is drawn in its colours at the top; the table under it is black.
+        QVERIFY(colouredShare(page, 0, page.height() / 4) > 0.002);
+        QCOMPARE(colouredShare(page, page.height() * 6 / 10, page.height()), 0.0);
     }
 };
 

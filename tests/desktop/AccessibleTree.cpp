@@ -87,6 +87,28 @@ QStringList AccessibleTree::cells(const QString &table) const
     return texts;
 }
 
+std::optional<AccessibleNode> AccessibleTree::window(const QString &title) const
+{
+    for (const AccessibleNode &node : nodes_)
+        if (node.depth == 1 && node.showing && node.name == title)
+            return node;
+    return std::nullopt;
+}
+
+std::vector<AccessibleNode> AccessibleTree::inside(const QString &title) const
+{
+    std::vector<AccessibleNode> showing;
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+        if (nodes_[i].depth != 1 || !nodes_[i].showing || nodes_[i].name != title)
+            continue;
+        for (const AccessibleNode &node : below(i))
+            if (node.showing)
+                showing.push_back(node);
+        break;
+    }
+    return showing;
+}
+
 std::optional<AccessibleNode> AccessibleTree::focus() const
 {
     for (const AccessibleNode &node : nodes_)

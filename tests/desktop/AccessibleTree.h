@@ -50,6 +50,10 @@ public:
     QStringList dialogLabels(const QString &title) const;
     // The names of the showing cells of the table of that name, in order.
     QStringList cells(const QString &table) const;
+    // The showing top-level window of that title (frame, dialog, filler).
+    std::optional<AccessibleNode> window(const QString &title) const;
+    // The showing objects of that window.
+    std::vector<AccessibleNode> inside(const QString &title) const;
     // The showing object that has the keyboard, if one has.
     std::optional<AccessibleNode> focus() const;
 

@@ -64,7 +64,7 @@ QString WindowType(Display *x, Window window)
 
 } // namespace
 
-DesktopSession::DesktopSession()
+DesktopSession::DesktopSession(QSize screen)
 {
     if (!home_.isValid()) {
         failure_ = QStringLiteral("no temporary folder");
@@ -74,7 +74,7 @@ DesktopSession::DesktopSession()
         QDir(home_.path()).mkpath(QString::fromLatin1(folder));
     QFile::setPermissions(home_.filePath(QStringLiteral("run")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (!startServer() || !startBus() || !startWindowManager())
+    if (!startServer(screen) || !startBus() || !startWindowManager())
         stopAll();
 }
 
@@ -130,7 +130,7 @@ QByteArray DesktopSession::run(const QString &program, const QStringList &argume
     return process.readAllStandardOutput();
 }
 
-bool DesktopSession::startServer()
+bool DesktopSession::startServer(QSize screen)
 {
     // -displayfd: the server takes the first free display and tells which,
     // so parallel runs never meet.
@@ -140,8 +140,9 @@ bool DesktopSession::startServer()
     JoinGroup(*server, &group_);
     server->start(QStringLiteral("Xvfb"),
                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                   QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                   QStringLiteral("tcp")});
+                   QStringLiteral("0"),
+                   QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+                   QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (!server->waitForStarted(5000)) {
         failure_ = QStringLiteral("Xvfb does not start");
         return false;

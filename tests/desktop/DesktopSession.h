@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -17,11 +18,13 @@
 // and is ended by the destructor; nothing of the user's session (display,
 // buses, home, settings) is seen or touched.
 //   DesktopSession session;          → session.ready(), or session.failure()
+//   DesktopSession wide({1920, 1080}) → the same on a screen of that size
 //   session.start(process, program)  → runs program on this desktop
 class DesktopSession
 {
 public:
-    DesktopSession();
+    // screen: the X server's screen in pixels.
+    explicit DesktopSession(QSize screen = {1280, 800});
     ~DesktopSession();
     DesktopSession(const DesktopSession &) = delete;
     DesktopSession &operator=(const DesktopSession &) = delete;
@@ -57,7 +60,7 @@ public:
     std::vector<ScreenWindow> mappedWindows() const;
 
 private:
-    bool startServer();
+    bool startServer(QSize screen);
     bool startBus();
     bool startWindowManager();
     void stopAll();
