@@ -109,12 +109,18 @@ void updateTimes(int32_t n)
     for (int i = 0; i < Repeats; ++i) {
         std::shared_ptr<const SampleSheet> copied;
         copy.push_back(TimeMs([&] { copied = std::make_shared<const SampleSheet>(x); }));
-        // One sheet changed: it is collected anew, the other brought along.
-        ResultsRun::Side changed{copied, nullptr, std::nullopt, Cp932("Ｘ変数")};
-        const ResultsRun::Outcome before =
-            ResultsRun({std::make_shared<const SampleSheet>(y), nullptr, std::nullopt, {}},
-                       {std::make_shared<const SampleSheet>(y), nullptr, std::nullopt, {}}, '.')();
-        ResultsRun::Side kept{nullptr, before.y, std::nullopt, Cp932("Ｙ変数")};
+        // One sheet changed: it is collected anew, the other brought along
+        // with its figures.
+        ResultsRun::Side changed;
+        changed.sheet = copied;
+        changed.name = Cp932("Ｘ変数");
+        ResultsRun::Side fresh;
+        fresh.sheet = std::make_shared<const SampleSheet>(y);
+        const ResultsRun::Outcome before = ResultsRun(fresh, fresh, '.')();
+        ResultsRun::Side kept;
+        kept.collected = before.y;
+        kept.figures = before.figuresY;
+        kept.name = Cp932("Ｙ変数");
         run.push_back(TimeMs([&] { ResultsRun(changed, kept, '.')(); }));
     }
     print("update: copy of the changed sheet", n, copy);

@@ -9,7 +9,7 @@
 // on disk (fsync, rename) and the values released, and the process's peak
 // memory (VmHWM).
 
-#include "app/platform/Platform.h"
+#include "AnsweringPlatform.h"
 #include "app/window/TForm1.h"
 
 #include <QApplication>
@@ -19,7 +19,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <stdexcept>
 
 namespace {
 
@@ -29,44 +28,6 @@ double msSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
-
-// Answers every file dialog at once with one name; any box is a broken run.
-class AnsweringPlatform : public Platform
-{
-public:
-    QString answer;
-    Clock::time_point answered;
-    bool failed = false;
-
-    void ShowError(const QString &message) override
-    {
-        std::fprintf(stderr, "error box: %s\n", qPrintable(message));
-        failed = true;
-    }
-    void ShowMessage(QByteArrayView) override
-    {
-        std::fprintf(stderr, "unexpected message box\n");
-        failed = true;
-    }
-    std::optional<ColumnChoice> ChooseColumns(const TextTable &,
-                                              const ColumnChoice &proposal) override
-    {
-        return proposal;
-    }
-    bool HasDefaultPrinter() override { return false; }
-    void ExecutePrintDialog() override {}
-    LinePrinter &CurrentPrinter() override { throw std::logic_error("no printer here"); }
-    QPagedPaintDevice *CurrentPrinterPages() override { return nullptr; }
-    void SetPrintJobName(const QString &) override {}
-
-protected:
-    std::optional<QString> ShowFileDialog(FileDialogKind, const QString &, const QString &,
-                                          const QString &) override
-    {
-        answered = Clock::now();
-        return answer;
-    }
-};
 
 // The peak resident memory of this process, in MiB.
 double peakMiB()

@@ -4,12 +4,9 @@
 #include "estimation/BootstrapInterval.h"
 #include "estimation/DefinedFigure.h"
 #include "estimation/EffectSizes.h"
-#include "estimation/LeveneTests.h"
 #include "estimation/PermutationTest.h"
 #include "estimation/Quartiles.h"
 #include "estimation/RankSumTest.h"
-#include "estimation/SampleMoments.h"
-#include "estimation/ShapiroWilk.h"
 #include "estimation/SortedValues.h"
 #include "estimation/TwoSampleTests.h"
 #include "estimation/VarianceRatio.h"
@@ -59,38 +56,52 @@ SampleEstimates describe(const ExtendedArray &values, const SampleMoments &momen
 
 } // namespace
 
-Estimates Estimate(const ExtendedArray &valuesX, int32_t nx, const ExtendedArray &valuesY,
-                   int32_t ny, long double confidence)
+SampleSummary SummarizeSample(const ExtendedArray &values, int32_t n, long double confidence)
+{
+    SampleSummary summary;
+    summary.moments = ComputeMoments(values, n);
+    summary.estimates = describe(values, summary.moments, confidence);
+    summary.spreads = SpreadsOf(values, n, {summary.moments.mean, summary.estimates.median});
+    summary.shapiro = ShapiroWilkTest(values, n);
+    return summary;
+}
+
+Estimates EstimateFromSummaries(const SampleSummary &x, const SampleSummary &y,
+                                long double confidence)
 {
     Estimates estimates;
     estimates.confidence = confidence;
-    const SampleMoments x = ComputeMoments(valuesX, nx);
-    const SampleMoments y = ComputeMoments(valuesY, ny);
-    estimates.x = describe(valuesX, x, confidence);
-    estimates.y = describe(valuesY, y, confidence);
-    estimates.student = StudentTest(x, y, confidence);
-    estimates.welch = WelchTest(x, y, confidence);
-    estimates.effect = ComputeEffects(x, y, estimates.student, confidence);
+    estimates.x = x.estimates;
+    estimates.y = y.estimates;
+    estimates.student = StudentTest(x.moments, y.moments, confidence);
+    estimates.welch = WelchTest(x.moments, y.moments, confidence);
+    estimates.effect = ComputeEffects(x.moments, y.moments, estimates.student, confidence);
 
     CheckEstimates &checks = estimates.checks;
-    const VarianceRatio ratio = VarianceRatioTest(x, y);
+    const VarianceRatio ratio = VarianceRatioTest(x.moments, y.moments);
     checks.f = ratio.f;
     checks.fDf1 = ratio.df1;
     checks.fDf2 = ratio.df2;
     checks.fP = ratio.p;
-    const SpreadTests spread = LeveneTests(valuesX, nx, {x.mean, estimates.x.median}, valuesY, ny,
-                                           {y.mean, estimates.y.median});
+    const SpreadTests spread =
+        LeveneTests(x.spreads, x.moments.n, {x.moments.mean, x.estimates.median}, y.spreads,
+                    y.moments.n, {y.moments.mean, y.estimates.median});
     checks.leveneW = spread.levene.w;
     checks.leveneP = spread.levene.p;
     checks.brownForsytheW = spread.brownForsythe.w;
     checks.brownForsytheP = spread.brownForsythe.p;
-    const NormalityTest shapiroX = ShapiroWilkTest(valuesX, nx);
-    checks.shapiroXW = shapiroX.w;
-    checks.shapiroXP = shapiroX.p;
-    const NormalityTest shapiroY = ShapiroWilkTest(valuesY, ny);
-    checks.shapiroYW = shapiroY.w;
-    checks.shapiroYP = shapiroY.p;
+    checks.shapiroXW = x.shapiro.w;
+    checks.shapiroXP = x.shapiro.p;
+    checks.shapiroYW = y.shapiro.w;
+    checks.shapiroYP = y.shapiro.p;
     return estimates;
+}
+
+Estimates Estimate(const ExtendedArray &valuesX, int32_t nx, const ExtendedArray &valuesY,
+                   int32_t ny, long double confidence)
+{
+    return EstimateFromSummaries(SummarizeSample(valuesX, nx, confidence),
+                                 SummarizeSample(valuesY, ny, confidence), confidence);
 }
 
 namespace {

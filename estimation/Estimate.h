@@ -1,6 +1,9 @@
 #pragma once
 
 #include "estimation/Estimates.h"
+#include "estimation/LeveneTests.h"
+#include "estimation/SampleMoments.h"
+#include "estimation/ShapiroWilk.h"
 #include "reals/ExtendedArray.h"
 
 #include <atomic>
@@ -14,6 +17,22 @@
 //                                      x.mean 2, y.median 4
 Estimates Estimate(const ExtendedArray &valuesX, int32_t nx, const ExtendedArray &valuesY,
                    int32_t ny, long double confidence = 0.95L);
+
+// Estimate in two steps, for a window that keeps the part of a sample that
+// did not change: what each sample gives alone, then the figures of two.
+// Estimate(x, y) is EstimateFromSummaries(SummarizeSample(x), SummarizeSample(y)),
+// figure for figure.
+//   {1, 2, 3} → estimates.mean 2, moments.ss 2, spreads.aboutMedian.mean 2/3
+struct SampleSummary
+{
+    SampleMoments moments;
+    SampleEstimates estimates;
+    SampleSpreads spreads;
+    NormalityTest shapiro;
+};
+SampleSummary SummarizeSample(const ExtendedArray &values, int32_t n, long double confidence);
+Estimates EstimateFromSummaries(const SampleSummary &x, const SampleSummary &y,
+                                long double confidence);
 
 // The alternatives to the t test of the same samples into estimates that
 // Estimate made: the rank-sum test with the Hodges–Lehmann shift, the BCa

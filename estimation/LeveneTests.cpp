@@ -19,10 +19,7 @@ struct Sums
 };
 
 // The mean absolute deviation of a sample and their sum of squares about it.
-struct Spread
-{
-    long double mean = 0, ss = 0;
-};
+using Spread = SampleSpreads::AboutCentre;
 
 std::array<Spread, 2> spreads(const ExtendedArray &values, int32_t n,
                               const std::array<long double, 2> &centres)
@@ -80,22 +77,35 @@ SpreadTest anova(const Spread &x, int32_t nx, const Spread &y, int32_t ny)
 
 } // namespace
 
-SpreadTests LeveneTests(const ExtendedArray &valuesX, int32_t nx, const SampleCentres &centresX,
-                        const ExtendedArray &valuesY, int32_t ny, const SampleCentres &centresY)
+SampleSpreads SpreadsOf(const ExtendedArray &values, int32_t n, const SampleCentres &centres)
+{
+    if (n < 1)
+        return {};
+    // A centre the data leave undefined (an overflowing mean) still lets
+    // the other test be made.
+    auto or0 = [](const Figure &f) { return f.value_or(0); };
+    const std::array<Spread, 2> both = spreads(values, n, {or0(centres.mean), or0(centres.median)});
+    return {both[0], both[1]};
+}
+
+SpreadTests LeveneTests(const SampleSpreads &x, int32_t nx, const SampleCentres &centresX,
+                        const SampleSpreads &y, int32_t ny, const SampleCentres &centresY)
 {
     SpreadTests tests;
     if (nx < 1 || ny < 1 || int64_t{nx} + ny - 2 < 1)
         return tests;
-    // A centre the data leave undefined (an overflowing mean) still lets
-    // the other test be made.
-    auto or0 = [](const Figure &f) { return f.value_or(0); };
-    const std::array<Spread, 2> x =
-        spreads(valuesX, nx, {or0(centresX.mean), or0(centresX.median)});
-    const std::array<Spread, 2> y =
-        spreads(valuesY, ny, {or0(centresY.mean), or0(centresY.median)});
     if (centresX.mean && centresY.mean)
-        tests.levene = anova(x[0], nx, y[0], ny);
+        tests.levene = anova(x.aboutMean, nx, y.aboutMean, ny);
     if (centresX.median && centresY.median)
-        tests.brownForsythe = anova(x[1], nx, y[1], ny);
+        tests.brownForsythe = anova(x.aboutMedian, nx, y.aboutMedian, ny);
     return tests;
+}
+
+SpreadTests LeveneTests(const ExtendedArray &valuesX, int32_t nx, const SampleCentres &centresX,
+                        const ExtendedArray &valuesY, int32_t ny, const SampleCentres &centresY)
+{
+    if (nx < 1 || ny < 1 || int64_t{nx} + ny - 2 < 1)
+        return {};
+    return LeveneTests(SpreadsOf(valuesX, nx, centresX), nx, centresX,
+                       SpreadsOf(valuesY, ny, centresY), ny, centresY);
 }

@@ -26,3 +26,19 @@ struct SampleCentres
 };
 SpreadTests LeveneTests(const ExtendedArray &valuesX, int32_t nx, const SampleCentres &centresX,
                         const ExtendedArray &valuesY, int32_t ny, const SampleCentres &centresY);
+
+// The same in two steps, for a sample whose part stays while the other
+// changes: each sample's absolute deviations from its centres (the mean,
+// the median; an undefined centre is taken as 0), then the tests of two.
+//   {1, 2, 3} about 2 and 2 → mean deviation 2/3 and their sum of squares 2/3, each
+struct SampleSpreads
+{
+    struct AboutCentre
+    {
+        long double mean = 0, ss = 0;
+    };
+    AboutCentre aboutMean, aboutMedian; // n ≥ 1
+};
+SampleSpreads SpreadsOf(const ExtendedArray &values, int32_t n, const SampleCentres &centres);
+SpreadTests LeveneTests(const SampleSpreads &x, int32_t nx, const SampleCentres &centresX,
+                        const SampleSpreads &y, int32_t ny, const SampleCentres &centresY);

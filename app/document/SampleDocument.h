@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 // The user's data as the window edits it, and nothing of the window: both
 // sheets, their table models, the variables' names, each sheet's new-entry
@@ -68,12 +70,22 @@ public:
     uint64_t revision(Side side) const { return revisions_[side == Side::X ? 0 : 1]; }
     // How many changes the names have had.
     uint64_t namesRevision() const { return namesRevision_; }
+    // The rows of a side whose texts changed since it was at `revision`,
+    // ascending, when that is all that changed (no row came or went, the
+    // new-entry row and the decimal mark stayed) and they are few; otherwise
+    // none, and the side is to be read afresh.
+    //   at revision 7, "5" typed into row 3, then into row 9 → {3, 9}
+    //   at revision 7, a row inserted                       → none
+    std::optional<std::vector<int>> ChangedRowsSince(Side side, uint64_t revision) const;
 
 signals:
     void changed(SampleDocument::Parts parts);
 
 private:
     void announce(Parts parts);
+    void noteRows(size_t side, const QModelIndex &top, const QModelIndex &bottom,
+                  const QList<int> &roles);
+    void noteWhole(size_t side);
 
     SampleData data_;
     SheetTableModel modelX_;
@@ -81,6 +93,15 @@ private:
     char decimalMark_ = '.';
     std::array<uint64_t, 2> revisions_{0, 0};
     uint64_t namesRevision_ = 0;
+    // Each side's texts changed since its last change of any other kind
+    // (the revision after that change): the revision of each change and
+    // its row.
+    struct Journal
+    {
+        uint64_t wholeAt = 0;
+        std::vector<std::pair<uint64_t, int>> rows;
+    };
+    std::array<Journal, 2> journals_;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(SampleDocument::Parts)

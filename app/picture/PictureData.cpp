@@ -17,11 +17,16 @@ long double bandwidthOf(const SampleEstimates &sample)
     return 0.9L * spread * std::pow(static_cast<long double>(sample.n), -0.2L);
 }
 
-PictureSample pictureOf(const SampleEstimates &sample, const QByteArray &name,
-                        const SampleValues &values, const char *unnamed)
+QString nameOf(const QByteArray &name, const char *unnamed)
+{
+    return name.isEmpty() ? QString::fromLatin1(unnamed) : FromCp932(name);
+}
+
+} // namespace
+
+PictureSample MakePictureSample(const SampleEstimates &sample, const SampleValues &values)
 {
     PictureSample picture;
-    picture.name = name.isEmpty() ? QString::fromLatin1(unnamed) : FromCp932(name);
     picture.n = sample.n;
     picture.mean = sample.mean;
     picture.ciLow = sample.ciLow;
@@ -51,8 +56,6 @@ PictureSample pictureOf(const SampleEstimates &sample, const QByteArray &name,
     return picture;
 }
 
-} // namespace
-
 ShownDifference PictureData::Difference() const
 {
     const TestEstimates &test =
@@ -73,9 +76,19 @@ PictureData MakePictureData(const Estimates &estimates, const QByteArray &nameX,
                             const QByteArray &nameY, const SampleValues &valuesX,
                             const SampleValues &valuesY, char decimalMark)
 {
+    return MakePictureData(estimates, nameX, nameY, MakePictureSample(estimates.x, valuesX),
+                           MakePictureSample(estimates.y, valuesY), decimalMark);
+}
+
+PictureData MakePictureData(const Estimates &estimates, const QByteArray &nameX,
+                            const QByteArray &nameY, PictureSample x, PictureSample y,
+                            char decimalMark)
+{
     PictureData data;
-    data.x = pictureOf(estimates.x, nameX, valuesX, "X");
-    data.y = pictureOf(estimates.y, nameY, valuesY, "Y");
+    data.x = std::move(x);
+    data.y = std::move(y);
+    data.x.name = nameOf(nameX, "X");
+    data.y.name = nameOf(nameY, "Y");
     data.student = estimates.student;
     data.welch = estimates.welch;
     data.bootstrap = BootstrapShapeOf(estimates.bootstrap.replicates);

@@ -89,3 +89,11 @@ struct PictureData
 PictureData MakePictureData(const Estimates &estimates, const QByteArray &nameX,
                             const QByteArray &nameY, const SampleValues &valuesX,
                             const SampleValues &valuesY, char decimalMark);
+// The same in two steps, for a window that keeps the part of a sample that
+// did not change: each sample's part without its name, from its estimates
+// and values, then the picture of two with their names.
+//   {1, 2, 3} → dots {1, 2, 3}, no name yet
+PictureSample MakePictureSample(const SampleEstimates &sample, const SampleValues &values);
+PictureData MakePictureData(const Estimates &estimates, const QByteArray &nameX,
+                            const QByteArray &nameY, PictureSample x, PictureSample y,
+                            char decimalMark);

@@ -1,23 +1,75 @@
 #include "app/results/CollectedSample.h"
 
-#include "sheets/SampleSheet.h"
+#include "analysis/TextToReal.h"
+
+#include <exception>
+
+namespace {
+
+// Past this many rows that are not numbers an update converts the sheet
+// afresh: the texts kept for them would grow without bound.
+constexpr size_t KeptNotNumbers = 1024;
+
+// n and the invalid row from the rows that are not numbers, for a
+// collection that converted every row.
+void judge(CollectedSample &sample)
+{
+    sample.n = sample.rows;
+    sample.invalidRow.reset();
+    sample.message.clear();
+    if (sample.notNumbers->empty())
+        return;
+    const auto &[row, text] = *sample.notNumbers->begin();
+    // The first row that does not convert is the empty new-entry row only
+    // when every row above it converted.
+    if (row == sample.rows && sample.newEntryRow == row && text.isEmpty()) {
+        --sample.n;
+        return;
+    }
+    sample.invalidRow = row;
+    sample.message = InvalidValueMessage(row, text);
+}
+
+} // namespace
 
 CollectedSample CollectedSample::Of(const SampleSheet &sheet, std::optional<int> newEntryRow,
                                     char decimalMark)
 {
     CollectedSample sample;
-    std::optional<int> row = ConvertSample(sheet, sample.values, decimalMark);
-    sample.n = sheet.RowCount() - 1;
-    const int last = sheet.RowCount() - 1;
-    // The first row that does not convert is the empty new-entry row only
-    // when every row above it converted.
-    if (row && newEntryRow == row && *row == last && sheet.Value(last).isEmpty()) {
-        row.reset();
-        --sample.n;
+    sample.rows = sheet.RowCount() - 1;
+    sample.newEntryRow = newEntryRow;
+    const std::optional<int> row = ConvertSample(sheet, sample.values, decimalMark);
+    if (!row || *row == sample.rows) {
+        // Every row converted but perhaps the last.
+        sample.notNumbers.emplace();
+        if (row)
+            sample.notNumbers->emplace(*row, sheet.Value(*row).toByteArray());
+        judge(sample);
+        return sample;
     }
-    if (row) {
-        sample.invalidRow = row;
-        sample.message = InvalidRowMessage(sheet, *row);
+    sample.n = sample.rows;
+    sample.invalidRow = row;
+    sample.message = InvalidRowMessage(sheet, *row);
+    return sample;
+}
+
+CollectedSample CollectedSample::Updated(const CollectedSample &previous,
+                                         const SampleSheet::RowTexts &changes, char decimalMark)
+{
+    CollectedSample sample = previous;
+    std::map<int, QByteArray> &notNumbers = *sample.notNumbers;
+    for (size_t i = 0; i < changes.rows.size(); ++i) {
+        const int row = changes.rows[i];
+        const QByteArray &text = changes.texts[i];
+        try {
+            sample.values.set(static_cast<size_t>(row), TextToReal(text, decimalMark));
+            notNumbers.erase(row);
+        } catch (const std::exception &) {
+            notNumbers.insert_or_assign(row, text);
+        }
     }
+    judge(sample);
+    if (notNumbers.size() > KeptNotNumbers)
+        sample.notNumbers.reset();
     return sample;
 }

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "analysis/SampleCollection.h"
+#include "sheets/SampleSheet.h"
 
 #include <QByteArray>
 
 #include <cstdint>
+#include <map>
 #include <optional>
-
-class SampleSheet;
 
 // One sheet collected for the results window, as 計算 collects it, except
 // that an empty new-entry row (the last row, opened by Return and not typed
@@ -24,6 +24,20 @@ struct CollectedSample
     std::optional<int> invalidRow;
     QByteArray message; // of the invalid row, as 計算 shows it (CP932)
 
+    // What Updated needs: the sheet's observation rows and new-entry row
+    // when collected, and, where every row was converted (a collection
+    // without an invalid row, and those updated from one), the rows that
+    // are not numbers, with their texts.
+    int32_t rows = 0;
+    std::optional<int> newEntryRow;
+    std::optional<std::map<int, QByteArray>> notNumbers;
+
     static CollectedSample Of(const SampleSheet &sheet, std::optional<int> newEntryRow,
                               char decimalMark);
+    // The collection of the same sheet after some of its rows took new
+    // texts (rows 1 … rows, the row count and the new-entry row unchanged),
+    // from one that has its notNumbers: only those rows are converted.
+    //   "1" "2" "3", row 2 ← "abc" → invalid row 2;  then row 2 ← "5" → n 3, values {_, 1, 5, 3}
+    static CollectedSample Updated(const CollectedSample &previous,
+                                   const SampleSheet::RowTexts &changes, char decimalMark);
 };

@@ -91,13 +91,31 @@ ResultsRun::Side LiveResults::sideToRun(SampleDocument::Side side)
     const size_t index = indexOf(side);
     ResultsRun::Side run;
     run.name = document_.name(side);
-    if (collected_[index] && collectedAt_[index] == document_.revision(side)) {
-        run.collected = collected_[index];
+    run.newEntryRow = document_.NewEntryRow(side);
+    const std::shared_ptr<const CollectedSample> &collected = collected_[index];
+    if (collected && collectedAt_[index] == document_.revision(side)) {
+        run.collected = collected;
+        run.figures = figures_[index];
         return run;
     }
+    // Texts typed over some rows: those rows alone are read, and the
+    // sheet is not copied.
+    const SampleSheet &sheet = document_.sheet(side);
+    if (collected && collected->notNumbers && collected->rows == sheet.RowCount() - 1) {
+        std::optional<std::vector<int>> rows =
+            document_.ChangedRowsSince(side, *collectedAt_[index]);
+        if (rows && !rows->empty() && rows->front() >= 1 && rows->back() <= collected->rows) {
+            run.collected = collected;
+            run.figures = figures_[index];
+            run.changes.texts.reserve(rows->size());
+            for (const int row : *rows)
+                run.changes.texts.push_back(sheet.Value(row).toByteArray());
+            run.changes.rows = std::move(*rows);
+            return run;
+        }
+    }
     // A copy the main window may go on changing under.
-    run.sheet = std::make_shared<const SampleSheet>(document_.sheet(side));
-    run.newEntryRow = document_.NewEntryRow(side);
+    run.sheet = std::make_shared<const SampleSheet>(sheet);
     return run;
 }
 
@@ -176,10 +194,12 @@ void LiveResults::take(const ResultsRun::Outcome &outcome, const Revisions &revi
     if (outcome.x) {
         collected_[0] = outcome.x;
         collectedAt_[0] = revisions[0];
+        figures_[0] = outcome.figuresX;
     }
     if (outcome.y) {
         collected_[1] = outcome.y;
         collectedAt_[1] = revisions[1];
+        figures_[1] = outcome.figuresY;
     }
     state_ = outcome.state;
     shownAt_ = revisions;

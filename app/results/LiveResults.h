@@ -22,7 +22,9 @@
 // update makes one more as soon as it ends. A side is collected afresh
 // whenever it changed since its last collection, or was not collected (an
 // update that stopped at X, or failed); only a side collected at the
-// document's present revision is reused.
+// document's present revision is reused. A side where only texts of some
+// rows changed since its last collection (typing) is not copied: those
+// texts go to the update, which reads them alone into that collection.
 //   typing "1", "2" into X → updated(), state() with X {1, 2}, shortly after
 //   X {5, abc}, Y {10, 20} → invalid X row 2; X row 2 "1" → Y {10, 20}, t −2.228
 class LiveResults : public QObject
@@ -94,9 +96,11 @@ private:
     bool paired_ = false;
     long double confidence_ = 0.95L;
     uint64_t analysisRevision_ = 0;
-    // Each side's last collection and the document's revision it was made at.
+    // Each side's last collection, the document's revision it was made at,
+    // and what the estimates and the picture made of it alone.
     std::array<std::shared_ptr<const CollectedSample>, 2> collected_;
     std::array<std::optional<uint64_t>, 2> collectedAt_;
+    std::array<std::shared_ptr<const ResultsRun::SampleFigures>, 2> figures_;
     // The revisions the latest state shows, and those of the running update.
     std::optional<Revisions> shownAt_;
     Revisions runningAt_{0, 0, 0, 0};

@@ -1,7 +1,6 @@
 #include "app/results/ResultsRun.h"
 
 #include "app/picture/PairedPicture.h"
-#include "estimation/Estimate.h"
 #include "estimation/PairedEstimates.h"
 #include "sheets/SampleSheet.h"
 #include "textio/ErrorBoxText.h"
@@ -20,17 +19,31 @@ ResultsRun::Outcome ResultsRun::operator()() const
         // Out of memory, most likely: the window says so instead of figures.
         auto state = std::make_shared<ResultsState>();
         state->failure = ErrorBoxText(failure);
-        return Outcome{std::move(state), nullptr, nullptr};
+        return Outcome{std::move(state), nullptr, nullptr, nullptr, nullptr};
     }
 }
 
 ResultsRun::Outcome ResultsRun::run() const
 {
     auto collect = [this](const Side &side) {
-        if (side.collected)
+        if (side.collected && side.changes.rows.empty())
             return side.collected;
+        if (side.collected)
+            return std::shared_ptr<const CollectedSample>(std::make_shared<CollectedSample>(
+                CollectedSample::Updated(*side.collected, side.changes, decimalMark_)));
         return std::shared_ptr<const CollectedSample>(std::make_shared<CollectedSample>(
             CollectedSample::Of(*side.sheet, side.newEntryRow, decimalMark_)));
+    };
+    // A sample that stayed brings what was made of it alone.
+    auto figuresOf = [this](const Side &side,
+                            const std::shared_ptr<const CollectedSample> &sample) {
+        if (side.figures && sample == side.collected && side.figures->confidence == confidence_)
+            return side.figures;
+        auto figures = std::make_shared<SampleFigures>();
+        figures->confidence = confidence_;
+        figures->summary = SummarizeSample(sample->values, sample->n, confidence_);
+        figures->picture = MakePictureSample(figures->summary.estimates, sample->values);
+        return std::shared_ptr<const SampleFigures>(std::move(figures));
     };
     Outcome outcome;
     auto state = std::make_shared<ResultsState>();
@@ -60,10 +73,12 @@ ResultsRun::Outcome ResultsRun::run() const
         outcome.state = std::move(state);
         return outcome;
     }
+    outcome.figuresX = figuresOf(x_, outcome.x);
+    outcome.figuresY = figuresOf(y_, outcome.y);
     state->estimates =
-        Estimate(outcome.x->values, outcome.x->n, outcome.y->values, outcome.y->n, confidence_);
-    state->picture = MakePictureData(state->estimates, x_.name, y_.name, outcome.x->values,
-                                     outcome.y->values, decimalMark_);
+        EstimateFromSummaries(outcome.figuresX->summary, outcome.figuresY->summary, confidence_);
+    state->picture = MakePictureData(state->estimates, x_.name, y_.name, outcome.figuresX->picture,
+                                     outcome.figuresY->picture, decimalMark_);
     outcome.state = std::move(state);
     return outcome;
 }

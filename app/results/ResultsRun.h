@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/picture/PictureData.h"
 #include "app/results/CollectedSample.h"
 #include "app/results/ResultsState.h"
+#include "estimation/Estimate.h"
 
 #include <QByteArray>
 
@@ -12,19 +14,31 @@
 class SampleSheet;
 
 // One update of the results: the sheets that changed since the last one,
-// each a copy of its own, are collected; a sheet that did not change brings
-// its last collection. Then come the estimates and the picture's data. It
-// holds nothing of the window, so it may run on any thread.
+// each a copy of its own, are collected, or, where only some of its rows
+// took new texts, its last collection is updated with those; a sheet that
+// did not change brings its last collection, with what the estimates and
+// the picture made of it alone. Then come the estimates and the picture's
+// data. It holds nothing of the window, so it may run on any thread.
 //   X "1" "2" "3", Y "2" "4" "6"   → estimates, t ≈ −1.549
 //   X "1" "abc"                    → invalid X row 2 (Y is not collected)
 //   paired, X "1" "2" "3", Y "2" "4" → the pairs (1, 2), (2, 4), one row left out
 class ResultsRun
 {
 public:
+    // What the estimates and the picture make of one sample alone.
+    struct SampleFigures
+    {
+        long double confidence = 0.95L;
+        SampleSummary summary;
+        PictureSample picture;
+    };
+
     struct Side
     {
         std::shared_ptr<const SampleSheet> sheet;         // to collect, or
-        std::shared_ptr<const CollectedSample> collected; // as collected before
+        std::shared_ptr<const CollectedSample> collected; // as collected before, and
+        SampleSheet::RowTexts changes;                    // its rows that took these texts since
+        std::shared_ptr<const SampleFigures> figures;     // of collected, where made
         std::optional<int> newEntryRow;
         QByteArray name;
     };
@@ -32,7 +46,8 @@ public:
     struct Outcome
     {
         std::shared_ptr<const ResultsState> state;
-        std::shared_ptr<const CollectedSample> x, y; // null where not collected
+        std::shared_ptr<const CollectedSample> x, y;             // null where not collected
+        std::shared_ptr<const SampleFigures> figuresX, figuresY; // null where not made
     };
 
     // paired: row i of X with row i of Y, once both are collected as 計算

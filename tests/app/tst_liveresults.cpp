@@ -1,12 +1,15 @@
 #include "app/document/SampleDocument.h"
 #include "app/history/PasteCommand.h"
 #include "app/results/LiveResults.h"
+#include "estimation/Estimate.h"
 
 #include <QTest>
 #include <QUndoStack>
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <vector>
 
 namespace {
@@ -28,7 +31,7 @@ protected:
             return LiveResults::compute(run);
         auto state = std::make_shared<ResultsState>();
         state->failure = "メモリが足りません";
-        return ResultsRun::Outcome{std::move(state), nullptr, nullptr};
+        return ResultsRun::Outcome{std::move(state), nullptr, nullptr, nullptr, nullptr};
     }
 };
 
@@ -43,6 +46,50 @@ void fill(SampleDocument &document, Side side, const std::vector<QByteArray> &te
 double figure(const Figure &f)
 {
     return f ? static_cast<double>(*f) : std::nan("");
+}
+
+// Every first-step figure of the estimates, to compare bit for bit.
+std::vector<Figure> figuresOf(const Estimates &e)
+{
+    std::vector<Figure> all;
+    for (const SampleEstimates *s : {&e.x, &e.y})
+        all.insert(all.end(), {s->mean, s->variance, s->sd, s->se, s->ciLow, s->ciHigh, s->min,
+                               s->q1, s->median, s->q3, s->max, Figure(s->n)});
+    for (const TestEstimates *t : {&e.student, &e.welch})
+        all.insert(all.end(), {t->t, t->df, t->pTwoSided, t->pLess, t->pGreater, t->difference,
+                               t->se, t->ciLow, t->ciHigh});
+    const EffectEstimates &d = e.effect;
+    all.insert(all.end(), {d.cohenD, d.cohenDCiLow, d.cohenDCiHigh, d.hedgesG, d.hedgesGCiLow,
+                           d.hedgesGCiHigh});
+    const CheckEstimates &c = e.checks;
+    all.insert(all.end(), {c.f, c.fDf1, c.fDf2, c.fP, c.leveneW, c.leveneP, c.brownForsytheW,
+                           c.brownForsytheP, c.shapiroXW, c.shapiroXP, c.shapiroYW, c.shapiroYP});
+    return all;
+}
+
+bool sameBits(const Figure &a, const Figure &b)
+{
+    // The 80 bits of the value; the padding of the 16 bytes is not compared.
+    return a.has_value() == b.has_value() && (!a || std::memcmp(&*a, &*b, 10) == 0);
+}
+
+bool samePicture(const PictureSample &a, const PictureSample &b)
+{
+    return a.dots == b.dots && a.density == b.density && a.outliers == b.outliers;
+}
+
+QByteArray randomText(std::mt19937 &random)
+{
+    switch (random() % 20) {
+    case 0:
+        return "abc";
+    case 1:
+        return "";
+    case 2:
+        return QByteArray::number(static_cast<int>(random() % 2000) - 1000) + "e-2";
+    default:
+        return QByteArray::number(random() % 100) + "." + QByteArray::number(random() % 1000);
+    }
 }
 
 } // namespace
@@ -170,6 +217,96 @@ private slots:
         QCOMPARE(figure(state.estimates.y.mean), 4.0);
         steps.redo();
         QCOMPARE(figure(caughtUp().estimates.y.mean), 20.0);
+    }
+
+    void typingMatchesAFullComputation_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("small samples") << 300;
+        // Past the size where the quartiles are bracketed, not selected from a copy.
+        QTest::newRow("large samples") << 70000;
+    }
+
+    // Texts typed over rows one by one or in bursts, rows inserted and
+    // deleted, the new-entry row opened, the confidence changed: each time the results caught up
+    // they are, figure for figure and bit for bit, what collecting the
+    // sheets afresh and estimating them whole gives.
+    void typingMatchesAFullComputation()
+    {
+        QFETCH(int, rows);
+        std::mt19937 random(33);
+        for (const Side side : {Side::X, Side::Y}) {
+            std::vector<QByteArray> texts;
+            for (int i = 0; i < rows + (side == Side::Y ? 7 : 0); ++i)
+                texts.push_back(QByteArray::number(40 + i % 23) + "." +
+                                QByteArray::number(random() % 100));
+            fill(*document, side, texts);
+        }
+        int compared = 0;
+        for (int step = 0; step < 120; ++step) {
+            const Side side = random() % 4 == 0 ? Side::Y : Side::X;
+            SheetTableModel &model = document->model(side);
+            const int last = document->sheet(side).RowCount() - 1;
+            const int row = 1 + static_cast<int>(random() % static_cast<unsigned>(last));
+            switch (random() % 12) {
+            case 3:
+            case 4:
+            case 5:
+                // A value that is not a number put right, as the user does next.
+                for (const Side wrong : {Side::X, Side::Y}) {
+                    const std::optional<int> invalid =
+                        CollectedSample::Of(document->sheet(wrong), document->NewEntryRow(wrong),
+                                            '.')
+                            .invalidRow;
+                    if (invalid) {
+                        document->model(wrong).SetValue(*invalid, "7.5");
+                        break;
+                    }
+                }
+                break;
+            case 0:
+                model.InsertValueAt(row, randomText(random), {1, row});
+                break;
+            case 1:
+                if (last >= 3)
+                    model.EraseValueAt(row, {1, row});
+                break;
+            case 2:
+                model.SetValue(last, "");
+                model.SetNewEntryRow(last);
+                break;
+            case 6:
+                live->SetConfidence(live->confidence() == 0.95L ? 0.9L : 0.95L);
+                break;
+            default:
+                model.SetValue(row, randomText(random));
+            }
+            if (random() % 3 != 0)
+                continue;
+            const ResultsState &state = caughtUp();
+            const CollectedSample x =
+                CollectedSample::Of(document->sheet(Side::X), document->NewEntryRow(Side::X), '.');
+            const CollectedSample y =
+                CollectedSample::Of(document->sheet(Side::Y), document->NewEntryRow(Side::Y), '.');
+            QCOMPARE(state.invalid.has_value(), x.invalidRow || y.invalidRow);
+            if (state.invalid) {
+                QCOMPARE(state.invalid->inX, x.invalidRow.has_value());
+                QCOMPARE(state.invalid->row, x.invalidRow ? *x.invalidRow : *y.invalidRow);
+                QCOMPARE(state.invalid->message, x.invalidRow ? x.message : y.message);
+                continue;
+            }
+            const Estimates whole = Estimate(x.values, x.n, y.values, y.n, live->confidence());
+            const std::vector<Figure> expected = figuresOf(whole);
+            const std::vector<Figure> shown = figuresOf(state.estimates);
+            for (size_t i = 0; i < expected.size(); ++i)
+                QVERIFY2(sameBits(shown[i], expected[i]), qPrintable(QString::number(i)));
+            const PictureData picture = MakePictureData(whole, "", "", x.values, y.values, '.');
+            QVERIFY(samePicture(state.picture.x, picture.x));
+            QVERIFY(samePicture(state.picture.y, picture.y));
+            ++compared;
+        }
+        // The sequence holds stretches of valid samples to compare.
+        QVERIFY(compared >= 5);
     }
 
     // A name shows in the state without its sheet being read again.
