@@ -27,6 +27,7 @@ SampleDocument::SampleDocument() : modelX_(data_.sheetX, this), modelY_(data_.sh
         connect(model, &QAbstractItemModel::rowsRemoved, this, mark);
         connect(model, &QAbstractItemModel::modelReset, this, mark);
         connect(model, &SheetTableModel::newEntryRowChanged, this, mark);
+        connect(model, &SheetTableModel::rowsChangedOutOfView, this, mark);
     }
 }
 

@@ -7,8 +7,6 @@
 #include "textio/ShownText.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <new>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -38,7 +36,7 @@ std::optional<ValueTextFault> SheetTableModel::longFault(int row) const
 
 int SheetTableModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : sheet_.RowCount() - sheet_.FixedRows();
+    return parent.isValid() ? 0 : std::min(observationRows(), WindowRows);
 }
 
 int SheetTableModel::columnCount(const QModelIndex &parent) const
@@ -48,7 +46,46 @@ int SheetTableModel::columnCount(const QModelIndex &parent) const
 
 QModelIndex SheetTableModel::indexOfRow(int sheetRow) const
 {
-    return index(sheetRow - sheet_.FixedRows(), 0);
+    return index(sheetRow - windowStart(), 0);
+}
+
+int SheetTableModel::windowAround(int sheetRow) const
+{
+    const int middle = sheetRow - sheet_.FixedRows() - WindowRows / 2;
+    return std::clamp(middle, 0, std::max(observationRows() - WindowRows, 0));
+}
+
+void SheetTableModel::ShowRow(int sheetRow)
+{
+    const int row = sheetRow - windowStart();
+    if (row < 0 || row >= rowCount())
+        MoveWindow(windowAround(sheetRow) + sheet_.FixedRows());
+}
+
+void SheetTableModel::MoveWindow(int start)
+{
+    const int first =
+        std::clamp(start - sheet_.FixedRows(), 0, std::max(observationRows() - WindowRows, 0));
+    if (first == first_)
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const int shift = first_ - first;
+    first_ = first;
+    const QModelIndex current = indexOfRow(sheet_.CurrentCell().row);
+    const QModelIndexList held = persistentIndexList();
+    QModelIndexList moved;
+    moved.reserve(held.size());
+    for (const QModelIndex &cell : held) {
+        const int row = cell.row() + shift;
+        moved.append(row >= 0 && row < rowCount() ? index(row, cell.column()) : current);
+    }
+    changePersistentIndexList(held, moved);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void SheetTableModel::SetCurrentRow(int sheetRow)
+{
+    moveCurrentCell({1, sheetRow});
 }
 
 QColor SheetTableModel::InvalidTint()
@@ -83,11 +120,7 @@ QVariant SheetTableModel::data(const QModelIndex &index, int role) const
     case Qt::BackgroundRole:
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole: {
-        // Row 0 of the header-ordinary state is no observation 計算 reads,
-        // and a sheet of one empty row (as at start-up) holds nothing typed
-        // yet to be told about.
-        const bool unmarked = row < 1 || (sheet_.RowCount() == 2 && sheet_.Value(1).isEmpty());
-        const std::optional<ValueTextFault> fault = unmarked ? std::nullopt : longFault(row);
+        const std::optional<ValueTextFault> fault = faultToMark(row);
         if (!fault)
             return {};
         if (role == Qt::BackgroundRole)
@@ -99,13 +132,27 @@ QVariant SheetTableModel::data(const QModelIndex &index, int role) const
     }
 }
 
+std::optional<ValueTextFault> SheetTableModel::faultToMark(int row) const
+{
+    // Row 0 of the header-ordinary state is no observation 計算 reads, and a
+    // sheet of one empty row (as at start-up) holds nothing typed yet to be
+    // told about.
+    const bool unmarked = row < 1 || (sheet_.RowCount() == 2 && sheet_.Value(1).isEmpty());
+    return unmarked ? std::nullopt : longFault(row);
+}
+
+bool SheetTableModel::tinted(int sheetRow) const
+{
+    return sheetRow < sheet_.RowCount() && faultToMark(sheetRow).has_value();
+}
+
 QVariant SheetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal)
         return sheet_.HeaderFixed() ? ShownText(sheet_.Value(0)) : QString();
-    return FromCp932(sheet_.Cells(0, section + sheet_.FixedRows()));
+    return FromCp932(sheet_.Cells(0, section + windowStart()));
 }
 
 bool SheetTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
@@ -133,11 +180,12 @@ Qt::ItemFlags SheetTableModel::flags(const QModelIndex &index) const
 template <typename Change>
 void SheetTableModel::changeRows(int newRowCount, int from, Change change)
 {
-    const int fixed = sheet_.FixedRows();
-    const int before = sheet_.RowCount() - fixed;
-    const int after = newRowCount - fixed;
-    if (after > before)
-        RequireViewRoom({newRowCount});
+    // Rows come and go at the end of the window; the cells from `from` on
+    // change, all of them where the window had to move up with the sheet's
+    // end.
+    const int before = rowCount();
+    const int after = std::min(newRowCount - sheet_.FixedRows(), WindowRows);
+    const int firstBefore = first_;
     changingRows_ = true;
     if (after > before)
         beginInsertRows({}, before, after - 1);
@@ -159,19 +207,26 @@ void SheetTableModel::changeRows(int newRowCount, int from, Change change)
         emit currentCellMoved();
         throw;
     }
+    first_ = std::min(first_, std::max(observationRows() - WindowRows, 0));
     if (after > before)
         endInsertRows();
     else if (after < before)
         endRemoveRows();
     changingRows_ = false;
+    const int shownFrom = first_ == firstBefore ? std::max(from - first_, 0) : 0;
     const int last = std::min(before, after) - 1;
-    if (from <= last)
-        emit dataChanged(index(from, 0), index(last, 0), {Qt::DisplayRole, Qt::EditRole});
+    if (first_ != firstBefore)
+        emit headerDataChanged(Qt::Vertical, 0, last);
+    if (shownFrom <= last)
+        emit dataChanged(index(shownFrom, 0), index(last, 0), {Qt::DisplayRole, Qt::EditRole});
+    else if (after == before)
+        emit rowsChangedOutOfView();
 }
 
 void SheetTableModel::moveCurrentCell(SampleSheet::Cell current)
 {
     sheet_.SetCurrentCell(current.col, current.row);
+    ShowRow(sheet_.CurrentCell().row);
     emit currentCellMoved();
 }
 
@@ -214,6 +269,7 @@ SampleSheet::ReplacedValues SheetTableModel::PasteValues(int sheetRow,
     SampleSheet::ReplacedValues replaced;
     changeRows(std::max(end, sheet_.RowCount()), sheetRow - sheet_.FixedRows(),
                [&] { replaced = sheet_.CommitPaste(std::move(prepared)); });
+    ShowRow(sheet_.CurrentCell().row);
     emit currentCellMoved();
     emit valuesPasted();
     return replaced;
@@ -225,6 +281,7 @@ void SheetTableModel::RestoreValues(const SampleSheet::ReplacedValues &replaced)
     SampleSheet::PreparedPaste prepared = sheet_.PrepareRestore(replaced);
     changeRows(replaced.rowCount, replaced.row - sheet_.FixedRows(),
                [&] { sheet_.CommitRestore(std::move(prepared)); });
+    ShowRow(sheet_.CurrentCell().row);
     emit currentCellMoved();
 }
 
@@ -238,31 +295,13 @@ void SheetTableModel::SwapValues(SampleSheet::RowTexts &texts)
     emit dataChanged(first, last, {Qt::DisplayRole, Qt::EditRole});
 }
 
-void SheetTableModel::RequireViewRoom(std::initializer_list<int> newRowCounts)
-{
-    constexpr size_t BytesPerRow = 2 * 8;
-    std::vector<void *> held;
-    held.reserve(newRowCounts.size());
-    bool had = true;
-    for (const int rows : newRowCounts) {
-        // Kept in a volatile so that the compiler leaves the allocation in.
-        void *volatile block = std::malloc(BytesPerRow * size_t(std::max(rows, 0)) + 1);
-        had = had && block;
-        held.push_back(static_cast<void *>(block));
-    }
-    for (void *block : held)
-        std::free(block);
-    if (!had)
-        throw std::bad_alloc();
-}
-
 void SheetTableModel::SwapSheet(SampleSheet &other)
 {
-    if (other.RowCount() > sheet_.RowCount())
-        RequireViewRoom({other.RowCount()});
     changingRows_ = true;
     beginResetModel();
     std::swap(sheet_, other);
+    const int current = sheet_.CurrentCell().row;
+    first_ = current - sheet_.FixedRows() < WindowRows ? 0 : windowAround(current);
     endResetModel();
     changingRows_ = false;
     emit currentCellMoved();

@@ -6,7 +6,6 @@
 #include <QAbstractTableModel>
 #include <QColor>
 
-#include <initializer_list>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -21,9 +20,13 @@
 // decimal mark in use, has a tint for its background and the reason for its
 // tooltip (and for assistive technology), found as the view asks for that
 // cell alone; the one empty row of a sheet with nothing in it yet is left
-// plain.
+// plain. Qt's views keep memory for every row they hold (8 bytes in each
+// header), so the model holds at most WindowRows of a longer sheet, a window
+// that moves over it; this is the one place where rows of the view and of
+// the sheet are told apart, and the window always holds the current cell.
 //   header fixed, 3 rows:   model rows 0, 1 ↔ sheet rows 1, 2; header "   X  ="
 //   header ordinary, 2 rows: model rows 0, 1 ↔ sheet rows 0, 1; no header
+//   10^7 rows, window at 5 000 000: model row 0 ↔ sheet row 5 000 001
 //   "１２．５" → BackgroundRole InvalidTint, ToolTipRole "全角の数字・…"
 class SheetTableModel : public QAbstractTableModel
 {
@@ -43,13 +46,42 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
+    // Whether a sheet row has the tint, held by the window or not.
+    bool tinted(int sheetRow) const;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
-    // The value cell of a sheet row, and back; an invalid index for a fixed row.
+    // The rows a view is given of a longer sheet.
+    static constexpr int WindowRows = 1 << 17;
+
+    // The value cell of a sheet row, and back; an invalid index for a fixed
+    // row or one outside the window.
     QModelIndex indexOfRow(int sheetRow) const;
-    int sheetRow(const QModelIndex &index) const { return index.row() + sheet_.FixedRows(); }
+    int sheetRow(const QModelIndex &index) const { return index.row() + windowStart(); }
+    // The sheet row of model row 0, and whether the sheet has rows beyond
+    // the window.
+    int windowStart() const { return sheet_.FixedRows() + first_; }
+    bool windowed() const { return observationRows() > WindowRows; }
+    // The sheet's rows below the fixed one, as many as a view would hold
+    // without a window.
+    int observationRows() const { return sheet_.RowCount() - sheet_.FixedRows(); }
+    // Moves the window so that it holds sheetRow where it does not, centred
+    // on it. Cells whose rows stay keep their indexes; the others, in
+    // particular the view's current cell and its typing box when the
+    // current cell moved far, go to the current cell, so the caller puts the
+    // sheet's current cell in range first.
+    void ShowRow(int sheetRow);
+    // The window from sheet row `start`, kept within the sheet.
+    void MoveWindow(int start);
+    // The windowStart() of a window centred on sheetRow, within the sheet.
+    int WindowStartAround(int sheetRow) const
+    {
+        return windowAround(sheetRow) + sheet_.FixedRows();
+    }
+    // Moves the sheet's current cell (SampleSheet::SetCurrentCell) and the
+    // window with it, and tells the views (currentCellMoved).
+    void SetCurrentRow(int sheetRow);
 
     // True while rows come or go; the view's own moves of its current cell
     // then are not the user's and must not reach the sheet.
@@ -88,17 +120,6 @@ public:
     // included, with other's (a load, its undoing) inside a model reset.
     void SwapSheet(SampleSheet &other);
 
-    // Qt's views keep 8 bytes for every row in their headers, in a list that
-    // grows to twice what it holds, and crash, throwing nothing, where they
-    // cannot have that memory. So rows come only once it has been had: as
-    // much as the headers may take for the sheets' new row counts is
-    // allocated at once and let go again; where it cannot be, this throws
-    // std::bad_alloc, before anything changes. The changes of rows above
-    // make sure of it for their own sheet; a change of both sheets asks for
-    // both first.
-    //   10^7 + 10^7 rows, 100 MB left → std::bad_alloc;  10 rows → nothing
-    static void RequireViewRoom(std::initializer_list<int> newRowCounts);
-
 signals:
     // The sheet's current cell moved, or rows came or went under it: a view
     // puts its own current cell back where the sheet has it. Not for the
@@ -107,13 +128,18 @@ signals:
     // PasteValues has filled the column.
     void valuesPasted();
     void newEntryRowChanged();
+    // Rows came or went where no view holds them (below the window): no
+    // cell a view holds changed, but the sheet did.
+    void rowsChangedOutOfView();
 
 private:
     // Runs change, which takes the sheet to newRowCount rows, inside the
     // view's row insertion or removal, then tells of the kept values from
-    // model row `from` on.
+    // the observation row `from` (counted as first_) on.
     template <typename Change> void changeRows(int newRowCount, int from, Change change);
     void moveCurrentCell(SampleSheet::Cell current);
+    // The window's start for a sheet row in the middle, kept within the sheet.
+    int windowAround(int sheetRow) const;
 
     SampleSheet &sheet_;
     char decimalMark_ = '.';
@@ -121,7 +147,9 @@ private:
     // takes long to read (seconds at 200 MB) and is drawn, hovered and
     // announced over and over; forgotten at any change of the model.
     std::optional<ValueTextFault> longFault(int row) const;
+    std::optional<ValueTextFault> faultToMark(int row) const;
     mutable std::optional<std::pair<int, std::optional<ValueTextFault>>> longFault_;
     bool changingRows_ = false;
+    int first_ = 0; // the window's first row, counted from the first observation row
     std::optional<int> newEntryRow_;
 };

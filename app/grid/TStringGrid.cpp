@@ -4,6 +4,7 @@
 #include "app/grid/Cp932Validator.h"
 #include "app/grid/LongTextBox.h"
 #include "app/grid/SheetContextMenu.h"
+#include "app/grid/SheetScrollBar.h"
 #include "app/grid/SheetTableModel.h"
 #include "app/grid/TypedText.h"
 #include "app/platform/MessageBox.h"
@@ -21,8 +22,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -45,7 +49,7 @@ void setUpHeader(QHeaderView &header)
 TStringGrid::TStringGrid(SheetTableModel &model, MessageBox &messages, NumberTest isNumber,
                          QWidget *parent)
     : QTableView(parent), model_(model), messages_(messages), isNumber_(std::move(isNumber)),
-      delegate_(new CellEditorDelegate(this))
+      delegate_(new CellEditorDelegate(this)), sheetBar_(new SheetScrollBar(*this, model))
 {
     setModel(&model_);
     setItemDelegate(delegate_);
@@ -75,6 +79,15 @@ TStringGrid::TStringGrid(SheetTableModel &model, MessageBox &messages, NumberTes
         if (state() == NoState && box && !box->isHidden())
             setState(EditingState);
     });
+    connect(sheetBar_, &SheetScrollBar::scrollRequested, this, &TStringGrid::scrollSheetTo);
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, this, &TStringGrid::viewScrolled);
+    // The sheet's rows, or the window over them, changed.
+    const auto syncBar = [this] { sheetBar_->Sync(); };
+    connect(&model_, &QAbstractItemModel::modelReset, sheetBar_, syncBar);
+    connect(&model_, &QAbstractItemModel::layoutChanged, sheetBar_, syncBar);
+    connect(&model_, &QAbstractItemModel::rowsInserted, sheetBar_, syncBar);
+    connect(&model_, &QAbstractItemModel::rowsRemoved, sheetBar_, syncBar);
+    connect(&model_, &SheetTableModel::rowsChangedOutOfView, sheetBar_, syncBar);
     showHeaderState();
     SyncFromSheet();
 }
@@ -117,9 +130,106 @@ QModelIndex TStringGrid::IndexOf(int sheetRow) const
 void TStringGrid::GoToRow(int sheetRow)
 {
     setFocus(Qt::OtherFocusReason);
+    SetCurrentRow(sheetRow);
+    scrollTo(IndexOf(sheetRow));
+}
+
+void TStringGrid::SetCurrentRow(int sheetRow)
+{
+    if (sheetRow < model_.sheet().FixedRows() || sheetRow >= model_.sheet().RowCount())
+        return;
     const QModelIndex target = IndexOf(sheetRow);
-    setCurrentIndex(target);
-    scrollTo(target);
+    if (target.isValid()) {
+        setCurrentIndex(target);
+        return;
+    }
+    // A row near the current cell: the window moves holding both, and the
+    // current cell moves as within it.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() &&
+        std::abs(sheetRow - model_.sheetRow(current)) < SheetTableModel::WindowRows / 2) {
+        model_.ShowRow(sheetRow);
+        setCurrentIndex(IndexOf(sheetRow));
+        return;
+    }
+    // Farther, the window cannot hold both: the visit ends as a move ends
+    // it, and the view's current cell and its typing box go with the window
+    // to the row.
+    ReportTyping();
+    visit_.reset();
+    model_.SetCurrentRow(sheetRow);
+    RestartTyping();
+    if (QLineEdit *box = openBox())
+        nameTypingBox(*box, sheetRow);
+    scrollTo(currentIndex());
+    dropLeftEntryRow();
+}
+
+void TStringGrid::scrollSheetTo(int top)
+{
+    QScrollBar &own = *verticalScrollBar();
+    const int fixed = model_.sheet().FixedRows();
+    const int page = std::max(own.pageStep(), 1);
+    int local = top - (model_.windowStart() - fixed);
+    const bool roomAbove = model_.windowStart() > fixed;
+    const bool roomBelow = model_.windowStart() + model_.rowCount() < model_.sheet().RowCount();
+    if ((local < page && roomAbove) || (local > own.maximum() - page && roomBelow)) {
+        scrolling_ = true;
+        const int shownTop = top + fixed;
+        const int start = model_.WindowStartAround(shownTop + page / 2);
+        const int current = model_.sheet().CurrentCell().row;
+        if (current < start || current >= start + model_.rowCount())
+            SetCurrentRow(std::clamp(current, shownTop, shownTop + page - 1));
+        model_.MoveWindow(start);
+        local = top - (model_.windowStart() - fixed);
+        scrolling_ = false;
+    }
+    own.setValue(local);
+}
+
+void TStringGrid::viewScrolled(int value)
+{
+    // Scrolled by the wheel, the keys or to the current cell: near the
+    // window's ends, the window moves on.
+    if (model_.windowed() && !scrolling_)
+        scrollSheetTo(value + model_.windowStart() - model_.sheet().FixedRows());
+}
+
+QModelIndex TStringGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex moved = QTableView::moveCursor(action, modifiers);
+    const QModelIndex current = currentIndex();
+    if (!model_.windowed() || !current.isValid())
+        return moved;
+    // The view's moves stop at the window's ends; the sheet's go on.
+    const int row = model_.sheetRow(current);
+    const int page = std::max(viewport()->height() / RowHeight, 1);
+    const bool control = modifiers & Qt::ControlModifier;
+    int target = row;
+    switch (action) {
+    case MoveUp:
+        target = row - 1;
+        break;
+    case MoveDown:
+        target = row + 1;
+        break;
+    case MovePageUp:
+        target = row - page;
+        break;
+    case MovePageDown:
+        target = row + page;
+        break;
+    case MoveHome:
+        target = control ? 0 : row;
+        break;
+    case MoveEnd:
+        target = control ? model_.sheet().RowCount() : row;
+        break;
+    default:
+        return moved;
+    }
+    SetCurrentRow(std::clamp(target, model_.sheet().FixedRows(), model_.sheet().RowCount() - 1));
+    return currentIndex();
 }
 
 QLineEdit *TStringGrid::TypingBox() const
@@ -320,10 +430,7 @@ void TStringGrid::openTypingBox()
         return;
     const int row = model_.sheetRow(current);
     openedText_ = model_.sheet().Value(row).toByteArray();
-    // Named by the sheet's side and the row label, as a screen reader says it.
-    const QByteArray label = model_.sheet().Cells(0, row);
-    box->setAccessibleName(label.isEmpty() ? accessibleName()
-                                           : accessibleName() + u' ' + FromCp932(label));
+    nameTypingBox(*box, row);
     box->installEventFilter(this);
     box->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(box, &QWidget::customContextMenuRequested, this, [this, box](const QPoint &pos) {
@@ -334,6 +441,14 @@ void TStringGrid::openTypingBox()
     // inserted row is typed over, not typed after.
     box->selectAll();
     emit typingBoxOpened(box);
+}
+
+void TStringGrid::nameTypingBox(QLineEdit &box, int row)
+{
+    // Named by the sheet's side and the row label, as a screen reader says it.
+    const QByteArray label = model_.sheet().Cells(0, row);
+    box.setAccessibleName(label.isEmpty() ? accessibleName()
+                                          : accessibleName() + u' ' + FromCp932(label));
 }
 
 bool TStringGrid::eventFilter(QObject *watched, QEvent *event)
@@ -376,7 +491,8 @@ bool TStringGrid::isTypingBoxKey(const QKeyEvent &key)
 
 bool TStringGrid::typingBoxKey(QLineEdit &box, const QKeyEvent &key)
 {
-    const bool lastRow = currentIndex().row() == model_.rowCount() - 1;
+    const int row = model_.sheetRow(currentIndex());
+    const bool lastRow = row == model_.sheet().RowCount() - 1;
     if (key.matches(QKeySequence::Paste)) {
         Paste();
         return true;
@@ -401,8 +517,8 @@ bool TStringGrid::typingBoxKey(QLineEdit &box, const QKeyEvent &key)
         // The text is in the cell already; confirming moves on to the next,
         // which below a value on the last row is a new one.
         if (!lastRow)
-            setCurrentIndex(model_.index(currentIndex().row() + 1, 0));
-        else if (!model_.sheet().Value(model_.sheetRow(currentIndex())).isEmpty())
+            SetCurrentRow(row + 1);
+        else if (!model_.sheet().Value(row).isEmpty())
             emit entryRowRequested();
         else
             box.selectAll();
@@ -411,9 +527,9 @@ bool TStringGrid::typingBoxKey(QLineEdit &box, const QKeyEvent &key)
     case Qt::Key_Down: {
         // Moved here rather than by QAbstractItemView, which would take the
         // focus from the box first.
-        const int row = currentIndex().row() + (key.key() == Qt::Key_Down ? 1 : -1);
-        if (row >= 0 && row < model_.rowCount())
-            setCurrentIndex(model_.index(row, 0));
+        const int to = row + (key.key() == Qt::Key_Down ? 1 : -1);
+        if (to >= model_.sheet().FixedRows() && to < model_.sheet().RowCount())
+            SetCurrentRow(to);
         else if (key.key() == Qt::Key_Down)
             box.selectAll();
         else
@@ -421,7 +537,7 @@ bool TStringGrid::typingBoxKey(QLineEdit &box, const QKeyEvent &key)
         return true;
     }
     case Qt::Key_Escape:
-        model_.SetValue(model_.sheetRow(currentIndex()), openedText_);
+        model_.SetValue(row, openedText_);
         box.selectAll();
         return true;
     default:

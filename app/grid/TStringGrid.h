@@ -18,6 +18,7 @@ class CellEditorDelegate;
 class MessageBox;
 struct PastedColumn;
 class QLineEdit;
+class SheetScrollBar;
 class SheetTableModel;
 
 // A sample sheet on screen: one table of value cells whose fixed cells are
@@ -112,6 +113,12 @@ public:
     // Takes the user to a sheet row: the focus, the current cell and its
     // typing box there, scrolled into view (the next invalid value).
     void GoToRow(int sheetRow);
+    // The current cell to a sheet row (not a fixed one), as a click on it
+    // would put it there. Of a sheet longer than the rows the view holds
+    // (SheetTableModel::WindowRows), the window moves to hold the row; a
+    // row far from the current cell ends the typing box's visit first and
+    // takes the box along.
+    void SetCurrentRow(int sheetRow);
     // The typing box now open, if any.
     QLineEdit *TypingBox() const;
 
@@ -202,10 +209,17 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void openTypingBox();
+    void nameTypingBox(QLineEdit &box, int row);
+    // The sheet's top row shown, counted from the first observation row:
+    // the window moves where the rows are not held, or near its ends, and
+    // takes the current cell along where it would leave it.
+    void scrollSheetTo(int top);
+    void viewScrolled(int value);
     static bool isTypingBoxKey(const QKeyEvent &key);
     bool typingBoxKey(QLineEdit &box, const QKeyEvent &key);
     void leaveByTab(bool forward);
@@ -230,6 +244,8 @@ private:
     MessageBox &messages_;
     NumberTest isNumber_;
     CellEditorDelegate *delegate_;
+    SheetScrollBar *sheetBar_;
+    bool scrolling_ = false; // in scrollSheetTo
     std::optional<TypingVisit> visit_;
     QByteArray openedText_; // what Escape gives back
     // What the current new-entry row last went for (DropEmptyEntryRow).

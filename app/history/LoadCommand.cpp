@@ -13,8 +13,6 @@ LoadCommand::LoadCommand(WindowParts parts, SampleData loaded, const QString &te
 void LoadCommand::exchange()
 {
     SampleDocument &shown = parts_.document;
-    // Both sheets change, or neither.
-    SheetTableModel::RequireViewRoom({held_.sheetX.RowCount(), held_.sheetY.RowCount()});
     shown.model(SampleDocument::Side::X).SwapSheet(held_.sheetX);
     shown.model(SampleDocument::Side::Y).SwapSheet(held_.sheetY);
     QByteArray nameX = std::exchange(held_.nameX, shown.name(SampleDocument::Side::X));

@@ -25,7 +25,7 @@ int NextInvalidValue::tintedRow(TStringGrid &grid, int from, int to)
     // The tint itself tells, so F8 stops where the user sees a mark.
     const SheetTableModel &model = grid.sheetModel();
     for (int row = std::max(from, 1); row < to; ++row)
-        if (model.data(grid.IndexOf(row), Qt::BackgroundRole).isValid())
+        if (model.tinted(row))
             return row;
     return 0;
 }

@@ -289,9 +289,7 @@ void TForm1::UseDecimalMark(char decimalMark)
 void TForm1::ShowCell(SampleDocument::Side side, int row)
 {
     TStringGrid &grid = side == SampleDocument::Side::X ? *StringGridX : *StringGridY;
-    const QModelIndex cell = grid.IndexOf(row);
-    if (cell.isValid())
-        grid.setCurrentIndex(cell);
+    grid.SetCurrentRow(row);
     grid.setFocus(Qt::OtherFocusReason);
 }
 

@@ -39,6 +39,7 @@
 #include <QUrl>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -1015,7 +1016,9 @@ void RandomWindowDriver::checkSheet(const char *side, TStringGrid &grid)
 {
     const SampleSheet &sheet = grid.sheet();
     const QString name = QLatin1String(side);
-    if (grid.model()->rowCount() != sheet.RowCount() - sheet.FixedRows()) {
+    // A long sheet is shown through a window of its rows.
+    const int held = std::min(sheet.RowCount() - sheet.FixedRows(), SheetTableModel::WindowRows);
+    if (grid.model()->rowCount() != held) {
         fail(QStringLiteral("the %1 sheet shows %2 rows where it has %3 and %4 fixed")
                  .arg(name)
                  .arg(grid.model()->rowCount())
@@ -1027,10 +1030,10 @@ void RandomWindowDriver::checkSheet(const char *side, TStringGrid &grid)
         fail(QStringLiteral("the %1 sheet's header shows wrongly").arg(name));
     const QModelIndex current = grid.currentIndex();
     const int currentRow = sheet.CurrentCell().row;
-    if (!current.isValid() || current.row() + sheet.FixedRows() != currentRow) {
+    if (!current.isValid() || grid.sheetModel().sheetRow(current) != currentRow) {
         fail(QStringLiteral("the %1 sheet shows row %2 as current where the sheet has %3")
                  .arg(name)
-                 .arg(current.isValid() ? current.row() + sheet.FixedRows() : -1)
+                 .arg(current.isValid() ? grid.sheetModel().sheetRow(current) : -1)
                  .arg(currentRow));
         return;
     }

@@ -2,6 +2,7 @@
 #include "WindowTestMain.h"
 
 #include "app/grid/SheetContextMenu.h"
+#include "app/grid/SheetTableModel.h"
 #include "app/grid/TStringGrid.h"
 #include "app/window/TForm1.h"
 #include "tests/common/FileBytes.h"
@@ -9,6 +10,7 @@
 
 #include <QClipboard>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -169,25 +171,26 @@ private slots:
         QCOMPARE(form->data().nameX, QByteArray("A"));
     }
 
-    // Qt's header of a sheet takes 8 bytes a row, 128 MiB as it grows to
-    // 10^7 rows, and crashes where it cannot have them: rows that the view
-    // could not show are refused before the sheet changes.
-    void rowsTheViewCannotShowAreRefused()
+    // Qt's header of a sheet takes 8 bytes for each row its view holds, and
+    // crashes where it cannot have them; 10^7 rows would take 128 MiB as it
+    // grows. The view holds a window of a long sheet, so a sheet of all the
+    // rows a sheet can hold is shown with far less to spare, and its last
+    // row reached.
+    void aSheetOfAllRowsIsShownInAWindow()
     {
-#if defined(__SANITIZE_ADDRESS__)
-        QSKIP("AddressSanitizer's allocator gives 256 MiB to any one allocation");
-#endif
         SampleSheet large(Cp932("   X  ="));
         large.SetRowCount(SampleSheet::MaxRowCount);
-        const QByteArrayList before = state();
+        large.SetValue(SampleSheet::MaxRowCount - 1, "9");
         {
             const AddressSpaceLimit limit(rlim_t{64} << 20);
-            QVERIFY_THROWS_EXCEPTION(std::bad_alloc,
-                                     form->StringGridX->sheetModel().SwapSheet(large));
+            form->StringGridX->sheetModel().SwapSheet(large);
+            form->StringGridX->GoToRow(SampleSheet::MaxRowCount - 1);
         }
-        QCOMPARE(state(), before);
-        QCOMPARE(large.RowCount(), SampleSheet::MaxRowCount);
-        QCOMPARE(form->StringGridX->model()->rowCount(), 2);
+        QCOMPARE(form->data().sheetX.RowCount(), SampleSheet::MaxRowCount);
+        QCOMPARE(form->StringGridX->model()->rowCount(), SheetTableModel::WindowRows);
+        QCOMPARE(form->StringGridX->verticalHeader()->count(), SheetTableModel::WindowRows);
+        QCOMPARE(typingBox()->text(), QStringLiteral("9"));
+        QCOMPARE(SheetValues(large), (QByteArrayList{"12.5", "13"}));
     }
 
     // 値をコピー of a sheet whose text takes more memory than is left: the

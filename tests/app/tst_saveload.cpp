@@ -1,6 +1,7 @@
 #include "ScriptedPlatform.h"
 #include "WindowTestMain.h"
 
+#include "app/grid/SheetScrollBar.h"
 #include "app/platform/TFileDialog.h"
 #include "app/window/TForm1.h"
 #include "sheets/SampleSheet.h"
@@ -12,6 +13,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -162,9 +164,13 @@ private slots:
 
         platform->answerFileDialog(path("big.dat"));
         form->LoadButton->click();
-        QCOMPARE(form->StringGridX->model()->rowCount(), rows);
-        form->StringGridY->scrollToBottom();
-        QCOMPARE(form->StringGridY->model()->headerData(rows - 1, Qt::Vertical).toString(),
+        QCOMPARE(form->data().sheetX.RowCount(), rows + 1);
+        // The sheet's scroll bar to its end shows the last row.
+        QScrollBar &bar = *form->StringGridY->findChild<SheetScrollBar *>();
+        QTRY_COMPARE(bar.maximum() + bar.pageStep(), rows);
+        bar.setValue(bar.maximum());
+        QAbstractItemModel &shown = *form->StringGridY->model();
+        QCOMPARE(shown.headerData(shown.rowCount() - 1, Qt::Vertical).toString(),
                  QStringLiteral("1000000番目"));
 
         // Means 0.5 and 1.5, both variances 0.25: se = √((2 · 0.25 · 10^6) · (2 / 10^6) / (2 · 10^6

@@ -1,0 +1,180 @@
+#include "ScriptedPlatform.h"
+#include "WindowTestMain.h"
+
+#include "app/grid/SheetScrollBar.h"
+#include "app/grid/SheetTableModel.h"
+#include "app/window/TForm1.h"
+#include "sheets/SampleSheet.h"
+#include "tests/common/FileBytes.h"
+#include "textio/Cp932.h"
+
+#include <QClipboard>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+
+// A sheet of millions of rows: the view holds a window of them, the scroll
+// bar stands for the whole sheet, and every way to the rows reaches them all.
+class TstLongSheets : public WindowTestCase
+{
+    Q_OBJECT
+
+    static constexpr int Rows = 3'000'000;
+    // An invalid value far below the window the load shows.
+    static constexpr int InvalidRow = 2'500'000;
+
+    TStringGrid &grid() { return *form->StringGridX; }
+    QScrollBar &sheetBar() { return *grid().findChild<SheetScrollBar *>(); }
+
+    // The label of the view's row at the top or the bottom of what it shows.
+    QString shownLabel(bool bottom)
+    {
+        QHeaderView &labels = *grid().verticalHeader();
+        const int section = labels.logicalIndexAt(bottom ? labels.height() - 1 : 0);
+        return grid().model()->headerData(section, Qt::Vertical).toString();
+    }
+    QString boxLabel() { return typingBox()->accessibleName().section(u' ', -1); }
+    int currentRow() { return form->data().sheetX.CurrentCell().row; }
+
+private slots:
+    void init()
+    {
+        openWindow();
+        QVERIFY(activated(*form));
+        // Row i holds i; one row holds a text 計算 refuses.
+        QByteArray file = "X\r\n" + QByteArray::number(Rows) + "\r\n";
+        file.reserve(Rows * 9);
+        for (int row = 1; row <= Rows; ++row)
+            file += (row == InvalidRow ? QByteArray("abc") : QByteArray::number(row)) + "\r\n";
+        file += "Y\r\n1\r\n1\r\n";
+        QVERIFY(WriteFileBytes(path("long.dat"), file));
+        platform->answerFileDialog(path("long.dat"));
+        form->LoadButton->click();
+        QVERIFY(platform->errors.isEmpty());
+        QCOMPARE(form->data().sheetX.RowCount(), Rows + 1);
+        // The view lays itself out, and its bar, as the events come.
+        QTRY_COMPARE(sheetBar().maximum() + sheetBar().pageStep(), Rows);
+    }
+
+    void cleanup() { closeWindow(); }
+
+    // The header holds the window's rows, not the sheet's; the bar the sheet's.
+    void theViewHoldsABoundedWindow()
+    {
+        QCOMPARE(grid().verticalHeader()->count(), SheetTableModel::WindowRows);
+        QVERIFY(sheetBar().isVisible());
+        // Over the view's own bar, once the view has laid it out.
+        QScrollBar &own = *grid().verticalScrollBar();
+        QTRY_COMPARE(sheetBar().geometry(), own.geometry());
+        QCOMPARE(sheetBar().parentWidget(), own.parentWidget());
+        QVERIFY(own.height() > 100);
+        QCOMPARE(own.parentWidget()->childAt(own.geometry().center()), &sheetBar());
+        QCOMPARE(shownLabel(false), QStringLiteral("1番目"));
+        // A sheet the window holds whole has the view's bar.
+        QVERIFY(!form->StringGridY->findChild<SheetScrollBar *>()->isVisible());
+        QCOMPARE(form->StringGridY->verticalHeader()->count(), 1);
+    }
+
+    // The bar to its end, then back to a row in the middle; the current cell
+    // comes along where the window could not hold it.
+    void theScrollBarReachesEveryRow()
+    {
+        grid().setFocus();
+        sheetBar().setValue(sheetBar().maximum());
+        QCOMPARE(shownLabel(true), QStringLiteral("3000000番目"));
+        QCOMPARE(sheetBar().value(), sheetBar().maximum());
+        QCOMPARE(typingBox()->text(), QString::number(currentRow()));
+        QCOMPARE(boxLabel(), QString::number(currentRow()) + QStringLiteral("番目"));
+        QVERIFY(currentRow() > Rows - sheetBar().pageStep());
+
+        sheetBar().setValue(1'234'566);
+        QCOMPARE(shownLabel(false), QStringLiteral("1234567番目"));
+        QCOMPARE(sheetBar().value(), 1'234'566);
+        // The current cell left behind comes to the nearest row shown.
+        QCOMPARE(currentRow(), 1'234'566 + sheetBar().pageStep());
+        QCOMPARE(typingBox()->text(), QString::number(currentRow()));
+        // The keys go on past the window's ends.
+        const SheetTableModel &model = grid().sheetModel();
+        const int lastHeld = model.windowStart() + model.rowCount() - 1;
+        grid().GoToRow(lastHeld);
+        key(Qt::Key_Down);
+        QCOMPARE(currentRow(), lastHeld + 1);
+        QCOMPARE(typingBox()->text(), QString::number(lastHeld + 1));
+        const int firstHeld = model.windowStart();
+        grid().GoToRow(firstHeld);
+        key(Qt::Key_Up);
+        QCOMPARE(currentRow(), firstHeld - 1);
+        QCOMPARE(boxLabel(), QString::number(firstHeld - 1) + QStringLiteral("番目"));
+        key(Qt::Key_PageDown);
+        QVERIFY(currentRow() > firstHeld);
+        key(Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(currentRow(), Rows);
+        QCOMPARE(shownLabel(true), QStringLiteral("3000000番目"));
+    }
+
+    // Typed into the last row, Return adds a row below it, as on a short
+    // sheet.
+    void returnOnTheLastRowAddsARow()
+    {
+        grid().GoToRow(Rows);
+        QCOMPARE(boxLabel(), QStringLiteral("3000000番目"));
+        type("7");
+        QCOMPARE(form->data().sheetX.Value(Rows), QByteArray("7"));
+        key(Qt::Key_Return);
+        QCOMPARE(form->data().sheetX.RowCount(), Rows + 2);
+        QCOMPARE(currentRow(), Rows + 1);
+        QCOMPARE(boxLabel(), QStringLiteral("3000001番目"));
+        QCOMPARE(shownLabel(true), QStringLiteral("3000001番目"));
+        type("8");
+        key(Qt::Key_Return);
+        QCOMPARE(form->data().sheetX.Value(Rows), QByteArray("7"));
+        QCOMPARE(form->data().sheetX.Value(Rows + 1), QByteArray("8"));
+        QCOMPARE(form->data().sheetX.RowCount(), Rows + 3);
+        QCOMPARE(sheetBar().maximum() + sheetBar().pageStep(), Rows + 2);
+        // The empty row goes first; the undo takes back the row that took 8.
+        undo();
+        QCOMPARE(form->data().sheetX.RowCount(), Rows + 1);
+        QCOMPARE(form->data().sheetX.Value(Rows), QByteArray("7"));
+        QCOMPARE(shownLabel(true), QStringLiteral("3000000番目"));
+    }
+
+    // F8 finds the invalid value far below the window and opens it, and an
+    // undo puts the current cell back where the change was.
+    void theNextInvalidValueIsReachedFarDown()
+    {
+        grid().GoToRow(1);
+        key(Qt::Key_F8);
+        QCOMPARE(currentRow(), InvalidRow);
+        QCOMPARE(typingBox()->text(), QStringLiteral("abc"));
+        QCOMPARE(boxLabel(), QStringLiteral("2500000番目"));
+        QCOMPARE(grid().model()->data(grid().currentIndex(), Qt::BackgroundRole),
+                 QVariant(SheetTableModel::InvalidTint()));
+        type("5");
+        grid().GoToRow(1);
+        QCOMPARE(form->data().sheetX.Value(InvalidRow), QByteArray("5"));
+        undo();
+        QCOMPARE(form->data().sheetX.Value(InvalidRow), QByteArray("abc"));
+        QCOMPARE(currentRow(), InvalidRow);
+        QCOMPARE(typingBox()->text(), QStringLiteral("abc"));
+    }
+
+    // A column pasted at a row far down fills it and the rows below, and
+    // adds rows at the end.
+    void aPasteAtAFarRowFillsIt()
+    {
+        grid().GoToRow(Rows - 1);
+        QGuiApplication::clipboard()->setText(QStringLiteral("5\n6\n7\n"));
+        press(Qt::CTRL | Qt::Key_V);
+        const SampleSheet &sheet = form->data().sheetX;
+        QCOMPARE(sheet.RowCount(), Rows + 2);
+        QCOMPARE(sheet.Value(Rows - 2), QByteArray::number(Rows - 2));
+        QCOMPARE(sheet.Value(Rows - 1), QByteArray("5"));
+        QCOMPARE(sheet.Value(Rows + 1), QByteArray("7"));
+        QCOMPARE(typingBox()->text(), QStringLiteral("5"));
+        QCOMPARE(boxLabel(), QStringLiteral("2999999番目"));
+        QGuiApplication::clipboard()->clear();
+    }
+};
+
+WINDOW_TEST_MAIN(TstLongSheets)
+#include "tst_longsheets.moc"
