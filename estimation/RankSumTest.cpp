@@ -46,6 +46,41 @@ Ranks rankSum(const std::vector<long double> &x, const std::vector<long double> 
     return ranks;
 }
 
+// A sorted sample as its distinct values, each with how often it stands;
+// −0 and +0 apart, so that each value keeps its bits.
+struct Runs
+{
+    std::vector<long double> values;
+    std::vector<uint64_t> counts;
+};
+
+bool sameBits(long double a, long double b)
+{
+    return a == b && std::signbit(a) == std::signbit(b);
+}
+
+size_t runCount(const std::vector<long double> &sorted)
+{
+    size_t count = sorted.empty() ? 0 : 1;
+    for (size_t i = 1; i < sorted.size(); ++i)
+        count += !sameBits(sorted[i], sorted[i - 1]);
+    return count;
+}
+
+Runs runsOf(const std::vector<long double> &sorted)
+{
+    Runs runs;
+    for (size_t first = 0; first < sorted.size();) {
+        size_t last = first + 1;
+        while (last < sorted.size() && sameBits(sorted[last], sorted[first]))
+            ++last;
+        runs.values.push_back(sorted[first]);
+        runs.counts.push_back(last - first);
+        first = last;
+    }
+    return runs;
+}
+
 size_t runFromStart(const std::vector<long double> &v)
 {
     size_t run = 1;
@@ -115,9 +150,22 @@ RankSumEstimates RankSumTest(const std::vector<long double> &x, const std::vecto
     test.exact = m < 50 && n < 50 && !ranks.ties;
 
     // The differences x_i − y_j as rows sorted both ways: y from its largest.
-    const std::vector<size_t> firstColumn(m, 0);
-    const auto difference = [&](size_t i, size_t j) { return x[i] - y[n - 1 - j]; };
-    const auto kth = [&](uint64_t k) { return KthOfSortedRows(n, firstColumn, difference, k); };
+    // With many ties each distinct value is one row or column, counted as
+    // often as it stands: the walks then pass the distinct values only.
+    const bool counted = 2 * (runCount(x) + runCount(y)) < m + n;
+    const Runs runsX = counted ? runsOf(x) : Runs(), runsY = counted ? runsOf(y) : Runs();
+    std::vector<uint64_t> columnCounts(runsY.counts.rbegin(), runsY.counts.rend());
+    const std::vector<size_t> firstColumn(counted ? 0 : m, 0);
+    const auto kth = [&](uint64_t k) {
+        if (counted) {
+            const size_t last = runsY.values.size() - 1;
+            return KthOfCountedRows(
+                runsX.counts, columnCounts,
+                [&](size_t i, size_t j) { return runsX.values[i] - runsY.values[last - j]; }, k);
+        }
+        return KthOfSortedRows(
+            n, firstColumn, [&](size_t i, size_t j) { return x[i] - y[n - 1 - j]; }, k);
+    };
     // The estimate's order statistics (and the interval's, once known) are
     // independent selections: each on a worker of its own, as each takes
     // tens of walks over both samples at 10^7 values.

@@ -61,6 +61,26 @@ long double kthDifference(const Values &x, const Values &y, uint64_t k)
         [&](size_t i, size_t j) { return x[i] - y[y.size() - 1 - j]; }, k);
 }
 
+// The same over the distinct values, each counted as often as it stands.
+long double kthCountedDifference(const Values &x, const Values &y, uint64_t k)
+{
+    const auto runs = [](const Values &v) {
+        std::pair<Values, std::vector<uint64_t>> r;
+        for (const long double value : v) {
+            if (!r.first.empty() && r.first.back() == value)
+                ++r.second.back();
+            else
+                r.first.push_back(value), r.second.push_back(1);
+        }
+        return r;
+    };
+    const auto [ux, cx] = runs(x);
+    auto [uy, cy] = runs(y);
+    std::reverse(cy.begin(), cy.end());
+    return KthOfCountedRows(
+        cx, cy, [&](size_t i, size_t j) { return ux[i] - uy[uy.size() - 1 - j]; }, k);
+}
+
 } // namespace
 
 class TestRanks : public QObject
@@ -183,6 +203,8 @@ void TestRanks::selectionMatchesTheSortedDifferences_data()
     QTest::newRow("many ties, past the direct selection")
         << tiedIntegers(900, 2, 30) << tiedIntegers(700, 3, 25);
     QTest::newRow("few ties") << tiedIntegers(1500, 4, 1 << 30) << tiedIntegers(1100, 5, 1 << 30);
+    QTest::newRow("many ties, the distinct values past the direct selection")
+        << tiedIntegers(3000, 13, 400) << tiedIntegers(2500, 14, 300);
 }
 
 void TestRanks::selectionMatchesTheSortedDifferences()
@@ -195,10 +217,11 @@ void TestRanks::selectionMatchesTheSortedDifferences()
             all.push_back(a - b);
     std::sort(all.begin(), all.end());
     const uint64_t mn = all.size();
-    for (const uint64_t k : {uint64_t{1}, mn / 3, mn / 2, mn / 2 + 1, mn - 7, mn}) {
+    for (const uint64_t k : {uint64_t{1}, uint64_t{2}, mn / 3, mn / 2, mn / 2 + 1, mn - 7, mn}) {
         if (k < 1 || k > mn)
             continue;
         QCOMPARE(kthDifference(x, y, k), all[k - 1]);
+        QCOMPARE(kthCountedDifference(x, y, k), all[k - 1]);
     }
 }
 
