@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -104,29 +105,36 @@ Estimates Estimate(const ExtendedArray &valuesX, int32_t nx, const ExtendedArray
                                  SummarizeSample(valuesY, ny, confidence), confidence);
 }
 
+std::vector<long double> ValuesOf(const ExtendedArray &values, int32_t n)
+{
+    std::vector<long double> copied(static_cast<size_t>(std::max(n, 0)));
+    for (size_t i = 0; i < copied.size(); ++i)
+        copied[i] = values[i + 1];
+    return copied;
+}
+
 namespace {
 
-// The samples in order, and the rank test on them.
+// The samples in order, and the rank test on them. In order: the rank test
+// works on them, and the resampling draws from them, so its figures depend
+// on the values and not on the rows they stand in.
 struct RankedSamples
 {
     std::vector<long double> sortedX, sortedY;
     RankSumEstimates mannWhitney;
 };
 
-RankedSamples rankSamples(const ExtendedArray &valuesX, int32_t nx, const ExtendedArray &valuesY,
-                          int32_t ny, long double confidence)
+RankedSamples rankSorted(std::vector<long double> sortedX, std::vector<long double> sortedY,
+                         long double confidence)
 {
     RankedSamples ranked;
-    // In order: the rank test works on them, and the resampling draws from
-    // them, so its figures depend on the values and not on the rows they
-    // stand in.
-    ranked.sortedX = SortedValues(valuesX, nx);
-    ranked.sortedY = SortedValues(valuesY, ny);
+    ranked.sortedX = std::move(sortedX);
+    ranked.sortedY = std::move(sortedY);
     ranked.mannWhitney = RankSumTest(ranked.sortedX, ranked.sortedY, confidence);
     return ranked;
 }
 
-void alternativesFrom(Estimates &estimates, const RankedSamples &ranked, int32_t nx, int32_t ny,
+void alternativesFrom(Estimates &estimates, const RankedSamples &ranked,
                       ResampleSettings resampling, const std::atomic<bool> *stop)
 {
     estimates.mannWhitney = ranked.mannWhitney;
@@ -139,7 +147,9 @@ void alternativesFrom(Estimates &estimates, const RankedSamples &ranked, int32_t
         estimates.bootstrap = {resampling, {}, {}, {}};
         estimates.permutation = {resampling, {}};
     }
-    estimates.bayes = JzsBayesFactor(estimates.student.t, nx, ny);
+    estimates.bayes =
+        JzsBayesFactor(estimates.student.t, static_cast<int32_t>(ranked.sortedX.size()),
+                       static_cast<int32_t>(ranked.sortedY.size()));
 }
 
 } // namespace
@@ -148,7 +158,20 @@ void EstimateAlternatives(Estimates &estimates, const ExtendedArray &valuesX, in
                           const ExtendedArray &valuesY, int32_t ny, ResampleSettings resampling,
                           const std::atomic<bool> *stop)
 {
-    alternativesFrom(estimates, rankSamples(valuesX, nx, valuesY, ny, estimates.confidence), nx, ny,
+    alternativesFrom(
+        estimates,
+        rankSorted(SortedValues(valuesX, nx), SortedValues(valuesY, ny), estimates.confidence),
+        resampling, stop);
+}
+
+void EstimateAlternatives(Estimates &estimates, std::vector<long double> valuesX,
+                          std::vector<long double> valuesY, ResampleSettings resampling,
+                          const std::atomic<bool> *stop)
+{
+    SortValues(valuesX);
+    SortValues(valuesY);
+    alternativesFrom(estimates,
+                     rankSorted(std::move(valuesX), std::move(valuesY), estimates.confidence),
                      resampling, stop);
 }
 
@@ -157,10 +180,12 @@ Estimates EstimateWithAlternatives(const ExtendedArray &valuesX, int32_t nx,
                                    ResampleSettings resampling)
 {
     RankedSamples ranked;
-    BackgroundWork ranking([&] { ranked = rankSamples(valuesX, nx, valuesY, ny, confidence); });
+    BackgroundWork ranking([&] {
+        ranked = rankSorted(SortedValues(valuesX, nx), SortedValues(valuesY, ny), confidence);
+    });
     Estimates estimates = Estimate(valuesX, nx, valuesY, ny, confidence);
     ranking.wait();
-    alternativesFrom(estimates, ranked, nx, ny, resampling, nullptr);
+    alternativesFrom(estimates, ranked, resampling, nullptr);
     return estimates;
 }
 

@@ -72,21 +72,20 @@ void sortAndStore(std::vector<Key>::iterator from, std::vector<Key>::iterator to
         *into++ = valueOf(*at);
 }
 
-} // namespace
-
-std::vector<long double> SortedValues(const ExtendedArray &values, int32_t n)
+// Values 0 … count − 1 (value(i)) in order into sorted, which may be where
+// they are read from: nothing is stored there before every value is read.
+template <typename ValueAt>
+void sortInto(size_t count, const ValueAt &valueAt, std::vector<long double> &sorted)
 {
-    const size_t count = static_cast<size_t>(std::max(n, 0));
-    std::vector<long double> sorted(count);
     std::vector<Key> keys(count);
     const size_t buckets = count < BucketedFrom || DefaultBlockWorkers() < 2
                                ? 1
                                : std::min(MaxBuckets, count / ValuesPerBucket);
     if (buckets <= 1) {
         for (size_t i = 0; i < count; ++i)
-            keys[i] = keyOf(values[i + 1]);
+            keys[i] = keyOf(valueAt(i));
         sortAndStore(keys.begin(), keys.end(), sorted.data());
-        return sorted;
+        return;
     }
 
     // Splitters from values drawn at a fixed stream of places, so that a run
@@ -96,7 +95,7 @@ std::vector<long double> SortedValues(const ExtendedArray &values, int32_t n)
     uint64_t state = 0x9E3779B97F4A7C15u;
     for (Key &key : drawn) {
         state = state * 6364136223846793005u + 1442695040888963407u;
-        key = keyOf(values[1 + static_cast<size_t>((state >> 11) % count)]);
+        key = keyOf(valueAt(static_cast<size_t>((state >> 11) % count)));
     }
     std::sort(drawn.begin(), drawn.end());
     std::vector<Key> splitters(buckets - 1);
@@ -113,7 +112,7 @@ std::vector<long double> SortedValues(const ExtendedArray &values, int32_t n)
         const size_t last = std::min(count, first + ValuesPerBlock);
         size_t *counts = places.data() + block * buckets;
         for (size_t i = first; i < last; ++i) {
-            const Key key = keyOf(values[i + 1]);
+            const Key key = keyOf(valueAt(i));
             const auto b = static_cast<size_t>(
                 std::upper_bound(splitters.begin(), splitters.end(), key) - splitters.begin());
             bucketOf[i] = static_cast<uint16_t>(b);
@@ -136,12 +135,28 @@ std::vector<long double> SortedValues(const ExtendedArray &values, int32_t n)
         const size_t last = std::min(count, first + ValuesPerBlock);
         size_t *next = places.data() + block * buckets;
         for (size_t i = first; i < last; ++i)
-            keys[next[bucketOf[i]]++] = keyOf(values[i + 1]);
+            keys[next[bucketOf[i]]++] = keyOf(valueAt(i));
     });
     forEachPart(buckets, [&](size_t b) {
         const auto from = keys.begin() + static_cast<std::ptrdiff_t>(starts[b]);
         const auto to = keys.begin() + static_cast<std::ptrdiff_t>(starts[b + 1]);
         sortAndStore(from, to, sorted.data() + starts[b]);
     });
+}
+
+} // namespace
+
+std::vector<long double> SortedValues(const ExtendedArray &values, int32_t n)
+{
+    const size_t count = static_cast<size_t>(std::max(n, 0));
+    std::vector<long double> sorted(count);
+    sortInto(
+        count, [&values](size_t i) { return values[i + 1]; }, sorted);
     return sorted;
+}
+
+void SortValues(std::vector<long double> &values)
+{
+    sortInto(
+        values.size(), [&values](size_t i) { return values[i]; }, values);
 }

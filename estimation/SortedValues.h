@@ -14,3 +14,6 @@
 //   {_, 3, −0, 1, +0, −2} → {−2, −0, +0, 1, 3}
 //   n 0                    → {}
 std::vector<long double> SortedValues(const ExtendedArray &values, int32_t n);
+// The same in place.
+//   {3, −0, 1, +0, −2} → {−2, −0, +0, 1, 3}
+void SortValues(std::vector<long double> &values);

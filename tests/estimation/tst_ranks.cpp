@@ -190,8 +190,13 @@ void TestRanks::sortedValuesInOrder()
     std::stable_partition(zeros.first, zeros.second, [](long double z) { return std::signbit(z); });
     const Values sorted = SortedValues(array, static_cast<int32_t>(values.size()));
     QCOMPARE(sorted.size(), expected.size());
-    for (size_t i = 0; i < sorted.size(); ++i)
+    Values inPlace = values;
+    SortValues(inPlace);
+    QCOMPARE(inPlace.size(), expected.size());
+    for (size_t i = 0; i < sorted.size(); ++i) {
         QVERIFY2(std::memcmp(&sorted[i], &expected[i], 10) == 0, qPrintable(QString::number(i)));
+        QVERIFY2(std::memcmp(&inPlace[i], &expected[i], 10) == 0, qPrintable(QString::number(i)));
+    }
 }
 
 void TestRanks::selectionMatchesTheSortedDifferences_data()
