@@ -52,18 +52,6 @@ SampleEstimates describe(const ExtendedArray &values, const SampleMoments &momen
     return sample;
 }
 
-// Values 1 … n in order: the rank test works on them, and the resampling
-// draws from them, so its figures depend on the values and not on the rows
-// they stand in.
-std::vector<long double> sortedValues(const ExtendedArray &values, int32_t n)
-{
-    std::vector<long double> sorted(static_cast<size_t>(std::max(n, 0)));
-    for (size_t i = 0; i < sorted.size(); ++i)
-        sorted[i] = values[i + 1];
-    std::sort(sorted.begin(), sorted.end());
-    return sorted;
-}
-
 } // namespace
 
 SampleSummary SummarizeSample(const ExtendedArray &values, int32_t n, long double confidence)
@@ -114,13 +102,33 @@ Estimates Estimate(const ExtendedArray &valuesX, int32_t nx, const ExtendedArray
                                  SummarizeSample(valuesY, ny, confidence), confidence);
 }
 
+std::vector<long double> ValuesOf(const ExtendedArray &values, int32_t n)
+{
+    std::vector<long double> copied(static_cast<size_t>(std::max(n, 0)));
+    for (size_t i = 0; i < copied.size(); ++i)
+        copied[i] = values[i + 1];
+    return copied;
+}
+
 void EstimateAlternatives(Estimates &estimates, const ExtendedArray &valuesX, int32_t nx,
                           const ExtendedArray &valuesY, int32_t ny, ResampleSettings resampling,
                           const std::atomic<bool> *stop)
 {
+    EstimateAlternatives(estimates, ValuesOf(valuesX, nx), ValuesOf(valuesY, ny), resampling, stop);
+}
+
+void EstimateAlternatives(Estimates &estimates, std::vector<long double> valuesX,
+                          std::vector<long double> valuesY, ResampleSettings resampling,
+                          const std::atomic<bool> *stop)
+{
+    // In order: the rank test works on them, and the resampling draws from
+    // them, so its figures depend on the values and not on the rows they
+    // stand in.
+    std::sort(valuesX.begin(), valuesX.end());
+    std::sort(valuesY.begin(), valuesY.end());
+    const std::vector<long double> &sortedX = valuesX;
+    const std::vector<long double> &sortedY = valuesY;
     const long double confidence = estimates.confidence;
-    const std::vector<long double> sortedX = sortedValues(valuesX, nx);
-    const std::vector<long double> sortedY = sortedValues(valuesY, ny);
     estimates.mannWhitney = RankSumTest(sortedX, sortedY, confidence);
     if (resampling.resamples > 0) {
         estimates.bootstrap =
@@ -130,7 +138,8 @@ void EstimateAlternatives(Estimates &estimates, const ExtendedArray &valuesX, in
         estimates.bootstrap = {resampling, {}, {}, {}};
         estimates.permutation = {resampling, {}};
     }
-    estimates.bayes = JzsBayesFactor(estimates.student.t, nx, ny);
+    estimates.bayes = JzsBayesFactor(estimates.student.t, static_cast<int32_t>(sortedX.size()),
+                                     static_cast<int32_t>(sortedY.size()));
 }
 
 ResampleSettings BatchResampling(ResampleSettings asked, int32_t nx, int32_t ny)

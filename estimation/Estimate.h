@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 // The estimates of collected samples (element 0 unused, values 1 … n, as
 // CollectSamples gives them), at confidence 0 < C < 1, but for the
@@ -52,4 +53,11 @@ ResampleSettings BatchResampling(ResampleSettings asked, int32_t nx, int32_t ny)
 void EstimateAlternatives(Estimates &estimates, const ExtendedArray &valuesX, int32_t nx,
                           const ExtendedArray &valuesY, int32_t ny,
                           ResampleSettings resampling = {},
+                          const std::atomic<bool> *stop = nullptr);
+// The same from copies of values 1 … n of each sample (ValuesOf), in any
+// order, for a caller that lets the samples go once copied.
+//   ValuesOf({_, 3, 1, 2}, 3) → {3, 1, 2}
+std::vector<long double> ValuesOf(const ExtendedArray &values, int32_t n);
+void EstimateAlternatives(Estimates &estimates, std::vector<long double> valuesX,
+                          std::vector<long double> valuesY, ResampleSettings resampling = {},
                           const std::atomic<bool> *stop = nullptr);

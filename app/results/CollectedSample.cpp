@@ -2,6 +2,7 @@
 
 #include "analysis/TextToReal.h"
 
+#include <atomic>
 #include <exception>
 
 namespace {
@@ -57,19 +58,39 @@ CollectedSample CollectedSample::Updated(const CollectedSample &previous,
                                          const SampleSheet::RowTexts &changes, char decimalMark)
 {
     CollectedSample sample = previous;
-    std::map<int, QByteArray> &notNumbers = *sample.notNumbers;
+    sample.apply(changes, decimalMark);
+    return sample;
+}
+
+std::shared_ptr<const CollectedSample>
+CollectedSample::Update(std::shared_ptr<const CollectedSample> previous,
+                        const SampleSheet::RowTexts &changes, char decimalMark)
+{
+    if (previous.use_count() != 1)
+        return std::make_shared<CollectedSample>(Updated(*previous, changes, decimalMark));
+    // Whoever held it before let it go after reading it: what they read
+    // comes before what is written here.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    std::shared_ptr<CollectedSample> owned = std::const_pointer_cast<CollectedSample>(previous);
+    previous.reset();
+    owned->apply(changes, decimalMark);
+    return owned;
+}
+
+void CollectedSample::apply(const SampleSheet::RowTexts &changes, char decimalMark)
+{
+    std::map<int, QByteArray> &kept = *notNumbers;
     for (size_t i = 0; i < changes.rows.size(); ++i) {
         const int row = changes.rows[i];
         const QByteArray &text = changes.texts[i];
         try {
-            sample.values.set(static_cast<size_t>(row), TextToReal(text, decimalMark));
-            notNumbers.erase(row);
+            values.set(static_cast<size_t>(row), TextToReal(text, decimalMark));
+            kept.erase(row);
         } catch (const std::exception &) {
-            notNumbers.insert_or_assign(row, text);
+            kept.insert_or_assign(row, text);
         }
     }
-    judge(sample);
-    if (notNumbers.size() > KeptNotNumbers)
-        sample.notNumbers.reset();
-    return sample;
+    judge(*this);
+    if (kept.size() > KeptNotNumbers)
+        notNumbers.reset();
 }

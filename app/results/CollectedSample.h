@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 
 // One sheet collected for the results window, as 計算 collects it, except
@@ -40,4 +41,14 @@ struct CollectedSample
     //   "1" "2" "3", row 2 ← "abc" → invalid row 2;  then row 2 ← "5" → n 3, values {_, 1, 5, 3}
     static CollectedSample Updated(const CollectedSample &previous,
                                    const SampleSheet::RowTexts &changes, char decimalMark);
+    // Updated, made in the storage of `previous` where the caller gives the
+    // only reference to it (a collection is always made as a
+    // make_shared<CollectedSample>), else in a copy: no copy of 10^7 values
+    // for one text typed.
+    static std::shared_ptr<const CollectedSample>
+    Update(std::shared_ptr<const CollectedSample> previous, const SampleSheet::RowTexts &changes,
+           char decimalMark);
+
+private:
+    void apply(const SampleSheet::RowTexts &changes, char decimalMark);
 };

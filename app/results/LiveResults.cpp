@@ -51,7 +51,7 @@ void LiveResults::UpdateNow()
     timer_.stop();
     try {
         const Revisions revisions = revisionsNow();
-        const ResultsRun run = nextRun();
+        ResultsRun run = nextRun();
         take(compute(run), revisions);
     } catch (const std::exception &failure) {
         failed(failure);
@@ -92,7 +92,7 @@ ResultsRun::Side LiveResults::sideToRun(SampleDocument::Side side)
     ResultsRun::Side run;
     run.name = document_.name(side);
     run.newEntryRow = document_.NewEntryRow(side);
-    const std::shared_ptr<const CollectedSample> &collected = collected_[index];
+    const std::shared_ptr<const CollectedSample> collected = collected_[index];
     if (collected && collectedAt_[index] == document_.revision(side)) {
         run.collected = collected;
         run.figures = figures_[index];
@@ -105,8 +105,10 @@ ResultsRun::Side LiveResults::sideToRun(SampleDocument::Side side)
         std::optional<std::vector<int>> rows =
             document_.ChangedRowsSince(side, *collectedAt_[index]);
         if (rows && !rows->empty() && rows->front() >= 1 && rows->back() <= collected->rows) {
-            run.collected = collected;
-            run.figures = figures_[index];
+            // Given up here, so that the update may change it where it lies.
+            run.collected = std::move(collected_[index]);
+            collectedAt_[index].reset();
+            figures_[index].reset();
             run.changes.texts.reserve(rows->size());
             for (const int row : *rows)
                 run.changes.texts.push_back(sheet.Value(row).toByteArray());
@@ -156,12 +158,13 @@ void LiveResults::start()
         abandoned_ = std::make_shared<std::atomic<bool>>(false);
         // Its end reaches this object as an event; one posted while this
         // object goes is dropped with it.
-        running_.emplace([this, run = nextRun(), outcome = outcome_, abandoned = abandoned_] {
-            if (*abandoned)
-                return;
-            *outcome = compute(run);
-            QMetaObject::invokeMethod(this, &LiveResults::finished, Qt::QueuedConnection);
-        });
+        running_.emplace(
+            [this, run = nextRun(), outcome = outcome_, abandoned = abandoned_]() mutable {
+                if (*abandoned)
+                    return;
+                *outcome = compute(run);
+                QMetaObject::invokeMethod(this, &LiveResults::finished, Qt::QueuedConnection);
+            });
     } catch (const std::exception &failure) {
         running_.reset();
         failed(failure);
@@ -222,10 +225,11 @@ void LiveResults::startAlternatives()
         alternativesOutcome_ = std::make_shared<std::shared_ptr<const ResultsState>>();
         stopAlternatives_ = std::make_shared<std::atomic<bool>>(false);
         alternatives_.emplace([this, base = state_, x = collected_[0], y = collected_[1],
-                               outcome = alternativesOutcome_, stop = stopAlternatives_] {
+                               outcome = alternativesOutcome_, stop = stopAlternatives_]() mutable {
             try {
                 if (!*stop)
-                    *outcome = ResultsRun::WithAlternatives(*base, *x, *y, stop.get());
+                    *outcome =
+                        ResultsRun::WithAlternatives(*base, std::move(x), std::move(y), stop.get());
             } catch (const std::exception &) {
                 // Out of memory: the first step's figures stay, without these.
             }

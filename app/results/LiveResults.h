@@ -73,7 +73,7 @@ signals:
 
 protected:
     // One update, on a worker; never throws. Tests replace it to fail.
-    virtual ResultsRun::Outcome compute(const ResultsRun &run) const { return run(); }
+    virtual ResultsRun::Outcome compute(ResultsRun &run) const { return run(); }
 
 private:
     // X's values, Y's, the names, and the analysis asked for (paired, the

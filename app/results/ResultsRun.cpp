@@ -11,7 +11,7 @@ ResultsRun::ResultsRun(Side x, Side y, char decimalMark, bool paired, long doubl
 {
 }
 
-ResultsRun::Outcome ResultsRun::operator()() const
+ResultsRun::Outcome ResultsRun::operator()()
 {
     try {
         return run();
@@ -23,21 +23,21 @@ ResultsRun::Outcome ResultsRun::operator()() const
     }
 }
 
-ResultsRun::Outcome ResultsRun::run() const
+ResultsRun::Outcome ResultsRun::run()
 {
-    auto collect = [this](const Side &side) {
+    auto collect = [this](Side &side) {
         if (side.collected && side.changes.rows.empty())
             return side.collected;
         if (side.collected)
-            return std::shared_ptr<const CollectedSample>(std::make_shared<CollectedSample>(
-                CollectedSample::Updated(*side.collected, side.changes, decimalMark_)));
+            return CollectedSample::Update(std::move(side.collected), side.changes, decimalMark_);
         return std::shared_ptr<const CollectedSample>(std::make_shared<CollectedSample>(
             CollectedSample::Of(*side.sheet, side.newEntryRow, decimalMark_)));
     };
     // A sample that stayed brings what was made of it alone.
     auto figuresOf = [this](const Side &side,
                             const std::shared_ptr<const CollectedSample> &sample) {
-        if (side.figures && sample == side.collected && side.figures->confidence == confidence_)
+        if (side.figures && side.changes.rows.empty() && sample == side.collected &&
+            side.figures->confidence == confidence_)
             return side.figures;
         auto figures = std::make_shared<SampleFigures>();
         figures->confidence = confidence_;
@@ -51,6 +51,10 @@ ResultsRun::Outcome ResultsRun::run() const
     outcome.x = collect(x_);
     // As 計算: Y is not looked at while X holds a value that is not a number.
     if (outcome.x->invalidRow) {
+        // Rows typed into Y are still read into the collection the update
+        // was given, which is not to be lost; what they hold is not told.
+        if (y_.collected && !y_.changes.rows.empty())
+            outcome.y = collect(y_);
         state->invalid = InvalidValue{true, *outcome.x->invalidRow, outcome.x->message};
         outcome.state = std::move(state);
         return outcome;
@@ -83,14 +87,18 @@ ResultsRun::Outcome ResultsRun::run() const
     return outcome;
 }
 
-std::shared_ptr<const ResultsState> ResultsRun::WithAlternatives(const ResultsState &state,
-                                                                 const CollectedSample &x,
-                                                                 const CollectedSample &y,
-                                                                 const std::atomic<bool> *stop)
+std::shared_ptr<const ResultsState>
+ResultsRun::WithAlternatives(const ResultsState &state, std::shared_ptr<const CollectedSample> x,
+                             std::shared_ptr<const CollectedSample> y,
+                             const std::atomic<bool> *stop)
 {
     auto complete = std::make_shared<ResultsState>(state);
-    EstimateAlternatives(complete->estimates, x.values, x.n, y.values, y.n, ResampleSettings{},
-                         stop);
+    std::vector<long double> valuesX = ValuesOf(x->values, x->n);
+    x.reset();
+    std::vector<long double> valuesY = ValuesOf(y->values, y->n);
+    y.reset();
+    EstimateAlternatives(complete->estimates, std::move(valuesX), std::move(valuesY),
+                         ResampleSettings{}, stop);
     complete->picture.bootstrap = BootstrapShapeOf(complete->estimates.bootstrap.replicates);
     complete->withAlternatives = true;
     return complete;

@@ -55,20 +55,22 @@ public:
     ResultsRun(Side x, Side y, char decimalMark, bool paired = false,
                long double confidence = 0.95L);
 
-    // Never throws: a failure is the state's.
-    Outcome operator()() const;
+    // Never throws: a failure is the state's. Once only: a collection it
+    // updates may be changed where it lies.
+    Outcome operator()();
 
     // The state of figures (no invalid value, no failure) with the
     // alternatives to the t test added, from the samples it was made of;
     // the drawing stops once *stop is true, and what it gave is not to be
-    // shown. Throws what EstimateAlternatives throws (out of memory).
-    static std::shared_ptr<const ResultsState> WithAlternatives(const ResultsState &state,
-                                                                const CollectedSample &x,
-                                                                const CollectedSample &y,
-                                                                const std::atomic<bool> *stop);
+    // shown. The samples are let go once copied, so that an update may
+    // change them where it holds them alone. Throws what
+    // EstimateAlternatives throws (out of memory).
+    static std::shared_ptr<const ResultsState>
+    WithAlternatives(const ResultsState &state, std::shared_ptr<const CollectedSample> x,
+                     std::shared_ptr<const CollectedSample> y, const std::atomic<bool> *stop);
 
 private:
-    Outcome run() const;
+    Outcome run();
 
     Side x_;
     Side y_;

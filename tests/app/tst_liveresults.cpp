@@ -25,7 +25,7 @@ public:
     mutable std::atomic<bool> failNext{false};
 
 protected:
-    ResultsRun::Outcome compute(const ResultsRun &run) const override
+    ResultsRun::Outcome compute(ResultsRun &run) const override
     {
         if (!failNext.exchange(false))
             return LiveResults::compute(run);
