@@ -11,7 +11,9 @@ SheetScrollBar::SheetScrollBar(QAbstractScrollArea &view, const SheetTableModel 
 {
     QScrollBar &own = *view_.verticalScrollBar();
     connect(&own, &QAbstractSlider::valueChanged, this, &SheetScrollBar::Sync);
-    connect(&own, &QAbstractSlider::rangeChanged, this, &SheetScrollBar::Sync);
+    // The view sets the page step of its bar after its range.
+    connect(&own, &QAbstractSlider::rangeChanged, this, &SheetScrollBar::Sync,
+            Qt::QueuedConnection);
     // The view lays its bar out in a holder of its own, which this shares.
     own.installEventFilter(this);
     connect(this, &QAbstractSlider::valueChanged, this, &SheetScrollBar::scrollRequested);

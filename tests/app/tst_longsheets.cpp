@@ -1,6 +1,7 @@
 #include "ScriptedPlatform.h"
 #include "WindowTestMain.h"
 
+#include "app/grid/SheetContextMenu.h"
 #include "app/grid/SheetScrollBar.h"
 #include "app/grid/SheetTableModel.h"
 #include "app/window/TForm1.h"
@@ -11,6 +12,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 
 // A sheet of millions of rows: the view holds a window of them, the scroll
@@ -34,6 +36,14 @@ class TstLongSheets : public WindowTestCase
         return grid().model()->headerData(section, Qt::Vertical).toString();
     }
     QString boxLabel() { return typingBox()->accessibleName().section(u' ', -1); }
+    // The typing box shows the current cell, named by its row.
+    void verifyBoxOnCurrentCell()
+    {
+        const int row = currentRow();
+        QCOMPARE(typingBox()->text(), FromCp932(form->data().sheetX.Value(row)));
+        QCOMPARE(boxLabel(), QString::number(row) + QStringLiteral("番目"));
+        QCOMPARE(grid().sheetModel().sheetRow(grid().currentIndex()), row);
+    }
     int currentRow() { return form->data().sheetX.CurrentCell().row; }
 
 private slots:
@@ -172,6 +182,55 @@ private slots:
         QCOMPARE(sheet.Value(Rows + 1), QByteArray("7"));
         QCOMPARE(typingBox()->text(), QStringLiteral("5"));
         QCOMPARE(boxLabel(), QStringLiteral("2999999番目"));
+        QGuiApplication::clipboard()->clear();
+    }
+
+    // 追加 and 削除 at a row far down, each undone, as on a short sheet.
+    void theRowButtonsWorkFarDown()
+    {
+        constexpr int Row = 2'000'000;
+        grid().GoToRow(Row);
+        form->AddXButton->click();
+        const SampleSheet &sheet = form->data().sheetX;
+        QCOMPARE(sheet.RowCount(), Rows + 2);
+        QCOMPARE(sheet.Value(Row), QByteArray::number(Row));
+        QCOMPARE(sheet.Value(Row + 1), SampleSheet::InsertedValue.toByteArray());
+        QCOMPARE(sheet.Value(Row + 2), QByteArray::number(Row + 1));
+        grid().GoToRow(Row);
+        form->DelXButton->click();
+        QCOMPARE(sheet.RowCount(), Rows + 1);
+        QCOMPARE(sheet.Value(Row), SampleSheet::InsertedValue.toByteArray());
+        QCOMPARE(sheet.Value(Row - 1), QByteArray::number(Row - 1));
+        grid().setFocus();
+        verifyBoxOnCurrentCell();
+        undo();
+        undo();
+        QCOMPARE(sheet.RowCount(), Rows + 1);
+        QCOMPARE(sheet.Value(Row), QByteArray::number(Row));
+        QCOMPARE(sheet.Value(Row + 1), QByteArray::number(Row + 1));
+        verifyBoxOnCurrentCell();
+    }
+
+    // 置き換えて貼り付け from a row far down leaves a sheet the window holds
+    // whole, and its undo the long sheet again, the bar back.
+    void aReplacingPasteShortensTheSheetAndUndoes()
+    {
+        grid().GoToRow(InvalidRow);
+        QGuiApplication::clipboard()->setText(QStringLiteral("5\n6\n"));
+        SheetContextMenu(grid(), nullptr).replacingPasteAction()->trigger();
+        QCOMPARE(SheetValues(form->data().sheetX), (QByteArrayList{"5", "6"}));
+        QCOMPARE(grid().verticalHeader()->count(), 2);
+        QCOMPARE(shownLabel(false), QStringLiteral("1番目"));
+        QVERIFY(!sheetBar().isVisible());
+        grid().setFocus();
+        verifyBoxOnCurrentCell();
+        undo();
+        QCOMPARE(form->data().sheetX.RowCount(), Rows + 1);
+        QCOMPARE(form->data().sheetX.Value(InvalidRow), QByteArray("abc"));
+        QCOMPARE(grid().verticalHeader()->count(), SheetTableModel::WindowRows);
+        QTRY_VERIFY(sheetBar().isVisible());
+        QTRY_COMPARE(sheetBar().maximum() + sheetBar().pageStep(), Rows);
+        verifyBoxOnCurrentCell();
         QGuiApplication::clipboard()->clear();
     }
 };
