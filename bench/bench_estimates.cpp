@@ -4,7 +4,8 @@
 //   bench_estimates DATAFILE
 //
 // The file is loaded and collected as ttest --summary does it; then the
-// parts of Estimate run one after the other, then Estimate itself, and, for
+// parts of Estimate run one after the other, then Estimate itself, the sort
+// and the rank-sum test, all of --summary's estimates together, and, for
 // the comparison, the results report of the same values into /dev/null.
 
 #include "analysis/CalculationRun.h"
@@ -14,7 +15,9 @@
 #include "estimation/Estimate.h"
 #include "estimation/LeveneTests.h"
 #include "estimation/Quartiles.h"
+#include "estimation/RankSumTest.h"
 #include "estimation/SampleMoments.h"
+#include "estimation/SortedValues.h"
 #include "estimation/TwoSampleTests.h"
 #include "textio/LineFile.h"
 #include "textio/SystemErrors.h"
@@ -24,6 +27,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <vector>
 
 namespace {
 
@@ -84,6 +88,14 @@ int main(int argc, char **argv)
             LeveneTests(x, nx, {mx.mean, qx.median}, y, ny, {my.mean, qy.median});
         });
         timed("Estimate, all", [&] { Estimate(x, nx, y, ny); });
+        std::vector<long double> sortedX, sortedY;
+        timed("sort X and Y", [&] {
+            sortedX = SortedValues(x, nx);
+            sortedY = SortedValues(y, ny);
+        });
+        timed("rank-sum test, HL", [&] { RankSumTest(sortedX, sortedY, 0.95L); });
+        timed("all, as --summary",
+              [&] { EstimateWithAlternatives(x, nx, y, ny, 0.95L, BatchResampling({}, nx, ny)); });
         timed("report to /dev/null", [&] {
             LineFile report;
             AssignLineFile(report, QStringLiteral("/dev/null"));

@@ -7,13 +7,16 @@
 #include "estimation/PermutationTest.h"
 #include "estimation/Quartiles.h"
 #include "estimation/RankSumTest.h"
+#include "estimation/SortedValues.h"
 #include "estimation/TwoSampleTests.h"
 #include "estimation/VarianceRatio.h"
+#include "threads/BackgroundWork.h"
 
 #include <boost/math/distributions/students_t.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -110,36 +113,80 @@ std::vector<long double> ValuesOf(const ExtendedArray &values, int32_t n)
     return copied;
 }
 
+namespace {
+
+// The samples in order, and the rank test on them. In order: the rank test
+// works on them, and the resampling draws from them, so its figures depend
+// on the values and not on the rows they stand in.
+struct RankedSamples
+{
+    std::vector<long double> sortedX, sortedY;
+    RankSumEstimates mannWhitney;
+};
+
+RankedSamples rankSorted(std::vector<long double> sortedX, std::vector<long double> sortedY,
+                         long double confidence)
+{
+    RankedSamples ranked;
+    ranked.sortedX = std::move(sortedX);
+    ranked.sortedY = std::move(sortedY);
+    ranked.mannWhitney = RankSumTest(ranked.sortedX, ranked.sortedY, confidence);
+    return ranked;
+}
+
+void alternativesFrom(Estimates &estimates, const RankedSamples &ranked,
+                      ResampleSettings resampling, const std::atomic<bool> *stop)
+{
+    estimates.mannWhitney = ranked.mannWhitney;
+    if (resampling.resamples > 0) {
+        estimates.bootstrap = BootstrapMeanDifference(ranked.sortedX, ranked.sortedY,
+                                                      estimates.confidence, resampling, 0, stop);
+        estimates.permutation =
+            PermutationTest(ranked.sortedX, ranked.sortedY, resampling, 0, stop);
+    } else {
+        estimates.bootstrap = {resampling, {}, {}, {}};
+        estimates.permutation = {resampling, {}};
+    }
+    estimates.bayes =
+        JzsBayesFactor(estimates.student.t, static_cast<int32_t>(ranked.sortedX.size()),
+                       static_cast<int32_t>(ranked.sortedY.size()));
+}
+
+} // namespace
+
 void EstimateAlternatives(Estimates &estimates, const ExtendedArray &valuesX, int32_t nx,
                           const ExtendedArray &valuesY, int32_t ny, ResampleSettings resampling,
                           const std::atomic<bool> *stop)
 {
-    EstimateAlternatives(estimates, ValuesOf(valuesX, nx), ValuesOf(valuesY, ny), resampling, stop);
+    alternativesFrom(
+        estimates,
+        rankSorted(SortedValues(valuesX, nx), SortedValues(valuesY, ny), estimates.confidence),
+        resampling, stop);
 }
 
 void EstimateAlternatives(Estimates &estimates, std::vector<long double> valuesX,
                           std::vector<long double> valuesY, ResampleSettings resampling,
                           const std::atomic<bool> *stop)
 {
-    // In order: the rank test works on them, and the resampling draws from
-    // them, so its figures depend on the values and not on the rows they
-    // stand in.
-    std::sort(valuesX.begin(), valuesX.end());
-    std::sort(valuesY.begin(), valuesY.end());
-    const std::vector<long double> &sortedX = valuesX;
-    const std::vector<long double> &sortedY = valuesY;
-    const long double confidence = estimates.confidence;
-    estimates.mannWhitney = RankSumTest(sortedX, sortedY, confidence);
-    if (resampling.resamples > 0) {
-        estimates.bootstrap =
-            BootstrapMeanDifference(sortedX, sortedY, confidence, resampling, 0, stop);
-        estimates.permutation = PermutationTest(sortedX, sortedY, resampling, 0, stop);
-    } else {
-        estimates.bootstrap = {resampling, {}, {}, {}};
-        estimates.permutation = {resampling, {}};
-    }
-    estimates.bayes = JzsBayesFactor(estimates.student.t, static_cast<int32_t>(sortedX.size()),
-                                     static_cast<int32_t>(sortedY.size()));
+    SortValues(valuesX);
+    SortValues(valuesY);
+    alternativesFrom(estimates,
+                     rankSorted(std::move(valuesX), std::move(valuesY), estimates.confidence),
+                     resampling, stop);
+}
+
+Estimates EstimateWithAlternatives(const ExtendedArray &valuesX, int32_t nx,
+                                   const ExtendedArray &valuesY, int32_t ny, long double confidence,
+                                   ResampleSettings resampling)
+{
+    RankedSamples ranked;
+    BackgroundWork ranking([&] {
+        ranked = rankSorted(SortedValues(valuesX, nx), SortedValues(valuesY, ny), confidence);
+    });
+    Estimates estimates = Estimate(valuesX, nx, valuesY, ny, confidence);
+    ranking.wait();
+    alternativesFrom(estimates, ranked, resampling, nullptr);
+    return estimates;
 }
 
 ResampleSettings BatchResampling(ResampleSettings asked, int32_t nx, int32_t ny)

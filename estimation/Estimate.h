@@ -61,3 +61,9 @@ std::vector<long double> ValuesOf(const ExtendedArray &values, int32_t n);
 void EstimateAlternatives(Estimates &estimates, std::vector<long double> valuesX,
                           std::vector<long double> valuesY, ResampleSettings resampling = {},
                           const std::atomic<bool> *stop = nullptr);
+
+// Estimate, then EstimateAlternatives, in one: the sort and the rank test
+// run on a worker beside the rest, for the same figures.
+Estimates EstimateWithAlternatives(const ExtendedArray &valuesX, int32_t nx,
+                                   const ExtendedArray &valuesY, int32_t ny, long double confidence,
+                                   ResampleSettings resampling);

@@ -4,6 +4,7 @@
 #include "estimation/KthOfSortedRows.h"
 #include "estimation/RankNormal.h"
 #include "estimation/RankSumDistribution.h"
+#include "threads/BackgroundWork.h"
 
 #include <boost/math/distributions/normal.hpp>
 
@@ -11,6 +12,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -41,6 +44,41 @@ Ranks rankSum(const std::vector<long double> &x, const std::vector<long double> 
         ranks.w += static_cast<long double>(a) * (static_cast<long double>(belowY) + 0.5L * b);
     }
     return ranks;
+}
+
+// A sorted sample as its distinct values, each with how often it stands;
+// −0 and +0 apart, so that each value keeps its bits.
+struct Runs
+{
+    std::vector<long double> values;
+    std::vector<uint64_t> counts;
+};
+
+bool sameBits(long double a, long double b)
+{
+    return a == b && std::signbit(a) == std::signbit(b);
+}
+
+size_t runCount(const std::vector<long double> &sorted)
+{
+    size_t count = sorted.empty() ? 0 : 1;
+    for (size_t i = 1; i < sorted.size(); ++i)
+        count += !sameBits(sorted[i], sorted[i - 1]);
+    return count;
+}
+
+Runs runsOf(const std::vector<long double> &sorted)
+{
+    Runs runs;
+    for (size_t first = 0; first < sorted.size();) {
+        size_t last = first + 1;
+        while (last < sorted.size() && sameBits(sorted[last], sorted[first]))
+            ++last;
+        runs.values.push_back(sorted[first]);
+        runs.counts.push_back(last - first);
+        first = last;
+    }
+    return runs;
 }
 
 size_t runFromStart(const std::vector<long double> &v)
@@ -78,6 +116,22 @@ long double tieTerm(const std::vector<long double> &sorted)
     return term;
 }
 
+// kth(k) for each k, the first on this thread and the others each on a
+// worker of its own.
+template <typename Kth>
+std::vector<long double> selections(const std::vector<uint64_t> &ks, const Kth &kth)
+{
+    std::vector<long double> selected(ks.size());
+    std::vector<std::unique_ptr<BackgroundWork>> others;
+    for (size_t i = 1; i < ks.size(); ++i)
+        others.push_back(std::make_unique<BackgroundWork>([&, i] { selected[i] = kth(ks[i]); }));
+    if (!ks.empty())
+        selected[0] = kth(ks[0]);
+    for (const std::unique_ptr<BackgroundWork> &other : others)
+        other->wait();
+    return selected;
+}
+
 } // namespace
 
 RankSumEstimates RankSumTest(const std::vector<long double> &x, const std::vector<long double> &y,
@@ -96,10 +150,30 @@ RankSumEstimates RankSumTest(const std::vector<long double> &x, const std::vecto
     test.exact = m < 50 && n < 50 && !ranks.ties;
 
     // The differences x_i − y_j as rows sorted both ways: y from its largest.
-    const std::vector<size_t> firstColumn(m, 0);
-    const auto difference = [&](size_t i, size_t j) { return x[i] - y[n - 1 - j]; };
-    const auto kth = [&](uint64_t k) { return KthOfSortedRows(n, firstColumn, difference, k); };
-    test.hlEstimate = mn % 2 == 1 ? kth((mn + 1) / 2) : (kth(mn / 2) + kth(mn / 2 + 1)) / 2;
+    // With many ties each distinct value is one row or column, counted as
+    // often as it stands: the walks then pass the distinct values only.
+    const bool counted = 2 * (runCount(x) + runCount(y)) < m + n;
+    const Runs runsX = counted ? runsOf(x) : Runs(), runsY = counted ? runsOf(y) : Runs();
+    std::vector<uint64_t> columnCounts(runsY.counts.rbegin(), runsY.counts.rend());
+    const std::vector<size_t> firstColumn(counted ? 0 : m, 0);
+    const auto kth = [&](uint64_t k) {
+        if (counted) {
+            const size_t last = runsY.values.size() - 1;
+            return KthOfCountedRows(
+                runsX.counts, columnCounts,
+                [&](size_t i, size_t j) { return runsX.values[i] - runsY.values[last - j]; }, k);
+        }
+        return KthOfSortedRows(
+            n, firstColumn, [&](size_t i, size_t j) { return x[i] - y[n - 1 - j]; }, k);
+    };
+    // The estimate's order statistics (and the interval's, once known) are
+    // independent selections: each on a worker of its own, as each takes
+    // tens of walks over both samples at 10^7 values.
+    const std::vector<uint64_t> middle = mn % 2 == 1 ? std::vector<uint64_t>{(mn + 1) / 2}
+                                                     : std::vector<uint64_t>{mn / 2, mn / 2 + 1};
+    const auto estimateFrom = [&](const std::vector<long double> &selected) {
+        test.hlEstimate = selected.size() == 1 ? selected[0] : (selected[0] + selected[1]) / 2;
+    };
 
     const auto sigmaOf = [&](long double tieTerm) {
         return std::sqrt(mnReal / 12 * ((total + 1) - tieTerm / (total * (total - 1))));
@@ -114,6 +188,7 @@ RankSumEstimates RankSumTest(const std::vector<long double> &x, const std::vecto
         uint64_t qu = static_cast<uint64_t>(null.Quantile(alpha / 2));
         if (qu == 0)
             qu = 1;
+        estimateFrom(selections(middle, kth));
         test.hlCiLow = kth(qu);
         test.hlCiHigh = kth(mn - qu + 1);
         return test;
@@ -137,22 +212,39 @@ RankSumEstimates RankSumTest(const std::vector<long double> &x, const std::vecto
     };
     const Figure atMin = atEnd(runFromStart(x), runFromEnd(y), 1);
     const Figure atMax = atEnd(runFromEnd(x), runFromStart(y), -1);
-    if (!atMin || !atMax)
+    if (!atMin || !atMax) {
+        estimateFrom(selections(middle, kth));
         return test;
-    const auto limit = [&](long double zq) -> long double {
+    }
+    // A limit is an end of the differences, or the k-th of them (0: none).
+    struct Limit
+    {
+        long double end = 0;
+        uint64_t k = 0;
+    };
+    const auto limit = [&](long double zq) -> Limit {
         if (*atMin - zq <= 0)
-            return x.front() - y.back();
+            return {x.front() - y.back(), 0};
         if (*atMax - zq >= 0)
-            return x.back() - y.front();
+            return {x.back() - y.front(), 0};
         // Between differences W counts those above the shift; the limit is
         // the difference where that count falls past the largest whose z is
         // below zq.
         const long double below = LargestStatisticBelow(zq, mnReal / 2, sigmaBetween, true);
-        return kth(static_cast<uint64_t>(std::clamp(mnReal - below, 1.0L, mnReal)));
+        return {0, static_cast<uint64_t>(std::clamp(mnReal - below, 1.0L, mnReal))};
     };
     const boost::math::normal_distribution<long double> normal;
     const long double zq = quantile(complement(normal, alpha / 2));
-    test.hlCiLow = limit(zq);
-    test.hlCiHigh = limit(-zq);
+    const Limit low = limit(zq);
+    const Limit high = limit(-zq);
+    std::vector<uint64_t> wanted = middle;
+    for (const Limit &l : {low, high})
+        if (l.k != 0)
+            wanted.push_back(l.k);
+    const std::vector<long double> selected = selections(wanted, kth);
+    estimateFrom({selected.begin(), selected.begin() + static_cast<std::ptrdiff_t>(middle.size())});
+    size_t next = middle.size();
+    test.hlCiLow = low.k != 0 ? selected[next++] : low.end;
+    test.hlCiHigh = high.k != 0 ? selected[next++] : high.end;
     return test;
 }

@@ -137,7 +137,9 @@ void DiskReader::enlargeBuffer(qsizetype size)
 {
     if (size <= capacity_)
         return;
-    auto larger = std::make_unique<char[]>(static_cast<size_t>(size));
+    // Not zeroed: the reads fill it, and zeroing 16 MiB first costs as long
+    // as reading them.
+    auto larger = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(size));
     std::memcpy(larger.get(), buffer_.get() + begin_, static_cast<size_t>(end_ - begin_));
     end_ -= begin_;
     begin_ = 0;

@@ -94,6 +94,28 @@ bool procLinksWork()
     return access("/proc/self/fd", X_OK) == 0;
 }
 
+// Gives back, on one of the program's workers, the cached pages of a file
+// that a new one is about to replace. The system frees them when the file's
+// last name and descriptor go, which for a large report takes tens of
+// milliseconds (a fifth of a second for 555 MB) at the very end of the
+// save; done now, it runs while the new file is written. The file's bytes
+// stay as they are, should it stay. Its own descriptor (fd is the lock's):
+// the lock goes with the lock's descriptor alone.
+void dropCachedPagesAside(int fd)
+{
+    const int own = ::open(procLink(fd).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (own < 0)
+        return;
+    try {
+        WorkerPool::Program().Start([own] {
+            posix_fadvise(own, 0, 0, POSIX_FADV_DONTNEED);
+            ::close(own);
+        });
+    } catch (...) {
+        ::close(own);
+    }
+}
+
 bool sameFile(const struct stat &a, const struct stat &b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -323,6 +345,8 @@ int DiskWriter::openReplacement(const QByteArray &target, const struct stat *exi
     start(fd);
     target_ = target;
     targetExisted_ = existing != nullptr;
+    if (targetExisted_ && lockFd_ >= 0)
+        dropCachedPagesAside(lockFd_);
     return 0;
 }
 

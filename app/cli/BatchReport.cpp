@@ -23,9 +23,20 @@ bool BatchReport::Run()
 
 bool BatchReport::toFile()
 {
+    if (writeFile())
+        return true;
+    // Abandoned: a temporary file goes, a file rewritten in place gets its
+    // old contents back.
+    writer_.reset();
+    report_.reset();
+    return false;
+}
+
+bool BatchReport::writeFile()
+{
     if (const std::optional<QByteArray> notice = OldContentsNotice(reportFile_))
         noticeLine_ = BatchFailureLine(reportFile_, FromCp932(*notice));
-    LineFile report;
+    LineFile &report = report_.emplace();
     AssignLineFile(report, reportFile_, FileKinds::RegularFilesOnly);
     // Opened first so that the data lines go out as they are read; a failed
     // open is told only after the load, which comes first in the window.
@@ -35,7 +46,7 @@ bool BatchReport::toFile()
     } catch (...) {
         openFailure = std::current_exception();
     }
-    std::optional<LoadingReport> writer;
+    std::optional<LoadingReport> &writer = writer_;
     if (!openFailure && !form_.readsTextFile())
         writer.emplace(report, form_.decimalMark());
     if (!form_.load(samples_, writer ? &*writer : nullptr))

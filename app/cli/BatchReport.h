@@ -1,10 +1,14 @@
 #pragma once
 
 #include "analysis/DataFileSamples.h"
+#include "analysis/LoadingReport.h"
 #include "app/cli/BatchForm.h"
+#include "textio/LineFile.h"
 
 #include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 // ttest --report DATAFILE REPORTFILE: the results report of a data file,
 // without a window, byte for byte what 計算 writes after 読出 of the file.
@@ -33,10 +37,11 @@ class BatchReport
 public:
     BatchReport(QString dataFile, QString reportFile, char decimalMark);
 
-    // True when the report is complete and closed. The data stay loaded
-    // until the object goes, so that a program that exits at once after a
-    // complete report (std::_Exit) leaves them to the system to take back,
-    // which it does faster than freeing 2 × 10^7 cells one by one.
+    // True when the report is complete and closed. The data, and the report
+    // file's and its writer's buffers, stay until the object goes, so that a
+    // program that exits at once after a complete report (std::_Exit) leaves
+    // them to the system to take back, which it does faster than freeing
+    // 2 × 10^7 cells one by one and unmapping each buffer.
     bool Run();
     // After a failed run, the line for standard error (without its line
     // end): "ttest: ", the file, ": ", then the invalid-value message as
@@ -53,10 +58,13 @@ public:
 
 private:
     bool toFile();
+    bool writeFile();
     bool toStandardOutput();
 
     QString reportFile_;
     QString noticeLine_;
     BatchForm form_;
     DataFileSamples samples_;
+    std::optional<LineFile> report_;
+    std::optional<LoadingReport> writer_; // writes into *report_
 };

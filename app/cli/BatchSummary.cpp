@@ -43,9 +43,9 @@ bool BatchSummary::Run()
                                              terminalCodeset_);
             return true;
         }
-        Estimates estimates = Estimate(samples.valuesX, nx, samples.valuesY, ny, confidence_);
-        EstimateAlternatives(estimates, samples.valuesX, nx, samples.valuesY, ny,
-                             BatchResampling(resampling_, nx, ny));
+        const Estimates estimates =
+            EstimateWithAlternatives(samples.valuesX, nx, samples.valuesY, ny, confidence_,
+                                     BatchResampling(resampling_, nx, ny));
         const QByteArray &nameX = samples.nameX;
         const QByteArray &nameY = samples.nameY;
         if (format_ == SummaryFormat::Json)

@@ -41,9 +41,9 @@ bool BatchPlot::Run()
         }
         const auto nx = static_cast<int32_t>(x.size()) - 1;
         const auto ny = static_cast<int32_t>(y.size()) - 1;
-        Estimates estimates = Estimate(x, nx, y, ny, options_.confidence);
         // The bootstrap distribution beside the interval, as the window draws it.
-        EstimateAlternatives(estimates, x, nx, y, ny, BatchResampling({}, nx, ny));
+        const Estimates estimates = EstimateWithAlternatives(x, nx, y, ny, options_.confidence,
+                                                             BatchResampling({}, nx, ny));
         PictureData data =
             MakePictureData(estimates, samples.nameX, samples.nameY, x, y, form_.decimalMark());
         data.choices = choices;

@@ -4,13 +4,16 @@
 #include "estimation/PermutationTest.h"
 #include "estimation/RankSumDistribution.h"
 #include "estimation/RankSumTest.h"
+#include "estimation/SortedValues.h"
 #include "tests/estimation/RanksFromR.h"
 
 #include <QTest>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -58,6 +61,26 @@ long double kthDifference(const Values &x, const Values &y, uint64_t k)
         [&](size_t i, size_t j) { return x[i] - y[y.size() - 1 - j]; }, k);
 }
 
+// The same over the distinct values, each counted as often as it stands.
+long double kthCountedDifference(const Values &x, const Values &y, uint64_t k)
+{
+    const auto runs = [](const Values &v) {
+        std::pair<Values, std::vector<uint64_t>> r;
+        for (const long double value : v) {
+            if (!r.first.empty() && r.first.back() == value)
+                ++r.second.back();
+            else
+                r.first.push_back(value), r.second.push_back(1);
+        }
+        return r;
+    };
+    const auto [ux, cx] = runs(x);
+    auto [uy, cy] = runs(y);
+    std::reverse(cy.begin(), cy.end());
+    return KthOfCountedRows(
+        cx, cy, [&](size_t i, size_t j) { return ux[i] - uy[uy.size() - 1 - j]; }, k);
+}
+
 } // namespace
 
 class TestRanks : public QObject
@@ -69,6 +92,8 @@ private slots:
     void rankSumAsR();
     void nullDistributionAsR_data();
     void nullDistributionAsR();
+    void sortedValuesInOrder_data();
+    void sortedValuesInOrder();
     void selectionMatchesTheSortedDifferences_data();
     void selectionMatchesTheSortedDifferences();
     void largeSamplesTakeTheNormalRoute();
@@ -127,6 +152,53 @@ void TestRanks::nullDistributionAsR()
     QCOMPARE(null.Cdf(int64_t{r.m} * r.n), 1.0L);
 }
 
+void TestRanks::sortedValuesInOrder_data()
+{
+    QTest::addColumn<Values>("values");
+    QTest::newRow("a few, by hand, signed zeros") << Values{3, -0.0L, 1, +0.0L, -2};
+    QTest::newRow("the extremes") << Values{LDBL_MAX, -LDBL_TRUE_MIN, -LDBL_MAX, LDBL_TRUE_MIN,
+                                            LDBL_MIN, -LDBL_MIN,      0};
+    // Past 2^17 values the sort takes buckets on the workers.
+    std::mt19937_64 generator(11);
+    Values mixed(300000);
+    for (long double &value : mixed) {
+        const uint64_t r = generator();
+        // One in eight a zero of either sign; the rest of both signs over
+        // many magnitudes, some tied.
+        value = r % 8 == 0 ? (r & 16 ? -0.0L : 0.0L)
+                           : std::ldexp(static_cast<long double>((r >> 8) % 5000) - 2500,
+                                        static_cast<int>((r >> 40) % 64) - 32);
+    }
+    QTest::newRow("bucketed, both signs, zeros, ties") << mixed;
+    Values ascending = tiedIntegers(200000, 12, 1 << 20);
+    QTest::newRow("bucketed, in order already") << ascending;
+    std::reverse(ascending.begin(), ascending.end());
+    QTest::newRow("bucketed, in reverse") << ascending;
+    QTest::newRow("bucketed, all equal") << Values(150000, 51.2345L);
+}
+
+void TestRanks::sortedValuesInOrder()
+{
+    QFETCH(Values, values);
+    ExtendedArray array(values.size() + 1, 0);
+    for (size_t i = 0; i < values.size(); ++i)
+        array.set(i + 1, values[i]);
+    // std::sort, then −0 before +0 among the zeros.
+    Values expected = values;
+    std::sort(expected.begin(), expected.end());
+    const auto zeros = std::equal_range(expected.begin(), expected.end(), 0.0L);
+    std::stable_partition(zeros.first, zeros.second, [](long double z) { return std::signbit(z); });
+    const Values sorted = SortedValues(array, static_cast<int32_t>(values.size()));
+    QCOMPARE(sorted.size(), expected.size());
+    Values inPlace = values;
+    SortValues(inPlace);
+    QCOMPARE(inPlace.size(), expected.size());
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        QVERIFY2(std::memcmp(&sorted[i], &expected[i], 10) == 0, qPrintable(QString::number(i)));
+        QVERIFY2(std::memcmp(&inPlace[i], &expected[i], 10) == 0, qPrintable(QString::number(i)));
+    }
+}
+
 void TestRanks::selectionMatchesTheSortedDifferences_data()
 {
     QTest::addColumn<Values>("x");
@@ -136,6 +208,8 @@ void TestRanks::selectionMatchesTheSortedDifferences_data()
     QTest::newRow("many ties, past the direct selection")
         << tiedIntegers(900, 2, 30) << tiedIntegers(700, 3, 25);
     QTest::newRow("few ties") << tiedIntegers(1500, 4, 1 << 30) << tiedIntegers(1100, 5, 1 << 30);
+    QTest::newRow("many ties, the distinct values past the direct selection")
+        << tiedIntegers(3000, 13, 400) << tiedIntegers(2500, 14, 300);
 }
 
 void TestRanks::selectionMatchesTheSortedDifferences()
@@ -148,10 +222,11 @@ void TestRanks::selectionMatchesTheSortedDifferences()
             all.push_back(a - b);
     std::sort(all.begin(), all.end());
     const uint64_t mn = all.size();
-    for (const uint64_t k : {uint64_t{1}, mn / 3, mn / 2, mn / 2 + 1, mn - 7, mn}) {
+    for (const uint64_t k : {uint64_t{1}, uint64_t{2}, mn / 3, mn / 2, mn / 2 + 1, mn - 7, mn}) {
         if (k < 1 || k > mn)
             continue;
         QCOMPARE(kthDifference(x, y, k), all[k - 1]);
+        QCOMPARE(kthCountedDifference(x, y, k), all[k - 1]);
     }
 }
 
