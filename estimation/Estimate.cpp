@@ -171,10 +171,10 @@ void EstimateAlternatives(Estimates &estimates, std::vector<long double> valuesX
     // What is made once stopped goes unused: the steps that cannot stop
     // midway are not begun.
     auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
-    SortValues(valuesX);
+    SortValues(valuesX, stop);
     if (stopped())
         return;
-    SortValues(valuesY);
+    SortValues(valuesY, stop);
     if (stopped())
         return;
     alternativesFrom(estimates,

@@ -57,11 +57,18 @@ long double valueOf(const Key &key)
     return value;
 }
 
-// work(part) for parts 0 … count − 1, on the workers and this thread.
-void forEachPart(size_t count, const std::function<void(size_t)> &work)
+// work(part) for parts 0 … count − 1, on the workers and this thread; none
+// once *stop is true. It stays true, so a pass cut short is followed by no
+// part of the passes after it, which would read its counts.
+void forEachPart(size_t count, const std::function<void(size_t)> &work,
+                 const std::atomic<bool> *stop)
 {
     RunOrderedBlocks(
-        count, count, [&](size_t part, size_t) { work(part); },
+        count, count,
+        [&](size_t part, size_t) {
+            if (!stop || !stop->load(std::memory_order_relaxed))
+                work(part);
+        },
         [](size_t, size_t) { return true; });
 }
 
@@ -75,7 +82,8 @@ void sortAndStore(std::vector<Key>::iterator from, std::vector<Key>::iterator to
 // Values 0 … count − 1 (value(i)) in order into sorted, which may be where
 // they are read from: nothing is stored there before every value is read.
 template <typename ValueAt>
-void sortInto(size_t count, const ValueAt &valueAt, std::vector<long double> &sorted)
+void sortInto(size_t count, const ValueAt &valueAt, std::vector<long double> &sorted,
+              const std::atomic<bool> *stop = nullptr)
 {
     std::vector<Key> keys(count);
     const size_t buckets = count < BucketedFrom || DefaultBlockWorkers() < 2
@@ -107,18 +115,21 @@ void sortInto(size_t count, const ValueAt &valueAt, std::vector<long double> &so
     const size_t blocks = (count - 1) / ValuesPerBlock + 1;
     std::vector<uint16_t> bucketOf(count);
     std::vector<size_t> places(blocks * buckets, 0);
-    forEachPart(blocks, [&](size_t block) {
-        const size_t first = block * ValuesPerBlock;
-        const size_t last = std::min(count, first + ValuesPerBlock);
-        size_t *counts = places.data() + block * buckets;
-        for (size_t i = first; i < last; ++i) {
-            const Key key = keyOf(valueAt(i));
-            const auto b = static_cast<size_t>(
-                std::upper_bound(splitters.begin(), splitters.end(), key) - splitters.begin());
-            bucketOf[i] = static_cast<uint16_t>(b);
-            ++counts[b];
-        }
-    });
+    forEachPart(
+        blocks,
+        [&](size_t block) {
+            const size_t first = block * ValuesPerBlock;
+            const size_t last = std::min(count, first + ValuesPerBlock);
+            size_t *counts = places.data() + block * buckets;
+            for (size_t i = first; i < last; ++i) {
+                const Key key = keyOf(valueAt(i));
+                const auto b = static_cast<size_t>(
+                    std::upper_bound(splitters.begin(), splitters.end(), key) - splitters.begin());
+                bucketOf[i] = static_cast<uint16_t>(b);
+                ++counts[b];
+            }
+        },
+        stop);
     std::vector<size_t> starts(buckets + 1, 0);
     size_t place = 0;
     for (size_t b = 0; b < buckets; ++b) {
@@ -130,18 +141,24 @@ void sortInto(size_t count, const ValueAt &valueAt, std::vector<long double> &so
         }
     }
     starts[buckets] = count;
-    forEachPart(blocks, [&](size_t block) {
-        const size_t first = block * ValuesPerBlock;
-        const size_t last = std::min(count, first + ValuesPerBlock);
-        size_t *next = places.data() + block * buckets;
-        for (size_t i = first; i < last; ++i)
-            keys[next[bucketOf[i]]++] = keyOf(valueAt(i));
-    });
-    forEachPart(buckets, [&](size_t b) {
-        const auto from = keys.begin() + static_cast<std::ptrdiff_t>(starts[b]);
-        const auto to = keys.begin() + static_cast<std::ptrdiff_t>(starts[b + 1]);
-        sortAndStore(from, to, sorted.data() + starts[b]);
-    });
+    forEachPart(
+        blocks,
+        [&](size_t block) {
+            const size_t first = block * ValuesPerBlock;
+            const size_t last = std::min(count, first + ValuesPerBlock);
+            size_t *next = places.data() + block * buckets;
+            for (size_t i = first; i < last; ++i)
+                keys[next[bucketOf[i]]++] = keyOf(valueAt(i));
+        },
+        stop);
+    forEachPart(
+        buckets,
+        [&](size_t b) {
+            const auto from = keys.begin() + static_cast<std::ptrdiff_t>(starts[b]);
+            const auto to = keys.begin() + static_cast<std::ptrdiff_t>(starts[b + 1]);
+            sortAndStore(from, to, sorted.data() + starts[b]);
+        },
+        stop);
 }
 
 } // namespace
@@ -155,8 +172,8 @@ std::vector<long double> SortedValues(const ExtendedArray &values, int32_t n)
     return sorted;
 }
 
-void SortValues(std::vector<long double> &values)
+void SortValues(std::vector<long double> &values, const std::atomic<bool> *stop)
 {
     sortInto(
-        values.size(), [&values](size_t i) { return values[i]; }, values);
+        values.size(), [&values](size_t i) { return values[i]; }, values, stop);
 }

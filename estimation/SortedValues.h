@@ -2,6 +2,7 @@
 
 #include "reals/ExtendedArray.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +15,8 @@
 //   {_, 3, −0, 1, +0, −2} → {−2, −0, +0, 1, 3}
 //   n 0                    → {}
 std::vector<long double> SortedValues(const ExtendedArray &values, int32_t n);
-// The same in place.
+// The same in place. Once *stop is true (when given) the workers give up
+// within a few milliseconds, leaving the values in no order, for a caller
+// that no longer wants them.
 //   {3, −0, 1, +0, −2} → {−2, −0, +0, 1, 3}
-void SortValues(std::vector<long double> &values);
+void SortValues(std::vector<long double> &values, const std::atomic<bool> *stop = nullptr);

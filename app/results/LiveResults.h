@@ -32,8 +32,11 @@ class LiveResults : public QObject
     Q_OBJECT
 
 public:
-    // The pause that gathers a burst of changes into one update.
-    static constexpr int GatherMilliseconds = 30;
+    // The pause that gathers a burst of changes into one update. The
+    // changes of one action (a paste, an undo, Return) come in one turn of
+    // the event loop, and those made while an update runs wait for its end
+    // anyway, so a short one costs typing nothing.
+    static constexpr int GatherMilliseconds = 10;
 
     explicit LiveResults(SampleDocument &document, QObject *parent = nullptr);
     // Waits for an update still running.

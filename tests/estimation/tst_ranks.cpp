@@ -10,11 +10,14 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <thread>
 #include <vector>
 
 using Values = std::vector<long double>;
@@ -94,6 +97,7 @@ private slots:
     void nullDistributionAsR();
     void sortedValuesInOrder_data();
     void sortedValuesInOrder();
+    void aStoppedSortLeavesTheValues();
     void selectionMatchesTheSortedDifferences_data();
     void selectionMatchesTheSortedDifferences();
     void largeSamplesTakeTheNormalRoute();
@@ -196,6 +200,30 @@ void TestRanks::sortedValuesInOrder()
     for (size_t i = 0; i < sorted.size(); ++i) {
         QVERIFY2(std::memcmp(&sorted[i], &expected[i], 10) == 0, qPrintable(QString::number(i)));
         QVERIFY2(std::memcmp(&inPlace[i], &expected[i], 10) == 0, qPrintable(QString::number(i)));
+    }
+}
+
+// A sort stopped before it begins leaves the values where they were; one
+// stopped while its passes run ends with as many values, never reading or
+// writing past them (a pass cut short is followed by none that would read
+// its counts: what the sanitizers' build looks at).
+void TestRanks::aStoppedSortLeavesTheValues()
+{
+    const Values values = tiedIntegers(400000, 12, 1 << 20);
+    std::atomic<bool> stop{true};
+    Values stopped = values;
+    SortValues(stopped, &stop);
+    QVERIFY(stopped == values);
+    for (const int delayUs : {0, 200, 2000}) {
+        stop = false;
+        stopped = values;
+        std::thread stopper([&] {
+            std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+            stop = true;
+        });
+        SortValues(stopped, &stop);
+        stopper.join();
+        QCOMPARE(stopped.size(), values.size());
     }
 }
 
