@@ -81,6 +81,12 @@ TStringGrid::TStringGrid(SheetTableModel &model, MessageBox &messages, NumberTes
     });
     connect(sheetBar_, &SheetScrollBar::scrollRequested, this, &TStringGrid::scrollSheetTo);
     connect(verticalScrollBar(), &QAbstractSlider::valueChanged, this, &TStringGrid::viewScrolled);
+    // A long sheet swapped in (a load, its undoing) shows its current cell
+    // once the view has laid out the rows it holds, which it does later.
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
+        if (model_.windowed())
+            QTimer::singleShot(0, this, [this] { scrollTo(currentIndex()); });
+    });
     // The sheet's rows, or the window over them, changed.
     const auto syncBar = [this] { sheetBar_->Sync(); };
     connect(&model_, &QAbstractItemModel::modelReset, sheetBar_, syncBar);

@@ -185,6 +185,23 @@ private slots:
         QGuiApplication::clipboard()->clear();
     }
 
+    // Undoing the load and doing it again brings the sheet back with its
+    // current cell far down, in sight.
+    void aLoadDoneAgainShowsItsCurrentCell()
+    {
+        grid().GoToRow(InvalidRow);
+        focusButton(form->CalcButton);
+        undo();
+        QCOMPARE(form->data().sheetX.RowCount(), 2);
+        redo();
+        QCOMPARE(currentRow(), InvalidRow);
+        QTRY_VERIFY(
+            grid().viewport()->rect().contains(grid().visualRect(grid().currentIndex()).center()));
+        // The bar says where: the current row among those shown.
+        QVERIFY(sheetBar().value() <= InvalidRow - 1);
+        QVERIFY(InvalidRow - 1 < sheetBar().value() + sheetBar().pageStep());
+    }
+
     // 追加 and 削除 at a row far down, each undone, as on a short sheet.
     void theRowButtonsWorkFarDown()
     {
