@@ -178,11 +178,15 @@ void EstimateAlternatives(Estimates &estimates, std::vector<long double> valuesX
                           std::vector<long double> valuesY, ResampleSettings resampling,
                           const std::atomic<bool> *stop)
 {
-    {
-        BackgroundWork sortingX([&valuesX] { SortValues(valuesX); });
-        SortValues(valuesY);
-        sortingX.wait();
-    }
+    // What is made once stopped goes unused: the steps that cannot stop
+    // midway are not begun.
+    auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
+    SortValues(valuesX);
+    if (stopped())
+        return;
+    SortValues(valuesY);
+    if (stopped())
+        return;
     alternativesFrom(estimates,
                      rankSorted(std::move(valuesX), std::move(valuesY), estimates.confidence),
                      resampling, stop);
