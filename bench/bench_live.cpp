@@ -3,13 +3,16 @@
 //
 //   bench_live DATAFILE [EDITS]
 //
-// With 結果 open, EDITS times a value typed over a row of X (from the
-// Return that ends it to the estimates table changed) and prints their
-// spread. Then the same typing as a steady hand makes it, a key every
-// 60 ms, rows of four keys ("5" "1" "7" Return), first with 結果 closed and
-// then with it open: a key's echo is the time from its moment to the key
-// handled (the wait for the user-interface thread, then the handling),
-// printed as the median and the slowest of each.
+// With 結果 open, EDITS times a value typed over a row of X: each key
+// changes the sheet, and the one timed is the last ("40." then "5", the
+// update of "40." shown first), from its key event to the estimates table
+// changed; it prints their spread. Then the same typing as a steady hand
+// makes it, a key every 60 ms, rows of four keys ("5" "1" "7" Return),
+// first with 結果 closed and then with it open: a key's echo is the time
+// from its moment to the key handled (the wait for the user-interface
+// thread, then the handling), printed as the median and the slowest of
+// each. The second step (ranks, resampling) runs meanwhile, as it does
+// for the user, stopped by each change.
 
 #include "AnsweringPlatform.h"
 #include "app/grid/TStringGrid.h"
@@ -149,19 +152,11 @@ int main(int argc, char *argv[])
     bool changed = false;
     Clock::time_point changedAt;
     auto tableChanged = [&] {
-        if (std::getenv("BENCH_LIVE_TRACE"))
-            std::fprintf(stderr, "table changed %lld\n",
-                         static_cast<long long>(Clock::now().time_since_epoch().count() / 1000000));
         if (!changed)
             changedAt = Clock::now();
         changed = true;
     };
     QObject::connect(table, &QAbstractItemModel::dataChanged, tableChanged);
-    if (std::getenv("BENCH_LIVE_TRACE"))
-        QObject::connect(&document, &SampleDocument::changed, [&](SampleDocument::Parts parts) {
-            std::fprintf(stderr, "document changed %d %lld\n", int(parts),
-                         static_cast<long long>(Clock::now().time_since_epoch().count() / 1000000));
-        });
     QObject::connect(table, &QAbstractItemModel::modelReset, tableChanged);
     if (!runUntil([&] { return table->rowCount() > 0; }, 60000)) {
         std::fprintf(stderr, "no figures\n");
@@ -170,29 +165,38 @@ int main(int argc, char *argv[])
     pause(500);
 
     std::vector<double> updates;
+    // Each edit's update, and the one before it, shown before the next key:
+    // the key finds no update running, as after a pause of the hand.
+    auto settled = [&] {
+        const bool shown = runUntil([&] { return changed; }, 120000);
+        pause(300);
+        changed = false;
+        return shown;
+    };
     for (int edit = 0; edit < edits; ++edit) {
         // Rows spread over the sheet, each typed over with a value of its own.
         goToRow(form, 1 + static_cast<int>((int64_t{rowsX - 1} * (2 * edit + 1)) / (2 * edits)));
         typeText(QString::number(40 + edit) + ".");
-        pause(400);
-        changed = false;
+        if (!settled())
+            break;
         const uint64_t revision = document.revision(SampleDocument::Side::X);
         const Clock::time_point typed = Clock::now();
-        if (std::getenv("BENCH_LIVE_TRACE"))
-            std::fprintf(stderr, "key %lld\n",
-                         static_cast<long long>(typed.time_since_epoch().count() / 1000000));
         typeText(QStringLiteral("5"));
         if (document.revision(SampleDocument::Side::X) == revision) {
             std::fprintf(stderr, "the key did not reach the sheet\n");
             return 1;
         }
-        if (!runUntil([&] { return changed; }, 120000)) {
-            std::fprintf(stderr, "the table did not change\n");
-            return 1;
-        }
+        if (!runUntil([&] { return changed; }, 120000))
+            break;
         updates.push_back(msBetween(typed, changedAt));
+        pause(300);
         key(Qt::Key_Return);
-        pause(400);
+        if (!settled())
+            break;
+    }
+    if (updates.size() != static_cast<size_t>(edits)) {
+        std::fprintf(stderr, "the table did not change\n");
+        return 1;
     }
     const Timing spread = Spread(updates);
     std::printf("%d + %d values: update after an edit median %.1f ms, fastest %.1f ms, slowest "

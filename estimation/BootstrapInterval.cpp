@@ -104,14 +104,20 @@ BootstrapEstimates BootstrapMeanDifference(const std::vector<long double> &x,
     replicates.resize(settings.resamples);
     // Four sums in turn, so that each addition need not wait for the one
     // before it; the same order for every resample and every thread.
-    const auto resampledMean = [](std::mt19937_64 &generator, const std::vector<long double> &v) {
+    // A resample of 10^7 values takes about a second of random reads: it
+    // gives up within a few milliseconds once stopped, what it gave unused.
+    const auto resampledMean = [stop](std::mt19937_64 &generator,
+                                      const std::vector<long double> &v) {
         SmallIndices draw(generator);
         const auto count = static_cast<uint32_t>(v.size());
         long double sums[4] = {0, 0, 0, 0};
         size_t i = 0;
-        for (; i + 4 <= v.size(); i += 4)
+        for (; i + 4 <= v.size(); i += 4) {
+            if (i % StopCheckDraws == 0 && stop && stop->load(std::memory_order_relaxed))
+                return 0.0L;
             for (long double &sum : sums)
                 sum += v[draw(count)];
+        }
         for (; i < v.size(); ++i)
             sums[0] += v[draw(count)];
         return ((sums[0] + sums[1]) + (sums[2] + sums[3])) / static_cast<long double>(v.size());

@@ -134,6 +134,18 @@ RankedSamples rankSorted(std::vector<long double> sortedX, std::vector<long doub
     return ranked;
 }
 
+// Both samples in order, each sorted on the workers, X beside Y so that
+// what either does on one thread overlaps the other's parallel parts.
+RankedSamples rankValues(const ExtendedArray &valuesX, int32_t nx, const ExtendedArray &valuesY,
+                         int32_t ny, long double confidence)
+{
+    std::vector<long double> sortedX;
+    BackgroundWork sortingX([&] { sortedX = SortedValues(valuesX, nx); });
+    std::vector<long double> sortedY = SortedValues(valuesY, ny);
+    sortingX.wait();
+    return rankSorted(std::move(sortedX), std::move(sortedY), confidence);
+}
+
 void alternativesFrom(Estimates &estimates, const RankedSamples &ranked,
                       ResampleSettings resampling, const std::atomic<bool> *stop)
 {
@@ -158,18 +170,23 @@ void EstimateAlternatives(Estimates &estimates, const ExtendedArray &valuesX, in
                           const ExtendedArray &valuesY, int32_t ny, ResampleSettings resampling,
                           const std::atomic<bool> *stop)
 {
-    alternativesFrom(
-        estimates,
-        rankSorted(SortedValues(valuesX, nx), SortedValues(valuesY, ny), estimates.confidence),
-        resampling, stop);
+    alternativesFrom(estimates, rankValues(valuesX, nx, valuesY, ny, estimates.confidence),
+                     resampling, stop);
 }
 
 void EstimateAlternatives(Estimates &estimates, std::vector<long double> valuesX,
                           std::vector<long double> valuesY, ResampleSettings resampling,
                           const std::atomic<bool> *stop)
 {
+    // What is made once stopped goes unused: the steps that cannot stop
+    // midway are not begun.
+    auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
     SortValues(valuesX);
+    if (stopped())
+        return;
     SortValues(valuesY);
+    if (stopped())
+        return;
     alternativesFrom(estimates,
                      rankSorted(std::move(valuesX), std::move(valuesY), estimates.confidence),
                      resampling, stop);
@@ -180,9 +197,7 @@ Estimates EstimateWithAlternatives(const ExtendedArray &valuesX, int32_t nx,
                                    ResampleSettings resampling)
 {
     RankedSamples ranked;
-    BackgroundWork ranking([&] {
-        ranked = rankSorted(SortedValues(valuesX, nx), SortedValues(valuesY, ny), confidence);
-    });
+    BackgroundWork ranking([&] { ranked = rankValues(valuesX, nx, valuesY, ny, confidence); });
     Estimates estimates = Estimate(valuesX, nx, valuesY, ny, confidence);
     ranking.wait();
     alternativesFrom(estimates, ranked, resampling, nullptr);

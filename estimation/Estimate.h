@@ -41,7 +41,8 @@ Estimates EstimateFromSummaries(const SampleSummary &x, const SampleSummary &y,
 // `resampling` says, and the Bayes factor of Student's t. They take a sort
 // of both samples and, for the resampling, B·(m + n) draws (seconds at
 // 10^5 values per sample), so a window may give them after the rest, and
-// stop drawing (*stop true) when it no longer wants them.
+// stop them (*stop true) when it no longer wants them: what they then give
+// is incomplete.
 //   X {1, 2, 3}, Y {2, 4, 6} → mannWhitney.w 1.5, bayes.bf10 ≈ 0.97977
 // The settings a batch run draws with: `asked` as they are, else none past
 // UnaskedResampleDraws.

@@ -71,13 +71,19 @@ PermutationEstimates PermutationTest(const std::vector<long double> &x,
             std::mt19937_64 generator = ResampleGenerator(settings.seed, PermutationStream, index);
             SmallIndices draw(generator);
             long double drawnSum = 0;
-            for (size_t i = 0; i < k; ++i) {
+            size_t swapped = 0;
+            // A reshuffle of 10^7 values gives up within a few milliseconds
+            // once stopped, what it gave unused.
+            for (; swapped < k; ++swapped) {
+                if (swapped % StopCheckDraws == 0 && stop && stop->load(std::memory_order_relaxed))
+                    break;
+                const size_t i = swapped;
                 const size_t j = i + draw(static_cast<uint32_t>(total - i));
                 std::swap(s.order[i], s.order[j]);
                 s.swaps[i] = static_cast<uint32_t>(j);
                 drawnSum += pooled[s.order[i]];
             }
-            for (size_t i = k; i-- > 0;)
+            for (size_t i = swapped; i-- > 0;)
                 std::swap(s.order[i], s.order[s.swaps[i]]);
             reaches[index] = std::fabs(drawnSum - share) >= threshold;
         },

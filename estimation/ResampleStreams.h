@@ -24,6 +24,8 @@ std::mt19937_64 ResampleGenerator(uint64_t seed, uint64_t stream, uint64_t index
 // `workers` threads of the program's pool share the blocks. Once *stop is
 // true (when given) no more resamples are drawn: the results are then
 // incomplete, for a caller that no longer wants them.
+// A resample looks at *stop once in this many draws, too.
+constexpr size_t StopCheckDraws = 16384;
 void ForEachResample(uint64_t count, size_t drawsPerResample, size_t slotCount, size_t workers,
                      const std::function<void(uint64_t index, size_t slot)> &draw,
                      const std::atomic<bool> *stop = nullptr);
