@@ -87,13 +87,14 @@ TStringGrid::TStringGrid(SheetTableModel &model, MessageBox &messages, NumberTes
         if (model_.windowed())
             QTimer::singleShot(0, this, [this] { scrollTo(currentIndex()); });
     });
-    // The sheet's rows, or the window over them, changed.
+    // The sheet's rows, or the window over them, changed (every change of
+    // rows ends with currentCellMoved, also where the view's rows stay).
     const auto syncBar = [this] { sheetBar_->Sync(); };
     connect(&model_, &QAbstractItemModel::modelReset, sheetBar_, syncBar);
     connect(&model_, &QAbstractItemModel::layoutChanged, sheetBar_, syncBar);
     connect(&model_, &QAbstractItemModel::rowsInserted, sheetBar_, syncBar);
     connect(&model_, &QAbstractItemModel::rowsRemoved, sheetBar_, syncBar);
-    connect(&model_, &SheetTableModel::rowsChangedOutOfView, sheetBar_, syncBar);
+    connect(&model_, &SheetTableModel::currentCellMoved, sheetBar_, syncBar);
     showHeaderState();
     SyncFromSheet();
 }
@@ -255,11 +256,16 @@ std::optional<int> TStringGrid::NewEntryRow() const
 
 void TStringGrid::SyncFromSheet()
 {
-    const QModelIndex target = IndexOf(model_.sheet().CurrentCell().row);
-    if (currentIndex() != target)
+    const int row = model_.sheet().CurrentCell().row;
+    const QModelIndex target = IndexOf(row);
+    if (currentIndex() != target) {
         setCurrentIndex(target);
-    else if (QLineEdit *editor = delegate_->openEditor())
+    } else if (QLineEdit *editor = delegate_->openEditor()) {
+        // Rows that came or went around the window may have put another
+        // row under the box.
         delegate_->setEditorData(editor, target);
+        nameTypingBox(*editor, row);
+    }
 }
 
 bool TStringGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)

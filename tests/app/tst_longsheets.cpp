@@ -64,6 +64,7 @@ private slots:
         QCOMPARE(form->data().sheetX.RowCount(), Rows + 1);
         // The view lays itself out, and its bar, as the events come.
         QTRY_COMPARE(sheetBar().maximum() + sheetBar().pageStep(), Rows);
+        QTRY_VERIFY(sheetBar().isVisible());
     }
 
     void cleanup() { closeWindow(); }
@@ -202,6 +203,37 @@ private slots:
         QVERIFY(InvalidRow - 1 < sheetBar().value() + sheetBar().pageStep());
     }
 
+    // One row more than the window holds, then one fewer: the bar comes and
+    // goes, the labels and the current cell stay right.
+    void aSheetCrossingTheWindowsSize()
+    {
+        constexpr int Held = SheetTableModel::WindowRows;
+        SampleSheet sheet(Cp932("   X  ="));
+        sheet.SetRowCount(Held + 2);
+        for (int row = Held - 2; row <= Held + 1; ++row)
+            sheet.SetValue(row, QByteArray::number(row));
+        grid().sheetModel().SwapSheet(sheet);
+        grid().GoToRow(Held + 1);
+        QTRY_VERIFY(sheetBar().isVisible());
+        QCOMPARE(shownLabel(true), QStringLiteral("131073番目"));
+        verifyBoxOnCurrentCell();
+        form->DelXButton->click();
+        QCOMPARE(form->data().sheetX.RowCount(), Held + 1);
+        QCOMPARE(grid().verticalHeader()->count(), Held);
+        QCOMPARE(grid().model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("1番目"));
+        QTRY_VERIFY(!sheetBar().isVisible());
+        QCOMPARE(currentRow(), Held);
+        verifyBoxOnCurrentCell();
+        key(Qt::Key_Up);
+        QCOMPARE(currentRow(), Held - 1);
+        verifyBoxOnCurrentCell();
+        undo();
+        QCOMPARE(form->data().sheetX.RowCount(), Held + 2);
+        QTRY_VERIFY(sheetBar().isVisible());
+        QCOMPARE(sheetBar().maximum() + sheetBar().pageStep(), Held + 1);
+        verifyBoxOnCurrentCell();
+    }
+
     // 追加 and 削除 at a row far down, each undone, as on a short sheet.
     void theRowButtonsWorkFarDown()
     {
@@ -213,6 +245,8 @@ private slots:
         QCOMPARE(sheet.Value(Row), QByteArray::number(Row));
         QCOMPARE(sheet.Value(Row + 1), SampleSheet::InsertedValue.toByteArray());
         QCOMPARE(sheet.Value(Row + 2), QByteArray::number(Row + 1));
+        // The bar counts the row, which the window's count does not show.
+        QCOMPARE(sheetBar().maximum() + sheetBar().pageStep(), Rows + 1);
         grid().GoToRow(Row);
         form->DelXButton->click();
         QCOMPARE(sheet.RowCount(), Rows + 1);
