@@ -134,6 +134,21 @@ RankedSamples rankSorted(std::vector<long double> sortedX, std::vector<long doub
     return ranked;
 }
 
+// Both samples in order, each sorted on the workers, X beside Y so that
+// what either does on one thread overlaps the other's parallel parts.
+RankedSamples rankValues(const ExtendedArray &valuesX, int32_t nx, const ExtendedArray &valuesY,
+                         int32_t ny, long double confidence,
+                         std::optional<std::vector<long double>> sortedX = {})
+{
+    if (sortedX)
+        return rankSorted(std::move(*sortedX), SortedValues(valuesY, ny), confidence);
+    std::vector<long double> x;
+    BackgroundWork sortingX([&] { x = SortedValues(valuesX, nx); });
+    std::vector<long double> sortedY = SortedValues(valuesY, ny);
+    sortingX.wait();
+    return rankSorted(std::move(x), std::move(sortedY), confidence);
+}
+
 void alternativesFrom(Estimates &estimates, const RankedSamples &ranked,
                       ResampleSettings resampling, const std::atomic<bool> *stop)
 {
@@ -158,10 +173,8 @@ void EstimateAlternatives(Estimates &estimates, const ExtendedArray &valuesX, in
                           const ExtendedArray &valuesY, int32_t ny, ResampleSettings resampling,
                           const std::atomic<bool> *stop)
 {
-    alternativesFrom(
-        estimates,
-        rankSorted(SortedValues(valuesX, nx), SortedValues(valuesY, ny), estimates.confidence),
-        resampling, stop);
+    alternativesFrom(estimates, rankValues(valuesX, nx, valuesY, ny, estimates.confidence),
+                     resampling, stop);
 }
 
 void EstimateAlternatives(Estimates &estimates, std::vector<long double> valuesX,
@@ -184,12 +197,12 @@ void EstimateAlternatives(Estimates &estimates, std::vector<long double> valuesX
 
 Estimates EstimateWithAlternatives(const ExtendedArray &valuesX, int32_t nx,
                                    const ExtendedArray &valuesY, int32_t ny, long double confidence,
-                                   ResampleSettings resampling)
+                                   ResampleSettings resampling,
+                                   std::optional<std::vector<long double>> sortedX)
 {
     RankedSamples ranked;
-    BackgroundWork ranking([&] {
-        ranked = rankSorted(SortedValues(valuesX, nx), SortedValues(valuesY, ny), confidence);
-    });
+    BackgroundWork ranking(
+        [&] { ranked = rankValues(valuesX, nx, valuesY, ny, confidence, std::move(sortedX)); });
     Estimates estimates = Estimate(valuesX, nx, valuesY, ny, confidence);
     ranking.wait();
     alternativesFrom(estimates, ranked, resampling, nullptr);

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // The estimates of collected samples (element 0 unused, values 1 … n, as
@@ -64,7 +65,9 @@ void EstimateAlternatives(Estimates &estimates, std::vector<long double> valuesX
                           const std::atomic<bool> *stop = nullptr);
 
 // Estimate, then EstimateAlternatives, in one: the sort and the rank test
-// run on a worker beside the rest, for the same figures.
+// run on a worker beside the rest, for the same figures. sortedX: X's
+// values as SortedValues gives them, when sorted already.
 Estimates EstimateWithAlternatives(const ExtendedArray &valuesX, int32_t nx,
                                    const ExtendedArray &valuesY, int32_t ny, long double confidence,
-                                   ResampleSettings resampling);
+                                   ResampleSettings resampling,
+                                   std::optional<std::vector<long double>> sortedX = {});

@@ -5,6 +5,7 @@
 #include "estimation/RankNormal.h"
 #include "estimation/RankSumDistribution.h"
 #include "threads/BackgroundWork.h"
+#include "threads/OrderedBlocks.h"
 
 #include <boost/math/distributions/normal.hpp>
 
@@ -24,60 +25,118 @@ struct Ranks
     bool ties = false;
 };
 
-// One merge of the sorted samples: W counts, for each x, the y below it and
-// half the y equal to it.
-Ranks rankSum(const std::vector<long double> &x, const std::vector<long double> &y)
-{
-    Ranks ranks;
-    size_t i = 0, j = 0;
-    while (i < x.size() || j < y.size()) {
-        const long double v = j == y.size() || (i < x.size() && x[i] < y[j]) ? x[i] : y[j];
-        const size_t belowY = j;
-        size_t a = 0, b = 0;
-        while (i < x.size() && x[i] == v)
-            ++i, ++a;
-        while (j < y.size() && y[j] == v)
-            ++j, ++b;
-        const auto t = static_cast<long double>(a + b);
-        ranks.tieTerm += t * t * t - t;
-        ranks.ties = ranks.ties || a + b > 1;
-        ranks.w += static_cast<long double>(a) * (static_cast<long double>(belowY) + 0.5L * b);
-    }
-    return ranks;
-}
-
 // A sorted sample as its distinct values, each with how often it stands;
 // −0 and +0 apart, so that each value keeps its bits.
 struct Runs
 {
     std::vector<long double> values;
     std::vector<uint64_t> counts;
+    size_t size() const { return values.size(); }
+    long double value(size_t i) const { return values[i]; }
+    uint64_t count(size_t i) const { return counts[i]; }
 };
+
+// A sorted sample as it stands: each value a run of one.
+struct Plain
+{
+    const std::vector<long double> &values;
+    size_t size() const { return values.size(); }
+    long double value(size_t i) const { return values[i]; }
+    uint64_t count(size_t) const { return 1; }
+};
+
+// One merge of the sorted samples: W counts, for each x, the y below it and
+// half the y equal to it. The same terms in the same order whether the
+// samples come as runs or value by value.
+template <typename Sample> Ranks rankSum(const Sample &x, const Sample &y)
+{
+    Ranks ranks;
+    size_t i = 0, j = 0;
+    uint64_t belowY = 0;
+    while (i < x.size() || j < y.size()) {
+        const long double v =
+            j == y.size() || (i < x.size() && x.value(i) < y.value(j)) ? x.value(i) : y.value(j);
+        uint64_t a = 0, b = 0;
+        while (i < x.size() && x.value(i) == v)
+            a += x.count(i++);
+        while (j < y.size() && y.value(j) == v)
+            b += y.count(j++);
+        const auto t = static_cast<long double>(a + b);
+        ranks.tieTerm += t * t * t - t;
+        ranks.ties = ranks.ties || a + b > 1;
+        ranks.w += static_cast<long double>(a) * (static_cast<long double>(belowY) + 0.5L * b);
+        belowY += b;
+    }
+    return ranks;
+}
 
 bool sameBits(long double a, long double b)
 {
     return a == b && std::signbit(a) == std::signbit(b);
 }
 
+constexpr size_t ValuesPerPart = 1 << 20;
+
+// How many runs a sorted sample has, counted in parts on the workers.
 size_t runCount(const std::vector<long double> &sorted)
 {
-    size_t count = sorted.empty() ? 0 : 1;
-    for (size_t i = 1; i < sorted.size(); ++i)
-        count += !sameBits(sorted[i], sorted[i - 1]);
+    const size_t parts = sorted.empty() ? 0 : (sorted.size() - 1) / ValuesPerPart + 1;
+    std::vector<size_t> starts(parts, 0);
+    RunOrderedBlocks(
+        parts, parts,
+        [&](size_t part, size_t) {
+            const size_t first = part * ValuesPerPart;
+            const size_t last = std::min(sorted.size(), first + ValuesPerPart);
+            size_t count = 0;
+            for (size_t i = first; i < last; ++i)
+                count += i == 0 || !sameBits(sorted[i], sorted[i - 1]);
+            starts[part] = count;
+        },
+        [](size_t, size_t) { return true; });
+    size_t count = 0;
+    for (const size_t c : starts)
+        count += c;
     return count;
 }
 
+// The runs, made in parts on the workers and joined in order, a run across
+// two parts made one.
 Runs runsOf(const std::vector<long double> &sorted)
 {
+    const size_t parts = sorted.empty() ? 0 : (sorted.size() - 1) / ValuesPerPart + 1;
+    std::vector<Runs> made(parts);
     Runs runs;
-    for (size_t first = 0; first < sorted.size();) {
-        size_t last = first + 1;
-        while (last < sorted.size() && sameBits(sorted[last], sorted[first]))
-            ++last;
-        runs.values.push_back(sorted[first]);
-        runs.counts.push_back(last - first);
-        first = last;
-    }
+    RunOrderedBlocks(
+        parts, parts,
+        [&](size_t part, size_t) {
+            const size_t from = part * ValuesPerPart;
+            const size_t to = std::min(sorted.size(), from + ValuesPerPart);
+            Runs &r = made[part];
+            for (size_t first = from; first < to;) {
+                size_t last = first + 1;
+                while (last < to && sameBits(sorted[last], sorted[first]))
+                    ++last;
+                r.values.push_back(sorted[first]);
+                r.counts.push_back(last - first);
+                first = last;
+            }
+        },
+        [&](size_t part, size_t) {
+            Runs &r = made[part];
+            size_t first = 0;
+            if (!runs.values.empty() && sameBits(runs.values.back(), r.values.front())) {
+                runs.counts.back() += r.counts.front();
+                first = 1;
+            }
+            runs.values.insert(runs.values.end(),
+                               r.values.begin() + static_cast<std::ptrdiff_t>(first),
+                               r.values.end());
+            runs.counts.insert(runs.counts.end(),
+                               r.counts.begin() + static_cast<std::ptrdiff_t>(first),
+                               r.counts.end());
+            r = Runs();
+            return true;
+        });
     return runs;
 }
 
@@ -103,14 +162,15 @@ long double cube(long double t)
 }
 
 // Σ (t³ − t) over the runs of equal values of a sorted sample.
-long double tieTerm(const std::vector<long double> &sorted)
+template <typename Sample> long double tieTerm(const Sample &sorted)
 {
     long double term = 0;
     for (size_t first = 0; first < sorted.size();) {
+        uint64_t t = sorted.count(first);
         size_t last = first + 1;
-        while (last < sorted.size() && sorted[last] == sorted[first])
-            ++last;
-        term += cube(static_cast<long double>(last - first));
+        while (last < sorted.size() && sorted.value(last) == sorted.value(first))
+            t += sorted.count(last++);
+        term += cube(static_cast<long double>(t));
         first = last;
     }
     return term;
@@ -144,16 +204,17 @@ RankSumEstimates RankSumTest(const std::vector<long double> &x, const std::vecto
     const uint64_t mn = uint64_t{m} * n;
     const auto mnReal = static_cast<long double>(mn);
     const auto total = static_cast<long double>(m + n);
-    const Ranks ranks = rankSum(x, y);
+    // With many ties each distinct value is one row or column, counted as
+    // often as it stands: the merge and the walks then pass the distinct
+    // values only.
+    const bool counted = 2 * (runCount(x) + runCount(y)) < m + n;
+    const Runs runsX = counted ? runsOf(x) : Runs(), runsY = counted ? runsOf(y) : Runs();
+    const Ranks ranks = counted ? rankSum(runsX, runsY) : rankSum(Plain{x}, Plain{y});
     test.w = ranks.w;
     test.rankBiserial = DefinedFigure(2 * ranks.w / mnReal - 1);
     test.exact = m < 50 && n < 50 && !ranks.ties;
 
     // The differences x_i − y_j as rows sorted both ways: y from its largest.
-    // With many ties each distinct value is one row or column, counted as
-    // often as it stands: the walks then pass the distinct values only.
-    const bool counted = 2 * (runCount(x) + runCount(y)) < m + n;
-    const Runs runsX = counted ? runsOf(x) : Runs(), runsY = counted ? runsOf(y) : Runs();
     std::vector<uint64_t> columnCounts(runsY.counts.rbegin(), runsY.counts.rend());
     const std::vector<size_t> firstColumn(counted ? 0 : m, 0);
     const auto kth = [&](uint64_t k) {
@@ -202,7 +263,8 @@ RankSumEstimates RankSumTest(const std::vector<long double> &x, const std::vecto
     // each sample. At the smallest difference the least x meet the largest y
     // (at the largest, the largest x the least y), and R starts its search
     // from the standardized statistic there.
-    const long double tiesWithin = tieTerm(x) + tieTerm(y);
+    const long double tiesWithin =
+        counted ? tieTerm(runsX) + tieTerm(runsY) : tieTerm(Plain{x}) + tieTerm(Plain{y});
     const long double sigmaBetween = sigmaOf(tiesWithin);
     const auto atEnd = [&](size_t a, size_t b, long double sign) {
         const auto ta = static_cast<long double>(a), tb = static_cast<long double>(b);

@@ -3,8 +3,10 @@
 #include "threads/OrderedBlocks.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -20,16 +22,8 @@ constexpr size_t ValuesPerBlock = 65536;
 // A value as an 80-bit number that sorts as the value does: positives with
 // the sign bit set, negatives with all 80 bits turned over, so that a larger
 // magnitude comes first; −0 lands just below +0.
-struct Key
-{
-    uint64_t high = 0; // 16 bits: sign and exponent
-    uint64_t low = 0;  // the significand
-};
-
-bool operator<(const Key &a, const Key &b)
-{
-    return a.high < b.high || (a.high == b.high && a.low < b.low);
-}
+// (The upper 48 bits stay 0.) One integer compares in two instructions.
+using Key = unsigned __int128;
 
 Key keyOf(long double value)
 {
@@ -39,16 +33,17 @@ Key keyOf(long double value)
     std::memcpy(&signAndExponent, reinterpret_cast<const char *>(&value) + 8,
                 sizeof signAndExponent);
     if ((signAndExponent & 0x8000) != 0)
-        return {static_cast<uint64_t>(~signAndExponent & 0x7FFF), ~significand};
-    return {static_cast<uint64_t>(signAndExponent | 0x8000), significand};
+        return Key{static_cast<uint16_t>(~signAndExponent & 0x7FFF)} << 64 | Key{~significand};
+    return Key{static_cast<uint16_t>(signAndExponent | 0x8000)} << 64 | Key{significand};
 }
 
-long double valueOf(const Key &key)
+long double valueOf(Key key)
 {
-    const bool positive = (key.high & 0x8000) != 0;
-    const uint64_t significand = positive ? key.low : ~key.low;
-    const auto signAndExponent =
-        static_cast<uint16_t>(positive ? key.high & 0x7FFF : ~key.high & 0xFFFF);
+    const auto high = static_cast<uint16_t>(key >> 64);
+    const auto low = static_cast<uint64_t>(key);
+    const bool positive = (high & 0x8000) != 0;
+    const uint64_t significand = positive ? low : ~low;
+    const auto signAndExponent = static_cast<uint16_t>(positive ? high & 0x7FFF : ~high & 0xFFFF);
     char bytes[sizeof(long double)] = {};
     std::memcpy(bytes, &significand, sizeof significand);
     std::memcpy(bytes + 8, &signAndExponent, sizeof signAndExponent);
@@ -72,7 +67,7 @@ void forEachPart(size_t count, const std::function<void(size_t)> &work,
         [](size_t, size_t) { return true; });
 }
 
-void sortAndStore(std::vector<Key>::iterator from, std::vector<Key>::iterator to, long double *into)
+void sortAndStore(Key *from, Key *to, long double *into)
 {
     std::sort(from, to);
     for (auto at = from; at != to; ++at)
@@ -85,14 +80,18 @@ template <typename ValueAt>
 void sortInto(size_t count, const ValueAt &valueAt, std::vector<long double> &sorted,
               const std::atomic<bool> *stop = nullptr)
 {
-    std::vector<Key> keys(count);
+    // Not zeroed: each key is written before it is read, and the workers
+    // that write them are the first to touch the pages (zeroing 160 MB on
+    // one thread first takes a tenth of a second).
+    const auto keys = std::make_unique_for_overwrite<Key[]>(count);
+    // A power of two, for the search below.
     const size_t buckets = count < BucketedFrom || DefaultBlockWorkers() < 2
                                ? 1
-                               : std::min(MaxBuckets, count / ValuesPerBucket);
+                               : std::bit_floor(std::min(MaxBuckets, count / ValuesPerBucket));
     if (buckets <= 1) {
         for (size_t i = 0; i < count; ++i)
             keys[i] = keyOf(valueAt(i));
-        sortAndStore(keys.begin(), keys.end(), sorted.data());
+        sortAndStore(keys.get(), keys.get() + count, sorted.data());
         return;
     }
 
@@ -113,7 +112,7 @@ void sortInto(size_t count, const ValueAt &valueAt, std::vector<long double> &so
     // Each block counts its values by bucket; then each block puts its keys
     // at its places in the buckets, after those of the blocks before it.
     const size_t blocks = (count - 1) / ValuesPerBlock + 1;
-    std::vector<uint16_t> bucketOf(count);
+    const auto bucketOf = std::make_unique_for_overwrite<uint16_t[]>(count);
     std::vector<size_t> places(blocks * buckets, 0);
     forEachPart(
         blocks,
@@ -123,8 +122,11 @@ void sortInto(size_t count, const ValueAt &valueAt, std::vector<long double> &so
             size_t *counts = places.data() + block * buckets;
             for (size_t i = first; i < last; ++i) {
                 const Key key = keyOf(valueAt(i));
-                const auto b = static_cast<size_t>(
-                    std::upper_bound(splitters.begin(), splitters.end(), key) - splitters.begin());
+                // How many splitters are at most the key, without a branch to
+                // mispredict at each step.
+                size_t b = 0;
+                for (size_t step = buckets / 2; step > 0; step /= 2)
+                    b += step & (size_t{0} - static_cast<size_t>(!(key < splitters[b + step - 1])));
                 bucketOf[i] = static_cast<uint16_t>(b);
                 ++counts[b];
             }
@@ -154,8 +156,8 @@ void sortInto(size_t count, const ValueAt &valueAt, std::vector<long double> &so
     forEachPart(
         buckets,
         [&](size_t b) {
-            const auto from = keys.begin() + static_cast<std::ptrdiff_t>(starts[b]);
-            const auto to = keys.begin() + static_cast<std::ptrdiff_t>(starts[b + 1]);
+            Key *const from = keys.get() + starts[b];
+            Key *const to = keys.get() + starts[b + 1];
             sortAndStore(from, to, sorted.data() + starts[b]);
         },
         stop);

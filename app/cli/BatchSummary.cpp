@@ -1,6 +1,7 @@
 #include "app/cli/BatchSummary.h"
 
 #include "app/cli/ApaSentence.h"
+#include "app/cli/SortingWhileLoading.h"
 #include "app/cli/SummaryJson.h"
 #include "app/cli/SummaryText.h"
 #include "app/cli/TerminalText.h"
@@ -22,7 +23,8 @@ bool BatchSummary::Run()
 {
     output_.clear();
     DataFileSamples samples;
-    if (!form_.refuseOutput() || !form_.load(samples))
+    SortingWhileLoading sorting;
+    if (!form_.refuseOutput() || !form_.load(samples, paired_ ? nullptr : &sorting))
         return false;
     // Only the memory or the threads can fail the estimates.
     try {
@@ -45,7 +47,7 @@ bool BatchSummary::Run()
         }
         const Estimates estimates =
             EstimateWithAlternatives(samples.valuesX, nx, samples.valuesY, ny, confidence_,
-                                     BatchResampling(resampling_, nx, ny));
+                                     BatchResampling(resampling_, nx, ny), sorting.takeSortedX());
         const QByteArray &nameX = samples.nameX;
         const QByteArray &nameY = samples.nameY;
         if (format_ == SummaryFormat::Json)

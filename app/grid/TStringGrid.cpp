@@ -81,19 +81,27 @@ TStringGrid::TStringGrid(SheetTableModel &model, MessageBox &messages, NumberTes
     });
     connect(sheetBar_, &SheetScrollBar::scrollRequested, this, &TStringGrid::scrollSheetTo);
     connect(verticalScrollBar(), &QAbstractSlider::valueChanged, this, &TStringGrid::viewScrolled);
-    // A long sheet swapped in (a load, its undoing) shows its current cell
-    // once the view has laid out the rows it holds, which it does later.
-    connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
-        if (model_.windowed())
-            QTimer::singleShot(0, this, [this] { scrollTo(currentIndex()); });
-    });
-    // The sheet's rows, or the window over them, changed.
+    // A sheet swapped in (a load, the undoing of a block pasted over both
+    // sheets) shows its current cell once the view has laid out the rows it
+    // holds, which it does later: its bar's range is still the old sheet's.
+    connect(&model_, &QAbstractItemModel::modelReset, this,
+            [this] { QTimer::singleShot(0, this, [this] { scrollTo(currentIndex()); }); });
+    // Rows that came or went beyond a window the view rests at the end of
+    // leave it nowhere further to scroll: the window moves on as scrolling
+    // near its end moves it.
+    const auto followRows = [this] { viewScrolled(verticalScrollBar()->value()); };
+    connect(&model_, &QAbstractItemModel::rowsInserted, this, followRows, Qt::QueuedConnection);
+    connect(&model_, &QAbstractItemModel::rowsRemoved, this, followRows, Qt::QueuedConnection);
+    connect(&model_, &SheetTableModel::rowsChangedOutOfView, this, followRows,
+            Qt::QueuedConnection);
+    // The sheet's rows, or the window over them, changed (every change of
+    // rows ends with currentCellMoved, also where the view's rows stay).
     const auto syncBar = [this] { sheetBar_->Sync(); };
     connect(&model_, &QAbstractItemModel::modelReset, sheetBar_, syncBar);
     connect(&model_, &QAbstractItemModel::layoutChanged, sheetBar_, syncBar);
     connect(&model_, &QAbstractItemModel::rowsInserted, sheetBar_, syncBar);
     connect(&model_, &QAbstractItemModel::rowsRemoved, sheetBar_, syncBar);
-    connect(&model_, &SheetTableModel::rowsChangedOutOfView, sheetBar_, syncBar);
+    connect(&model_, &SheetTableModel::currentCellMoved, sheetBar_, syncBar);
     showHeaderState();
     SyncFromSheet();
 }
@@ -184,13 +192,38 @@ void TStringGrid::scrollSheetTo(int top)
         const int shownTop = top + fixed;
         const int start = model_.WindowStartAround(shownTop + page / 2);
         const int current = model_.sheet().CurrentCell().row;
-        if (current < start || current >= start + model_.rowCount())
+        if (current < start || current >= start + model_.rowCount()) {
             SetCurrentRow(std::clamp(current, shownTop, shownTop + page - 1));
+            carriedRow_ = model_.sheet().CurrentCell().row;
+        }
         model_.MoveWindow(start);
         local = top - (model_.windowStart() - fixed);
         scrolling_ = false;
     }
     own.setValue(local);
+    keepCarriedRowInSight(top);
+}
+
+void TStringGrid::keepCarriedRowInSight(int top)
+{
+    // A current cell the scrolling brought along goes on coming along, in
+    // sight, until the user moves it: 追加 and 削除 act on a row the user
+    // sees, never on one passed on the way.
+    const int current = model_.sheet().CurrentCell().row;
+    if (carriedRow_ != current) {
+        carriedRow_.reset();
+        return;
+    }
+    const int page = std::max(verticalScrollBar()->pageStep(), 1);
+    const int shownTop = top + model_.sheet().FixedRows();
+    const int last = std::min(shownTop + page, model_.sheet().RowCount()) - 1;
+    const int to = std::clamp(current, std::min(shownTop, last), last);
+    if (to == current || scrolling_)
+        return;
+    scrolling_ = true;
+    SetCurrentRow(to);
+    scrolling_ = false;
+    carriedRow_ = model_.sheet().CurrentCell().row;
 }
 
 void TStringGrid::viewScrolled(int value)
@@ -255,11 +288,16 @@ std::optional<int> TStringGrid::NewEntryRow() const
 
 void TStringGrid::SyncFromSheet()
 {
-    const QModelIndex target = IndexOf(model_.sheet().CurrentCell().row);
-    if (currentIndex() != target)
+    const int row = model_.sheet().CurrentCell().row;
+    const QModelIndex target = IndexOf(row);
+    if (currentIndex() != target) {
         setCurrentIndex(target);
-    else if (QLineEdit *editor = delegate_->openEditor())
+    } else if (QLineEdit *editor = delegate_->openEditor()) {
+        // Rows that came or went around the window may have put another
+        // row under the box.
         delegate_->setEditorData(editor, target);
+        nameTypingBox(*editor, row);
+    }
 }
 
 bool TStringGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)

@@ -217,9 +217,13 @@ private:
     void nameTypingBox(QLineEdit &box, int row);
     // The sheet's top row shown, counted from the first observation row:
     // the window moves where the rows are not held, or near its ends, and
-    // takes the current cell along where it would leave it.
+    // takes the current cell along where it would leave it; a cell taken
+    // along stays among the rows shown as the scrolling goes on.
+    //   current row 1, bar to 2 000 000 → current row 2 000 001 … 2 000 007;
+    //   bar on to 2 050 000 → current row 2 050 001 … 2 050 007
     void scrollSheetTo(int top);
     void viewScrolled(int value);
+    void keepCarriedRowInSight(int top);
     static bool isTypingBoxKey(const QKeyEvent &key);
     bool typingBoxKey(QLineEdit &box, const QKeyEvent &key);
     void leaveByTab(bool forward);
@@ -246,6 +250,8 @@ private:
     CellEditorDelegate *delegate_;
     SheetScrollBar *sheetBar_;
     bool scrolling_ = false; // in scrollSheetTo
+    // The current row as scrolling last brought it along, if it still is.
+    std::optional<int> carriedRow_;
     std::optional<TypingVisit> visit_;
     QByteArray openedText_; // what Escape gives back
     // What the current new-entry row last went for (DropEmptyEntryRow).

@@ -1,5 +1,6 @@
 #include "app/picture/BatchPlot.h"
 
+#include "app/cli/SortingWhileLoading.h"
 #include "app/picture/PairedPicture.h"
 #include "app/picture/PictureData.h"
 #include "estimation/Estimate.h"
@@ -16,7 +17,8 @@ BatchPlot::BatchPlot(QString dataFile, QString plotFile, PictureFormat format, c
 bool BatchPlot::Run()
 {
     DataFileSamples samples;
-    if (!form_.refuseOutput() || !form_.load(samples))
+    SortingWhileLoading sorting;
+    if (!form_.refuseOutput() || !form_.load(samples, options_.paired ? nullptr : &sorting))
         return false;
     try {
         const SampleValues &x = samples.valuesX;
@@ -42,8 +44,8 @@ bool BatchPlot::Run()
         const auto nx = static_cast<int32_t>(x.size()) - 1;
         const auto ny = static_cast<int32_t>(y.size()) - 1;
         // The bootstrap distribution beside the interval, as the window draws it.
-        const Estimates estimates = EstimateWithAlternatives(x, nx, y, ny, options_.confidence,
-                                                             BatchResampling({}, nx, ny));
+        const Estimates estimates = EstimateWithAlternatives(
+            x, nx, y, ny, options_.confidence, BatchResampling({}, nx, ny), sorting.takeSortedX());
         PictureData data =
             MakePictureData(estimates, samples.nameX, samples.nameY, x, y, form_.decimalMark());
         data.choices = choices;

@@ -64,6 +64,7 @@ private slots:
         QCOMPARE(form->data().sheetX.RowCount(), Rows + 1);
         // The view lays itself out, and its bar, as the events come.
         QTRY_COMPARE(sheetBar().maximum() + sheetBar().pageStep(), Rows);
+        QTRY_VERIFY(sheetBar().isVisible());
     }
 
     void cleanup() { closeWindow(); }
@@ -120,6 +121,74 @@ private slots:
         key(Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(currentRow(), Rows);
         QCOMPARE(shownLabel(true), QStringLiteral("3000000番目"));
+    }
+
+    // A current cell the bar brought along stays in sight as the bar goes
+    // on (a drag), so 削除 takes the row the user sees as current; one the
+    // user put in place stays there while the bar moves within the window.
+    void aCurrentCellBroughtAlongStaysInSight()
+    {
+        grid().setFocus();
+        sheetBar().setValue(100);
+        QCOMPARE(currentRow(), 1);
+        sheetBar().setValue(2'000'000);
+        QVERIFY(currentRow() > 2'000'000);
+        // On, within the window the bar moved to.
+        const int top = 2'050'000;
+        sheetBar().setValue(top);
+        QCOMPARE(shownLabel(false), QStringLiteral("2050001番目"));
+        const int row = currentRow();
+        QVERIFY2(row > top && row <= top + sheetBar().pageStep(), qPrintable(QString::number(row)));
+        verifyBoxOnCurrentCell();
+        form->DelXButton->click();
+        QCOMPARE(form->data().sheetX.Value(row), QByteArray::number(row + 1));
+        QCOMPARE(form->data().sheetX.Value(row - 1), QByteArray::number(row - 1));
+        undo();
+        // Put by the user, the cell stays as the bar moves within the window.
+        grid().GoToRow(top + 3);
+        sheetBar().setValue(top + 40);
+        QCOMPARE(currentRow(), top + 3);
+    }
+
+    // Rows added below a window the view rests at the end of: the view
+    // scrolls on to them as it would on a short sheet (the wheel moves the
+    // view's own bar).
+    void rowsAddedBelowTheWindowAreScrolledTo()
+    {
+        grid().GoToRow(Rows);
+        form->AddXButton->click();
+        QCOMPARE(form->data().sheetX.RowCount(), Rows + 2);
+        QScrollBar &own = *grid().verticalScrollBar();
+        QTRY_VERIFY(own.value() < own.maximum());
+        for (int step = 0; step < 10; ++step)
+            own.triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(shownLabel(true), QStringLiteral("3000001番目"));
+    }
+
+    // Undoing a block pasted over both sheets brings back a long sheet, or
+    // one only longer than the view, with its current cell in sight.
+    void aBlockPasteUndoneShowsTheCurrentCell_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("longer than the window") << Rows;
+        QTest::newRow("longer than the view") << 1000;
+    }
+    void aBlockPasteUndoneShowsTheCurrentCell()
+    {
+        QFETCH(int, rows);
+        if (rows != Rows) {
+            SampleSheet sheet(Cp932("   X  ="));
+            sheet.SetRowCount(rows + 1);
+            grid().sheetModel().SwapSheet(sheet);
+        }
+        grid().GoToRow(rows);
+        grid().PasteText(QStringLiteral("1\t2\n3\t4\n"));
+        QCOMPARE(form->data().sheetX.RowCount(), 3);
+        undo();
+        QCOMPARE(form->data().sheetX.RowCount(), rows + 1);
+        QCOMPARE(currentRow(), rows);
+        QTRY_VERIFY(
+            grid().viewport()->rect().contains(grid().visualRect(grid().currentIndex()).center()));
     }
 
     // Typed into the last row, Return adds a row below it, as on a short
@@ -202,6 +271,37 @@ private slots:
         QVERIFY(InvalidRow - 1 < sheetBar().value() + sheetBar().pageStep());
     }
 
+    // One row more than the window holds, then one fewer: the bar comes and
+    // goes, the labels and the current cell stay right.
+    void aSheetCrossingTheWindowsSize()
+    {
+        constexpr int Held = SheetTableModel::WindowRows;
+        SampleSheet sheet(Cp932("   X  ="));
+        sheet.SetRowCount(Held + 2);
+        for (int row = Held - 2; row <= Held + 1; ++row)
+            sheet.SetValue(row, QByteArray::number(row));
+        grid().sheetModel().SwapSheet(sheet);
+        grid().GoToRow(Held + 1);
+        QTRY_VERIFY(sheetBar().isVisible());
+        QCOMPARE(shownLabel(true), QStringLiteral("131073番目"));
+        verifyBoxOnCurrentCell();
+        form->DelXButton->click();
+        QCOMPARE(form->data().sheetX.RowCount(), Held + 1);
+        QCOMPARE(grid().verticalHeader()->count(), Held);
+        QCOMPARE(grid().model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("1番目"));
+        QTRY_VERIFY(!sheetBar().isVisible());
+        QCOMPARE(currentRow(), Held);
+        verifyBoxOnCurrentCell();
+        key(Qt::Key_Up);
+        QCOMPARE(currentRow(), Held - 1);
+        verifyBoxOnCurrentCell();
+        undo();
+        QCOMPARE(form->data().sheetX.RowCount(), Held + 2);
+        QTRY_VERIFY(sheetBar().isVisible());
+        QCOMPARE(sheetBar().maximum() + sheetBar().pageStep(), Held + 1);
+        verifyBoxOnCurrentCell();
+    }
+
     // 追加 and 削除 at a row far down, each undone, as on a short sheet.
     void theRowButtonsWorkFarDown()
     {
@@ -213,6 +313,8 @@ private slots:
         QCOMPARE(sheet.Value(Row), QByteArray::number(Row));
         QCOMPARE(sheet.Value(Row + 1), SampleSheet::InsertedValue.toByteArray());
         QCOMPARE(sheet.Value(Row + 2), QByteArray::number(Row + 1));
+        // The bar counts the row, which the window's count does not show.
+        QCOMPARE(sheetBar().maximum() + sheetBar().pageStep(), Rows + 1);
         grid().GoToRow(Row);
         form->DelXButton->click();
         QCOMPARE(sheet.RowCount(), Rows + 1);
