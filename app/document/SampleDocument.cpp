@@ -85,14 +85,21 @@ void SampleDocument::noteRows(size_t side, const QModelIndex &top, const QModelI
     if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) && !roles.contains(Qt::EditRole))
         return;
     Journal &journal = journals_[side];
+    // A long sheet's view holds a window of its rows: the model names the
+    // sheet's rows, and a change it cannot place within the window (an
+    // invalid index) is a change of the whole side.
+    const SheetTableModel &model = side == 0 ? modelX_ : modelY_;
+    if (!top.isValid() || !bottom.isValid() || bottom.row() < top.row()) {
+        noteWhole(side);
+        return;
+    }
     const auto count = static_cast<size_t>(bottom.row() - top.row() + 1);
     if (journal.rows.size() + count > JournalRows) {
         noteWhole(side);
         return;
     }
-    const int fixedRows = (side == 0 ? data_.sheetX : data_.sheetY).FixedRows();
-    for (int row = top.row(); row <= bottom.row(); ++row)
-        journal.rows.emplace_back(revisions_[side] + 1, row + fixedRows);
+    for (int row = model.sheetRow(top); row <= model.sheetRow(bottom); ++row)
+        journal.rows.emplace_back(revisions_[side] + 1, row);
 }
 
 std::optional<std::vector<int>> SampleDocument::ChangedRowsSince(Side side, uint64_t revision) const
