@@ -25,6 +25,12 @@ private slots:
         QTest::newRow("the decimal mark") << 5 << std::optional<std::vector<int>>();
         QTest::newRow("the sheet replaced") << 6 << std::optional<std::vector<int>>();
         QTest::newRow("typed, then a row inserted") << 7 << std::optional<std::vector<int>>();
+        // A long sheet is held by its model in a window of its rows.
+        constexpr int Far = SheetTableModel::WindowRows + 5;
+        QTest::newRow("typed far down, the window moved there")
+            << 8 << std::optional<std::vector<int>>(std::vector<int>{Far, Far + 1});
+        QTest::newRow("a text put where the window is not")
+            << 9 << std::optional<std::vector<int>>();
     }
 
     void changedRowsSince()
@@ -34,6 +40,9 @@ private slots:
         using Side = SampleDocument::Side;
         SampleDocument document;
         SampleSheet filled = document.sheet(Side::X).WithValues({"1", "2", "3", "4", "5"});
+        constexpr int Far = SheetTableModel::WindowRows + 5;
+        if (change >= 8)
+            filled.SetRowCount(Far + 10);
         SheetTableModel &model = document.model(Side::X);
         model.SwapSheet(filled);
         const uint64_t revision = document.revision(Side::X);
@@ -63,6 +72,15 @@ private slots:
         case 7:
             model.SetValue(3, "7");
             model.InsertValueAt(5, " ", {1, 5});
+            break;
+        case 8:
+            model.SetCurrentRow(Far);
+            QVERIFY(model.windowStart() > 1);
+            model.setData(model.indexOfRow(Far + 1), QStringLiteral("7"), Qt::EditRole);
+            model.SetValue(Far, "8");
+            break;
+        case 9:
+            model.SetValue(Far, "8");
             break;
         }
         QCOMPARE(document.ChangedRowsSince(Side::X, revision), rows);
