@@ -18,9 +18,9 @@ SampleDocument::SampleDocument() : modelX_(data_.sheetX, this), modelY_(data_.sh
             announce(part);
         };
         connect(model, &QAbstractItemModel::dataChanged, this,
-                [this, part = part, side](const QModelIndex &top, const QModelIndex &bottom,
-                                          const QList<int> &roles) {
-                    noteRows(side, top, bottom, roles);
+                [this, model = model, part = part,
+                 side](const QModelIndex &top, const QModelIndex &bottom, const QList<int> &roles) {
+                    noteRows(side, *model, top, bottom, roles);
                     announce(part);
                 });
         connect(model, &QAbstractItemModel::rowsInserted, this, mark);
@@ -78,21 +78,34 @@ void SampleDocument::noteWhole(size_t side)
     journals_[side].rows.clear();
 }
 
-void SampleDocument::noteRows(size_t side, const QModelIndex &top, const QModelIndex &bottom,
-                              const QList<int> &roles)
+void SampleDocument::noteRows(size_t side, const SheetTableModel &model, const QModelIndex &top,
+                              const QModelIndex &bottom, const QList<int> &roles)
 {
     // Tints and tooltips are no change of a text.
     if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) && !roles.contains(Qt::EditRole))
         return;
+    // The model names the rows of the window it holds of a long sheet; a
+    // change beyond that window comes without its rows.
+    if (!top.isValid() || !bottom.isValid() || bottom.row() < top.row()) {
+        noteWhole(side);
+        return;
+    }
     Journal &journal = journals_[side];
+    // A long sheet's view holds a window of its rows: the model names the
+    // sheet's rows, and a change it cannot place within the window (an
+    // invalid index) is a change of the whole side.
+    const SheetTableModel &model = side == 0 ? modelX_ : modelY_;
+    if (!top.isValid() || !bottom.isValid() || bottom.row() < top.row()) {
+        noteWhole(side);
+        return;
+    }
     const auto count = static_cast<size_t>(bottom.row() - top.row() + 1);
     if (journal.rows.size() + count > JournalRows) {
         noteWhole(side);
         return;
     }
-    const int fixedRows = (side == 0 ? data_.sheetX : data_.sheetY).FixedRows();
-    for (int row = top.row(); row <= bottom.row(); ++row)
-        journal.rows.emplace_back(revisions_[side] + 1, row + fixedRows);
+    for (int row = model.sheetRow(top); row <= model.sheetRow(bottom); ++row)
+        journal.rows.emplace_back(revisions_[side] + 1, row);
 }
 
 std::optional<std::vector<int>> SampleDocument::ChangedRowsSince(Side side, uint64_t revision) const

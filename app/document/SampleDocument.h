@@ -83,8 +83,8 @@ signals:
 
 private:
     void announce(Parts parts);
-    void noteRows(size_t side, const QModelIndex &top, const QModelIndex &bottom,
-                  const QList<int> &roles);
+    void noteRows(size_t side, const SheetTableModel &model, const QModelIndex &top,
+                  const QModelIndex &bottom, const QList<int> &roles);
     void noteWhole(size_t side);
 
     SampleData data_;

@@ -25,6 +25,12 @@ private slots:
         QTest::newRow("the decimal mark") << 5 << std::optional<std::vector<int>>();
         QTest::newRow("the sheet replaced") << 6 << std::optional<std::vector<int>>();
         QTest::newRow("typed, then a row inserted") << 7 << std::optional<std::vector<int>>();
+        // A long sheet is held by its model in a window of its rows.
+        constexpr int Far = SheetTableModel::WindowRows + 5;
+        QTest::newRow("typed far down, the window moved there")
+            << 8 << std::optional<std::vector<int>>(std::vector<int>{Far, Far + 1});
+        QTest::newRow("a text put where the window is not")
+            << 9 << std::optional<std::vector<int>>();
     }
 
     void changedRowsSince()
@@ -34,6 +40,9 @@ private slots:
         using Side = SampleDocument::Side;
         SampleDocument document;
         SampleSheet filled = document.sheet(Side::X).WithValues({"1", "2", "3", "4", "5"});
+        constexpr int Far = SheetTableModel::WindowRows + 5;
+        if (change >= 8)
+            filled.SetRowCount(Far + 10);
         SheetTableModel &model = document.model(Side::X);
         model.SwapSheet(filled);
         const uint64_t revision = document.revision(Side::X);
@@ -64,11 +73,51 @@ private slots:
             model.SetValue(3, "7");
             model.InsertValueAt(5, " ", {1, 5});
             break;
+        case 8:
+            model.SetCurrentRow(Far);
+            QVERIFY(model.windowStart() > 1);
+            model.setData(model.indexOfRow(Far + 1), QStringLiteral("7"), Qt::EditRole);
+            model.SetValue(Far, "8");
+            break;
+        case 9:
+            model.SetValue(Far, "8");
+            break;
         }
         QCOMPARE(document.ChangedRowsSince(Side::X, revision), rows);
         // Y is told apart: nothing of it changed.
         QCOMPARE(document.ChangedRowsSince(Side::Y, document.revision(Side::Y)),
                  std::optional<std::vector<int>>(std::vector<int>{}));
+    }
+
+    // A sheet longer than the view's window: the rows named are the sheet's,
+    // wherever the window lies; a row outside it is no row the journal can
+    // place, so the side is read afresh.
+    void changedRowsOfALongSheet_data()
+    {
+        QTest::addColumn<bool>("inWindow");
+        QTest::newRow("a row near the end, the window there") << true;
+        QTest::newRow("row 2, the window at the end") << false;
+    }
+
+    void changedRowsOfALongSheet()
+    {
+        QFETCH(bool, inWindow);
+        using Side = SampleDocument::Side;
+        SampleDocument document;
+        const int rows = SheetTableModel::WindowRows + 10000;
+        std::vector<QByteArray> texts(static_cast<size_t>(rows), QByteArray("1"));
+        SampleSheet filled = document.sheet(Side::X).WithValues(texts);
+        SheetTableModel &model = document.model(Side::X);
+        model.SwapSheet(filled);
+        model.ShowRow(rows);
+        QVERIFY(model.windowStart() > model.sheet().FixedRows());
+        const uint64_t revision = document.revision(Side::X);
+        const int row = inWindow ? rows - 2 : 2;
+        model.SetValue(row, "7");
+        QCOMPARE(model.sheet().Value(row), QByteArrayView("7"));
+        QCOMPARE(document.ChangedRowsSince(Side::X, revision),
+                 inWindow ? std::optional<std::vector<int>>(std::vector<int>{row})
+                          : std::optional<std::vector<int>>());
     }
 };
 
