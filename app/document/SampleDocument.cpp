@@ -91,14 +91,6 @@ void SampleDocument::noteRows(size_t side, const SheetTableModel &model, const Q
         return;
     }
     Journal &journal = journals_[side];
-    // A long sheet's view holds a window of its rows: the model names the
-    // sheet's rows, and a change it cannot place within the window (an
-    // invalid index) is a change of the whole side.
-    const SheetTableModel &model = side == 0 ? modelX_ : modelY_;
-    if (!top.isValid() || !bottom.isValid() || bottom.row() < top.row()) {
-        noteWhole(side);
-        return;
-    }
     const auto count = static_cast<size_t>(bottom.row() - top.row() + 1);
     if (journal.rows.size() + count > JournalRows) {
         noteWhole(side);
