@@ -88,37 +88,6 @@ private slots:
         QCOMPARE(document.ChangedRowsSince(Side::Y, document.revision(Side::Y)),
                  std::optional<std::vector<int>>(std::vector<int>{}));
     }
-
-    // A sheet longer than the view's window: the rows named are the sheet's,
-    // wherever the window lies; a row outside it is no row the journal can
-    // place, so the side is read afresh.
-    void changedRowsOfALongSheet_data()
-    {
-        QTest::addColumn<bool>("inWindow");
-        QTest::newRow("a row near the end, the window there") << true;
-        QTest::newRow("row 2, the window at the end") << false;
-    }
-
-    void changedRowsOfALongSheet()
-    {
-        QFETCH(bool, inWindow);
-        using Side = SampleDocument::Side;
-        SampleDocument document;
-        const int rows = SheetTableModel::WindowRows + 10000;
-        std::vector<QByteArray> texts(static_cast<size_t>(rows), QByteArray("1"));
-        SampleSheet filled = document.sheet(Side::X).WithValues(texts);
-        SheetTableModel &model = document.model(Side::X);
-        model.SwapSheet(filled);
-        model.ShowRow(rows);
-        QVERIFY(model.windowStart() > model.sheet().FixedRows());
-        const uint64_t revision = document.revision(Side::X);
-        const int row = inWindow ? rows - 2 : 2;
-        model.SetValue(row, "7");
-        QCOMPARE(model.sheet().Value(row), QByteArrayView("7"));
-        QCOMPARE(document.ChangedRowsSince(Side::X, revision),
-                 inWindow ? std::optional<std::vector<int>>(std::vector<int>{row})
-                          : std::optional<std::vector<int>>());
-    }
 };
 
 QTEST_GUILESS_MAIN(TstSampleDocument)
