@@ -298,6 +298,12 @@ void TStringGrid::SyncFromSheet()
         delegate_->setEditorData(editor, target);
         nameTypingBox(*editor, row);
     }
+    // A window moved to hold the current cell (an undo far away) puts other
+    // rows where the view is, and the view's current cell already on its
+    // row: the view goes to it.
+    if (model_.windowed() && !scrolling_ && target.isValid() &&
+        !viewport()->rect().intersects(visualRect(target)))
+        scrollTo(target);
 }
 
 bool TStringGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)

@@ -150,6 +150,24 @@ private slots:
         QCOMPARE(currentRow(), top + 3);
     }
 
+    // Undoing a text typed far from where the user went since: the window
+    // moves back to its row, and the view with it.
+    void anUndoFarAwayShowsItsRow()
+    {
+        constexpr int Row = 2'000'000;
+        grid().setFocus();
+        grid().GoToRow(Row);
+        QTest::keyClicks(typingBox(), QStringLiteral("9"));
+        grid().GoToRow(1);
+        QCOMPARE(form->data().sheetX.Value(Row), QByteArray("9"));
+        undo();
+        QCOMPARE(form->data().sheetX.Value(Row), QByteArray::number(Row));
+        QCOMPARE(currentRow(), Row);
+        QTRY_VERIFY(
+            grid().viewport()->rect().contains(grid().visualRect(grid().currentIndex()).center()));
+        verifyBoxOnCurrentCell();
+    }
+
     // Rows added below a window the view rests at the end of: the view
     // scrolls on to them as it would on a short sheet (the wheel moves the
     // view's own bar).
