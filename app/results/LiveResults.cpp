@@ -38,10 +38,17 @@ void LiveResults::SetFollowing(bool following)
     if (following == following_)
         return;
     following_ = following;
-    if (following_)
+    if (following_) {
         schedule();
-    else
-        timer_.stop();
+        if (IsCurrent())
+            startAlternatives();
+        return;
+    }
+    timer_.stop();
+    // Closed, the results cost nothing: the second step is given up, and
+    // drawn again when followed again.
+    if (alternatives_)
+        *stopAlternatives_ = true;
 }
 
 void LiveResults::UpdateNow()
@@ -213,7 +220,7 @@ void LiveResults::take(const ResultsRun::Outcome &outcome, const Revisions &revi
 
 void LiveResults::startAlternatives()
 {
-    if (!AlternativesPending() || !collected_[0] || !collected_[1])
+    if (!following_ || !AlternativesPending() || !collected_[0] || !collected_[1])
         return;
     if (alternatives_) {
         *stopAlternatives_ = true;

@@ -61,6 +61,9 @@ public:
     // worker after the rest (seconds for 10^5 values per sample) and are
     // given up when the data change first.
     bool AlternativesPending() const;
+    // True while a worker computes for these results: an update, or the
+    // second step.
+    bool IsWorking() const { return running_.has_value() || alternatives_.has_value(); }
     // Paired samples (row i of X with row i of Y) or two samples apart; a
     // change is an update a moment later.
     void SetPaired(bool paired);

@@ -168,6 +168,26 @@ private slots:
         QCOMPARE(e.bootstrap.replicates.size(), size_t{5000});
     }
 
+    // Not followed (結果 closed), the second step is given up rather than
+    // drawn to its end over samples large enough to be still drawing, and is
+    // drawn whole once followed again.
+    void theAlternativesStopWhenNotFollowed()
+    {
+        QTRY_VERIFY(!live->AlternativesPending());
+        std::vector<QByteArray> many;
+        for (int i = 0; i < 200000; ++i)
+            many.push_back(QByteArray::number(i % 97));
+        fill(*document, Side::Y, many);
+        QTRY_VERIFY(live->IsCurrent() && !live->IsUpdating());
+        QVERIFY(live->AlternativesPending());
+        live->SetFollowing(false);
+        QTRY_VERIFY(!live->IsWorking());
+        QVERIFY(live->AlternativesPending());
+        live->SetFollowing(true);
+        QTRY_VERIFY_WITH_TIMEOUT(!live->AlternativesPending(), 60000);
+        QCOMPARE(live->state()->estimates.bootstrap.replicates.size(), size_t{5000});
+    }
+
     // The paste of "5⇥10" / "abc⇥20": the update stops at X's row 2 without
     // collecting Y, and once X is put right Y is collected as it is now.
     void anUpdateStoppedAtX()
