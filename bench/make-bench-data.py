@@ -25,9 +25,13 @@ def values(base, count, exponents):
 
 def main():
     arguments = sys.argv[1:]
-    exponents = arguments[0] == "--exponents"
+    exponents = bool(arguments) and arguments[0] == "--exponents"
     if exponents:
         arguments = arguments[1:]
+    if len(arguments) != 3 or not arguments[0].isdigit():
+        sys.exit("usage: make-bench-data.py [--exponents] COUNT DATAFILE COLUMNSFILE\n"
+                 "  COUNT values a sample: the data file (CP932) and the same values as "
+                 "two columns")
     count = int(arguments[0])
     xs, ys = values(44, count, exponents), values(45, count, exponents)
     with open(arguments[1], "wb") as data:
