@@ -2,7 +2,8 @@
 #include "RandomWindowDriver.h"
 #include "WindowTestMain.h"
 
-#include <QRandomGenerator>
+#include "tests/common/RandomRun.h"
+
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -20,23 +21,6 @@ namespace {
 // menu of a typing box that goes while its menu is open.
 constexpr quint32 FixedSeed = 2;
 constexpr int FixedActions = 5000;
-
-quint32 seedToUse()
-{
-    const QByteArray asked = qgetenv("TTEST_RANDOM_SEED");
-    if (asked == "fresh")
-        return QRandomGenerator::system()->generate();
-    bool ok = false;
-    const quint32 seed = asked.toUInt(&ok);
-    return ok ? seed : FixedSeed;
-}
-
-int actionsToRun()
-{
-    bool ok = false;
-    const int count = qEnvironmentVariableIntValue("TTEST_RANDOM_ACTIONS", &ok);
-    return ok && count > 0 ? count : FixedActions;
-}
 
 // One run on a window of its own, in a folder of its own.
 QString run(quint32 seed, int count, bool trace, QStringList *log = nullptr)
@@ -70,8 +54,8 @@ private slots:
 
     void aSeededRunKeepsTheDataWhole()
     {
-        const quint32 seed = seedToUse();
-        const int count = actionsToRun();
+        const quint32 seed = RandomRunSeed(FixedSeed);
+        const int count = RandomRunLength("TTEST_RANDOM_ACTIONS", FixedActions);
         std::fprintf(stderr, "random window actions: seed %u, %d actions\n", seed, count);
         const QString failure = run(seed, count, qEnvironmentVariableIsSet("TTEST_RANDOM_TRACE"));
         QVERIFY2(failure.isEmpty(), qPrintable(failure));

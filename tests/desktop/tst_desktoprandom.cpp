@@ -4,6 +4,7 @@
 
 #include "tests/common/FileBytes.h"
 #include "tests/common/ProgramRun.h"
+#include "tests/common/RandomRun.h"
 #include "textio/Cp932.h"
 
 #include <QDir>
@@ -34,23 +35,6 @@ namespace {
 constexpr quint32 FixedSeed = 27;
 constexpr int FixedActions = 200;
 
-quint32 SeedToUse()
-{
-    const QByteArray asked = qgetenv("TTEST_RANDOM_SEED");
-    if (asked == "fresh")
-        return QRandomGenerator::system()->generate();
-    bool ok = false;
-    const quint32 seed = asked.toUInt(&ok);
-    return ok ? seed : FixedSeed;
-}
-
-int ActionsToRun()
-{
-    bool ok = false;
-    const int count = qEnvironmentVariableIntValue("TTEST_DESKTOP_ACTIONS", &ok);
-    return ok && count > 0 ? count : FixedActions;
-}
-
 } // namespace
 
 class TstDesktopRandom : public DesktopTestCase
@@ -60,8 +44,8 @@ class TstDesktopRandom : public DesktopTestCase
 private slots:
     void aSeededRunLeavesNothingBehind()
     {
-        const quint32 seed = SeedToUse();
-        const int count = ActionsToRun();
+        const quint32 seed = RandomRunSeed(FixedSeed);
+        const int count = RandomRunLength("TTEST_DESKTOP_ACTIONS", FixedActions);
         std::fprintf(stderr, "random desktop actions: seed %u, %d actions\n", seed, count);
         QRandomGenerator random(seed);
         QTemporaryDir folder;
