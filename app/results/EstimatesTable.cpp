@@ -93,9 +93,7 @@ public:
             make_.text(count, Value, QString::number(sample->n), QString::number(sample->n));
             rows.push_back(count);
             Row mean = make_.row(name + QStringLiteral(" の平均"));
-            value(mean, Value, sample->mean);
-            value(mean, Low, sample->ciLow);
-            value(mean, High, sample->ciHigh);
+            interval(mean, sample->mean, sample->ciLow, sample->ciHigh);
             rows.push_back(mean);
             Row sd = make_.row(name + QStringLiteral(" の標準偏差"));
             value(sd, Value, sample->sd);
@@ -111,14 +109,10 @@ public:
         const TestEstimates welch = inDirection(e_.welch, swapped_);
         Row difference =
             make_.row(QStringLiteral("平均の差 ") + from_ + QStringLiteral(" − ") + subtracted_);
-        value(difference, Value, student.difference);
-        value(difference, Low, student.ciLow);
-        value(difference, High, student.ciHigh);
+        interval(difference, student.difference, student.ciLow, student.ciHigh);
         rows.push_back(difference);
         Row welchDifference = make_.row(QStringLiteral("平均の差（Welch の区間）"));
-        value(welchDifference, Value, welch.difference);
-        value(welchDifference, Low, welch.ciLow);
-        value(welchDifference, High, welch.ciHigh);
+        interval(welchDifference, welch.difference, welch.ciLow, welch.ciHigh);
         rows.push_back(welchDifference);
 
         const std::pair<const char *, const TestEstimates *> tests[] = {{"Student", &student},
@@ -225,9 +219,8 @@ public:
         Row shift = row(QStringLiteral("Hodges–Lehmann の差 ") + from_ + QStringLiteral(" − ") +
                         subtracted_);
         if (ready) {
-            value(shift, Value, in(r.hlEstimate));
-            value(shift, Low, in(swapped_ ? r.hlCiHigh : r.hlCiLow));
-            value(shift, High, in(swapped_ ? r.hlCiLow : r.hlCiHigh));
+            interval(shift, in(r.hlEstimate), in(swapped_ ? r.hlCiHigh : r.hlCiLow),
+                     in(swapped_ ? r.hlCiLow : r.hlCiHigh));
         }
         rows.push_back(shift);
         Row biserial = row(QStringLiteral("順位双列相関"));
@@ -237,9 +230,8 @@ public:
 
         Row bca = row(QStringLiteral("平均の差の BCa（%1 回）").arg(b.settings.resamples));
         if (ready) {
-            value(bca, Value, in(e_.student.difference));
-            value(bca, Low, in(swapped_ ? b.ciHigh : b.ciLow));
-            value(bca, High, in(swapped_ ? b.ciLow : b.ciHigh));
+            interval(bca, in(e_.student.difference), in(swapped_ ? b.ciHigh : b.ciLow),
+                     in(swapped_ ? b.ciLow : b.ciHigh));
         }
         rows.push_back(bca);
         Row permutation =
@@ -274,15 +266,11 @@ public:
         count(QStringLiteral("除いた行（片方だけ）"), p.leftOut);
         for (const auto &[sample, name] : {std::pair{&e_.x, nameX_}, std::pair{&e_.y, nameY_}}) {
             Row mean = make_.row(name + QStringLiteral(" の平均"));
-            value(mean, Value, sample->mean);
-            value(mean, Low, sample->ciLow);
-            value(mean, High, sample->ciHigh);
+            interval(mean, sample->mean, sample->ciLow, sample->ciHigh);
             rows.push_back(mean);
         }
         Row difference = make_.row(QStringLiteral("差の平均 X − Y"));
-        value(difference, Value, p.meanDifference);
-        value(difference, Low, p.ciLow);
-        value(difference, High, p.ciHigh);
+        interval(difference, p.meanDifference, p.ciLow, p.ciHigh);
         rows.push_back(difference);
         Row sd = make_.row(QStringLiteral("差の標準偏差"));
         value(sd, Value, p.sdDifference);
@@ -312,9 +300,7 @@ public:
             hl += QStringLiteral("、") + QString::number(std::lround(*w.hlConfidence * 100)) +
                   QStringLiteral("% 区間");
         Row median = make_.row(hl);
-        value(median, Value, w.hlEstimate);
-        value(median, Low, w.hlCiLow);
-        value(median, High, w.hlCiHigh);
+        interval(median, w.hlEstimate, w.hlCiLow, w.hlCiHigh);
         rows.push_back(median);
     }
 
@@ -325,6 +311,14 @@ private:
     {
         make_.text(r, column, figure ? form_.Text(figure, mark_) : RowMaker::Missing,
                    ExactText(figure, mark_));
+    }
+
+    // An estimate and its interval's limits, in the values' units.
+    void interval(Row &r, const Figure &estimate, const Figure &low, const Figure &high) const
+    {
+        value(r, Value, estimate);
+        value(r, Low, low);
+        value(r, High, high);
     }
 
     const Estimates &e_;
