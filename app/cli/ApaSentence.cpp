@@ -5,6 +5,26 @@
 
 #include <cmath>
 
+namespace {
+
+// An effect in the direction the difference is shown: swapped, its sign
+// turns and its limits change places.
+QString EffectShown(const QString &name, long double value, Figure low, Figure high,
+                    long double confidence, const ApaSentence::Choices &choices)
+{
+    if (choices.swapped) {
+        value = -value;
+        if (low && high) {
+            const long double oldLow = *low;
+            low = -*high;
+            high = -oldLow;
+        }
+    }
+    return ApaSentence::Effect(name, value, low, high, confidence, choices.language);
+}
+
+} // namespace
+
 QString ApaSentence::Number(long double value, int decimals)
 {
     const QByteArray pattern = decimals <= 0 ? QByteArray("0") : "0." + QByteArray(decimals, '0');
@@ -54,16 +74,10 @@ QString ApaSentence::Independent(const Estimates &estimates, const Choices &choi
     if (test.pTwoSided)
         line += QStringLiteral(", ") + P(*test.pTwoSided);
     const EffectEstimates &effect = estimates.effect;
-    if (effect.cohenD) {
-        Figure low = effect.cohenDCiLow;
-        Figure high = effect.cohenDCiHigh;
-        if (choices.swapped && low && high) {
-            low = -*effect.cohenDCiHigh;
-            high = -*effect.cohenDCiLow;
-        }
-        line += QStringLiteral(", ") + Effect(QStringLiteral("d"), sign * *effect.cohenD, low, high,
-                                              estimates.confidence, choices.language);
-    }
+    if (effect.cohenD)
+        line += QStringLiteral(", ") + EffectShown(QStringLiteral("d"), *effect.cohenD,
+                                                   effect.cohenDCiLow, effect.cohenDCiHigh,
+                                                   estimates.confidence, choices);
     return line;
 }
 
@@ -76,15 +90,9 @@ QString ApaSentence::Paired(const PairedEstimates &estimates, const Choices &cho
     QString line = Statistic(QString(), *test.df, sign * *test.t);
     if (test.pTwoSided)
         line += QStringLiteral(", ") + P(*test.pTwoSided);
-    if (test.cohenDz) {
-        Figure low = test.cohenDzCiLow;
-        Figure high = test.cohenDzCiHigh;
-        if (choices.swapped && low && high) {
-            low = -*test.cohenDzCiHigh;
-            high = -*test.cohenDzCiLow;
-        }
-        line += QStringLiteral(", ") + Effect(QStringLiteral("d_z"), sign * *test.cohenDz, low,
-                                              high, estimates.confidence, choices.language);
-    }
+    if (test.cohenDz)
+        line += QStringLiteral(", ") + EffectShown(QStringLiteral("d_z"), *test.cohenDz,
+                                                   test.cohenDzCiLow, test.cohenDzCiHigh,
+                                                   estimates.confidence, choices);
     return line;
 }
