@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTimer>
 
 #include <algorithm>
@@ -102,16 +104,43 @@ TStringGrid::TStringGrid(SheetTableModel &model, MessageBox &messages, NumberTes
     connect(&model_, &QAbstractItemModel::rowsInserted, sheetBar_, syncBar);
     connect(&model_, &QAbstractItemModel::rowsRemoved, sheetBar_, syncBar);
     connect(&model_, &SheetTableModel::currentCellMoved, sheetBar_, syncBar);
+    // A sheet's length sets how wide its labels are.
+    connect(&model_, &SheetTableModel::currentCellMoved, this, &TStringGrid::fitLabels);
     showHeaderState();
     SyncFromSheet();
 }
 
 void TStringGrid::SetColWidth(int col, int width)
 {
-    if (col == 0)
+    if (col == 0) {
+        labelWidth_ = width;
         verticalHeader()->setFixedWidth(width);
-    else
+        fitLabels();
+    } else {
         setColumnWidth(0, width);
+    }
+}
+
+void TStringGrid::fitLabels()
+{
+    QHeaderView &labels = *verticalHeader();
+    int wanted = labelWidth_;
+    if (model_.windowed()) {
+        // The last label has the most digits; measured as the header sizes
+        // a section by its text.
+        QStyleOptionHeader option;
+        option.initFrom(&labels);
+        option.orientation = Qt::Vertical;
+        option.text = FromCp932(model_.sheet().Cells(0, model_.sheet().RowCount() - 1));
+        wanted = std::max(
+            wanted,
+            style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), &labels).width());
+    }
+    const int grow = wanted - labels.width();
+    if (grow == 0)
+        return;
+    labels.setFixedWidth(wanted);
+    setColumnWidth(0, std::max(columnWidth(0) - grow, 1));
 }
 
 int TStringGrid::ColWidth(int col) const
@@ -127,6 +156,7 @@ void TStringGrid::changeEvent(QEvent *event)
     if (event->type() == QEvent::FontChange) {
         horizontalHeader()->setFont(font());
         verticalHeader()->setFont(font());
+        fitLabels();
     }
 }
 

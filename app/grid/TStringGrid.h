@@ -58,7 +58,11 @@ public:
     };
     enum class PasteMode { Fill, Replace };
 
-    // The grid's ColWidths: 0 the label column, 1 the value column.
+    // The grid's ColWidths: 0 the label column, 1 the value column. A sheet
+    // longer than the rows the view holds has labels of up to eight digits:
+    // there the label column widens to its last label and the value column
+    // gives it the room, so the two keep their sum.
+    //   SetColWidth(0, 64), 3 000 000 rows → ColWidth(0) fits "3000000番目"
     void SetColWidth(int col, int width);
     int ColWidth(int col) const;
 
@@ -228,6 +232,7 @@ private:
     bool typingBoxKey(QLineEdit &box, const QKeyEvent &key);
     void leaveByTab(bool forward);
     void showHeaderState();
+    void fitLabels();
     QLineEdit *openBox() const;
     void dropLeftEntryRow();
     // Raises a request, which whoever takes it may refuse; true when it made
@@ -250,6 +255,7 @@ private:
     CellEditorDelegate *delegate_;
     SheetScrollBar *sheetBar_;
     bool scrolling_ = false; // in scrollSheetTo
+    int labelWidth_ = 0;     // the label column's width as set
     // The current row as scrolling last brought it along, if it still is.
     std::optional<int> carriedRow_;
     std::optional<TypingVisit> visit_;

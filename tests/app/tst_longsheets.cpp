@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 
 // A sheet of millions of rows: the view holds a window of them, the scroll
 // bar stands for the whole sheet, and every way to the rows reaches them all.
@@ -318,6 +319,38 @@ private slots:
         QTRY_VERIFY(sheetBar().isVisible());
         QCOMPARE(sheetBar().maximum() + sheetBar().pageStep(), Held + 1);
         verifyBoxOnCurrentCell();
+    }
+
+    // The labels of a long sheet are whole (7 digits here, 6 after the
+    // swap), the room taken from the value column; a sheet the window holds
+    // has the columns it always had.
+    void theLabelsOfALongSheetAreWhole()
+    {
+        QHeaderView &labels = *grid().verticalHeader();
+        const auto fits = [&](const QString &label) {
+            const int margin = labels.style()->pixelMetric(QStyle::PM_HeaderMargin);
+            return labels.fontMetrics().horizontalAdvance(label) + 2 * margin <= labels.width();
+        };
+        const auto keepsItsSum = [&] { return labels.width() + grid().columnWidth(0) == 64 + 105; };
+        QVERIFY(fits(QStringLiteral("3000000番目")));
+        QVERIFY(keepsItsSum());
+        QCOMPARE(form->StringGridY->ColWidth(0), 64);
+
+        constexpr int Held = SheetTableModel::WindowRows;
+        SampleSheet sheet(Cp932("   X  ="));
+        sheet.SetRowCount(Held + 2);
+        grid().sheetModel().SwapSheet(sheet);
+        QVERIFY(fits(QStringLiteral("131073番目")));
+        QVERIFY(labels.width() > 64);
+        QVERIFY(keepsItsSum());
+        grid().GoToRow(Held + 1);
+        form->DelXButton->click();
+        QCOMPARE(form->data().sheetX.RowCount(), Held + 1);
+        QCOMPARE(grid().ColWidth(0), 64);
+        QCOMPARE(grid().ColWidth(1), 105);
+        undo();
+        QVERIFY(fits(QStringLiteral("131073番目")));
+        QVERIFY(keepsItsSum());
     }
 
     // 追加 and 削除 at a row far down, each undone, as on a short sheet.
