@@ -12,8 +12,15 @@
 // first with 結果 closed and then with it open: a key's echo is the time
 // from its moment to the key handled (the wait for the user-interface
 // thread, then the handling), printed as the median and the slowest of
-// each. The second step (ranks, resampling) runs meanwhile, as it does
-// for the user, stopped by each change.
+// each. Then edits that change X's number of rows, each from an idle first
+// step: 追加 (Insert) and 削除 (Ctrl+Delete) at rows over the sheet, a paste
+// of eight rows from four rows above the end (the sheet grows by four),
+// Return on the last row (the new-entry row), and Ctrl+Z of each: from the
+// key event to the update shown, and the user-interface thread's longest
+// stall meanwhile (the key's own handling, or any one turn of the event
+// loop: what a key pressed then would wait). The second step (ranks,
+// resampling) runs meanwhile, as it does for the user, stopped by each
+// change.
 
 #include "AnsweringPlatform.h"
 #include "app/grid/TStringGrid.h"
@@ -23,6 +30,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTableView>
@@ -30,6 +38,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -88,7 +99,8 @@ void goToRow(TForm1 &form, int row)
     form.activateWindow();
     runUntil([&] { return form.isActiveWindow(); }, 5000);
     form.StringGridX->setFocus();
-    form.StringGridX->setCurrentIndex(form.StringGridX->IndexOf(row));
+    // Through the sheet's window onto a long sheet's rows.
+    form.StringGridX->SetCurrentRow(row);
 }
 
 // Keys every 60 ms from their planned moments; each key's echo.
@@ -109,6 +121,20 @@ std::vector<double> steadyTyping(TForm1 &form, int firstRow, int rows)
         echoes.push_back(msBetween(planned, Clock::now()));
     }
     return echoes;
+}
+
+// Runs the event loop until done() is true, and gives the longest one turn
+// of it took.
+template <typename Done> double longestTurnUntil(Done done, int ms)
+{
+    double longest = 0;
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+    while (!done() && Clock::now() < end) {
+        const Clock::time_point from = Clock::now();
+        QApplication::processEvents(QEventLoop::AllEvents);
+        longest = std::max(longest, msBetween(from, Clock::now()));
+    }
+    return longest;
 }
 
 void printEchoes(const char *what, const std::vector<double> &echoes)
@@ -202,6 +228,58 @@ int main(int argc, char *argv[])
                 "%.1f ms (%d edits)\n",
                 rowsX, document.sheet(SampleDocument::Side::Y).RowCount() - 1, spread.median,
                 spread.fastest, spread.slowest, static_cast<int>(updates.size()));
+
+    // Edits of rows: each key timed from an idle first step.
+    std::map<std::string, std::pair<std::vector<double>, std::vector<double>>> rowEdits;
+    std::vector<std::string> order;
+    auto timeKey = [&](const std::string &what, const std::function<void()> &press) {
+        settled();
+        const uint64_t revision = document.revision(SampleDocument::Side::X);
+        current = false;
+        const Clock::time_point pressed = Clock::now();
+        press();
+        double stall = msBetween(pressed, Clock::now());
+        if (document.revision(SampleDocument::Side::X) == revision) {
+            std::fprintf(stderr, "%s changed nothing\n", what.c_str());
+            return;
+        }
+        stall = std::max(stall, longestTurnUntil([&] { return current; }, 60000));
+        if (!current)
+            return;
+        if (rowEdits.find(what) == rowEdits.end())
+            order.push_back(what);
+        rowEdits[what].first.push_back(msBetween(pressed, currentAt));
+        rowEdits[what].second.push_back(stall);
+    };
+    auto undo = [&] { key(Qt::Key_Z, Qt::ControlModifier); };
+    QString pasted;
+    for (int i = 0; i < 8; ++i)
+        pasted += QString::number(60 + i) + QStringLiteral(".25\n");
+    QGuiApplication::clipboard()->setText(pasted);
+    for (int edit = 0; edit < std::max(edits / 2, 2); ++edit) {
+        const int row = 1 + static_cast<int>((int64_t{rowsX - 2} * (2 * edit + 1)) / (2 * edits));
+        goToRow(form, row);
+        timeKey("追加", [] { key(Qt::Key_Insert); });
+        timeKey("追加's undo", undo);
+        goToRow(form, row);
+        timeKey("削除", [] { key(Qt::Key_Delete, Qt::ControlModifier); });
+        timeKey("削除's undo", undo);
+        const int last = document.sheet(SampleDocument::Side::X).RowCount() - 1;
+        goToRow(form, last - 3);
+        timeKey("paste growing the sheet", [] { key(Qt::Key_V, Qt::ControlModifier); });
+        timeKey("paste's undo", undo);
+        goToRow(form, document.sheet(SampleDocument::Side::X).RowCount() - 1);
+        timeKey("the new-entry row", [] { key(Qt::Key_Return); });
+        timeKey("the new-entry row's undo", undo);
+    }
+    for (const std::string &what : order) {
+        const Timing update = Spread(rowEdits[what].first);
+        const Timing stall = Spread(rowEdits[what].second);
+        std::printf("%s: update median %.1f ms, slowest %.1f ms; longest stall median %.1f ms, "
+                    "slowest %.1f ms (%zu edits)\n",
+                    what.c_str(), update.median, update.slowest, stall.median, stall.slowest,
+                    rowEdits[what].first.size());
+    }
 
     const std::vector<double> openEchoes = steadyTyping(form, 2 * rowsX / 3, 12);
     printEchoes("結果 closed", closedEchoes);

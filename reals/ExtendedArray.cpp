@@ -28,6 +28,15 @@ void ExtendedArray::resize(size_t count)
         std::memset(cells_.data() + old, 0, (count - old) * Bytes);
 }
 
+void ExtendedArray::insert(size_t index, Extended value)
+{
+    // A sixty-fourth more: 1.6 MB for 10^7 values, where doubling would
+    // hold 100 MB more.
+    if (cells_.size() == cells_.capacity())
+        cells_.reserve(cells_.size() + cells_.size() / 64 + 16);
+    cells_.insert(cells_.begin() + static_cast<ptrdiff_t>(index), pack(value));
+}
+
 void ExtendedArray::release()
 {
     decltype(cells_) storage;

@@ -36,6 +36,13 @@ public:
     // New elements are +0.
     void resize(size_t count);
     void push_back(Extended value) { cells_.push_back(pack(value)); }
+    // index ≤ size(); the elements from index on move up by one. Room is
+    // made for more than one, so that inserting element after element
+    // moves the array once in a while, not each time.
+    //   {1, 2} insert(1, 5) → {1, 5, 2}
+    void insert(size_t index, Extended value);
+    //   {1, 5, 2} erase(0) → {5, 2}
+    void erase(size_t index) { cells_.erase(cells_.begin() + static_cast<ptrdiff_t>(index)); }
     // Length 0 and its storage given back. The storage of a large array is
     // given back on one of the program's workers, so that the caller need not
     // wait while the system takes back its pages (10 ms for 10^7 values).

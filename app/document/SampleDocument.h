@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/grid/SheetTableModel.h"
+#include "sheets/RowEdits.h"
 #include "sheets/SampleData.h"
 
 #include <QByteArray>
@@ -70,13 +71,16 @@ public:
     uint64_t revision(Side side) const { return revisions_[side == Side::X ? 0 : 1]; }
     // How many changes the names have had.
     uint64_t namesRevision() const { return namesRevision_; }
-    // The rows of a side whose texts changed since it was at `revision`,
-    // ascending, when that is all that changed (no row came or went, the
-    // new-entry row and the decimal mark stayed) and they are few; otherwise
-    // none, and the side is to be read afresh.
-    //   at revision 7, "5" typed into row 3, then into row 9 → {3, 9}
-    //   at revision 7, a row inserted                       → none
-    std::optional<std::vector<int>> ChangedRowsSince(Side side, uint64_t revision) const;
+    // What the edits of a side's rows did since it was at `revision`: the
+    // rows that came and went and those whose texts changed, when that is
+    // all that changed (the new-entry row aside: it is told by
+    // NewEntryRow) and they are few; otherwise none, and the side is to be
+    // read afresh (a sheet replaced, the decimal mark, a change where a long
+    // sheet's window is not, many rows).
+    //   at revision 7, "5" typed into row 3, then into row 9 → rows {3, 9}
+    //   at revision 7, 追加 below row 2, "5" typed into row 5 → insert 3, rows {3, 5}
+    //   at revision 7, a sheet loaded                       → none
+    std::optional<RowEdits> ChangesSince(Side side, uint64_t revision) const;
 
 signals:
     void changed(SampleDocument::Parts parts);
@@ -86,6 +90,8 @@ private:
     void noteRows(size_t side, const SheetTableModel &model, const QModelIndex &top,
                   const QModelIndex &bottom, const QList<int> &roles);
     void noteWhole(size_t side);
+    struct Edit;
+    void note(size_t side, const Edit &edit, size_t rows);
 
     SampleData data_;
     SheetTableModel modelX_;
@@ -93,13 +99,23 @@ private:
     char decimalMark_ = '.';
     std::array<uint64_t, 2> revisions_{0, 0};
     uint64_t namesRevision_ = 0;
-    // Each side's texts changed since its last change of any other kind
-    // (the revision after that change): the revision of each change and
-    // its row.
+    // Each side's edits of rows since its last change of any other kind
+    // (the revision after that change), each with the revision it made:
+    // texts of rows `row` … `last`, a row inserted or erased at `row`, or
+    // the row count going from `last` to `row`.
+    struct Edit
+    {
+        enum class Kind : uint8_t { Texts, Insert, Erase, Resize };
+        uint64_t at = 0;
+        Kind kind = Kind::Texts;
+        int row = 0;
+        int last = 0;
+    };
     struct Journal
     {
         uint64_t wholeAt = 0;
-        std::vector<std::pair<uint64_t, int>> rows;
+        std::vector<Edit> edits;
+        size_t rows = 0; // that the edits name
     };
     std::array<Journal, 2> journals_;
 };

@@ -167,7 +167,14 @@ void SheetTableModel::SetValue(int sheetRow, QByteArrayView text)
 {
     sheet_.SetValue(sheetRow, text);
     const QModelIndex cell = indexOfRow(sheetRow);
-    emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
+    if (cell.isValid()) {
+        emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
+        return;
+    }
+    // No view holds the row (an undo far away, before the window moves
+    // there): the text's change is told as the sheet's.
+    longFault_.reset();
+    emit rowsReplaced(sheetRow, sheetRow, sheet_.RowCount());
 }
 
 Qt::ItemFlags SheetTableModel::flags(const QModelIndex &index) const
@@ -177,8 +184,8 @@ Qt::ItemFlags SheetTableModel::flags(const QModelIndex &index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }
 
-template <typename Change>
-void SheetTableModel::changeRows(int newRowCount, int from, Change change)
+template <typename Change, typename Told>
+void SheetTableModel::changeRows(int newRowCount, int from, Change change, Told told)
 {
     // Rows come and go at the end of the window; the cells from `from` on
     // change, all of them where the window had to move up with the sheet's
@@ -187,6 +194,7 @@ void SheetTableModel::changeRows(int newRowCount, int from, Change change)
     const int after = std::min(newRowCount - sheet_.FixedRows(), WindowRows);
     const int firstBefore = first_;
     changingRows_ = true;
+    editingRows_ = true;
     if (after > before)
         beginInsertRows({}, before, after - 1);
     else if (after < before)
@@ -201,6 +209,7 @@ void SheetTableModel::changeRows(int newRowCount, int from, Change change)
             endInsertRows();
         else if (after < before)
             endRemoveRows();
+        editingRows_ = false;
         beginResetModel();
         endResetModel();
         changingRows_ = false;
@@ -221,6 +230,8 @@ void SheetTableModel::changeRows(int newRowCount, int from, Change change)
         emit dataChanged(index(shownFrom, 0), index(last, 0), {Qt::DisplayRole, Qt::EditRole});
     else if (after == before)
         emit rowsChangedOutOfView();
+    editingRows_ = false;
+    told();
 }
 
 void SheetTableModel::moveCurrentCell(SampleSheet::Cell current)
@@ -245,8 +256,10 @@ void SheetTableModel::InsertValueAt(int sheetRow, QByteArrayView text, SampleShe
         throw std::out_of_range("the sheet has no such row");
     // Refuse before telling the view that a row is coming.
     sheet_.RequireRoomForRow();
-    changeRows(sheet_.RowCount() + 1, sheetRow - sheet_.FixedRows(),
-               [this, sheetRow, text] { sheet_.InsertValueAt(sheetRow, text); });
+    changeRows(
+        sheet_.RowCount() + 1, sheetRow - sheet_.FixedRows(),
+        [this, sheetRow, text] { sheet_.InsertValueAt(sheetRow, text); },
+        [this, sheetRow] { emit rowInserted(sheetRow); });
     moveCurrentCell(current);
 }
 
@@ -254,8 +267,10 @@ void SheetTableModel::EraseValueAt(int sheetRow, SampleSheet::Cell current)
 {
     if (sheetRow < 1 || sheetRow >= sheet_.RowCount())
         throw std::out_of_range("the sheet has no such row");
-    changeRows(sheet_.RowCount() - 1, sheetRow - sheet_.FixedRows(),
-               [this, sheetRow] { sheet_.EraseValueAt(sheetRow); });
+    changeRows(
+        sheet_.RowCount() - 1, sheetRow - sheet_.FixedRows(),
+        [this, sheetRow] { sheet_.EraseValueAt(sheetRow); },
+        [this, sheetRow] { emit rowErased(sheetRow); });
     moveCurrentCell(current);
 }
 
@@ -267,8 +282,11 @@ SampleSheet::ReplacedValues SheetTableModel::PasteValues(int sheetRow,
     SampleSheet::PreparedPaste prepared = sheet_.PreparePaste(sheetRow, texts);
     const int end = sheetRow + static_cast<int>(texts.size());
     SampleSheet::ReplacedValues replaced;
-    changeRows(std::max(end, sheet_.RowCount()), sheetRow - sheet_.FixedRows(),
-               [&] { replaced = sheet_.CommitPaste(std::move(prepared)); });
+    const int rowCountBefore = sheet_.RowCount();
+    changeRows(
+        std::max(end, rowCountBefore), sheetRow - sheet_.FixedRows(),
+        [&] { replaced = sheet_.CommitPaste(std::move(prepared)); },
+        [&] { emit rowsReplaced(sheetRow, end - 1, rowCountBefore); });
     ShowRow(sheet_.CurrentCell().row);
     emit currentCellMoved();
     emit valuesPasted();
@@ -279,8 +297,12 @@ void SheetTableModel::RestoreValues(const SampleSheet::ReplacedValues &replaced)
 {
     // Every old text copied before the view hears of any change.
     SampleSheet::PreparedPaste prepared = sheet_.PrepareRestore(replaced);
-    changeRows(replaced.rowCount, replaced.row - sheet_.FixedRows(),
-               [&] { sheet_.CommitRestore(std::move(prepared)); });
+    const int rowCountBefore = sheet_.RowCount();
+    const int last = replaced.row + static_cast<int>(replaced.texts.size()) - 1;
+    changeRows(
+        replaced.rowCount, replaced.row - sheet_.FixedRows(),
+        [&] { sheet_.CommitRestore(std::move(prepared)); },
+        [&] { emit rowsReplaced(replaced.row, last, rowCountBefore); });
     ShowRow(sheet_.CurrentCell().row);
     emit currentCellMoved();
 }

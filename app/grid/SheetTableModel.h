@@ -86,6 +86,10 @@ public:
     // True while rows come or go; the view's own moves of its current cell
     // then are not the user's and must not reach the sheet.
     bool changingRows() const { return changingRows_; }
+    // True from before the views hear of rows coming or going until they
+    // have heard all of it; what the edit did to the sheet's rows comes
+    // after, as rowInserted, rowErased or rowsReplaced.
+    bool editingRows() const { return editingRows_; }
     SampleSheet &sheet() { return sheet_; }
     const SampleSheet &sheet() const { return sheet_; }
 
@@ -131,12 +135,23 @@ signals:
     // Rows came or went where no view holds them (below the window): no
     // cell a view holds changed, but the sheet did.
     void rowsChangedOutOfView();
+    // What an edit did to the sheet's rows, in sheet rows, once the views
+    // have heard of it: a row put in at sheetRow, the rows from it on moved
+    // down (InsertValueAt); a row taken out, the rows below moved up
+    // (EraseValueAt); rows first … last took texts, and the sheet's row
+    // count went from rowCountBefore to what it is (PasteValues,
+    // RestoreValues, and SetValue of a row outside the window).
+    void rowInserted(int sheetRow);
+    void rowErased(int sheetRow);
+    void rowsReplaced(int first, int last, int rowCountBefore);
 
 private:
     // Runs change, which takes the sheet to newRowCount rows, inside the
     // view's row insertion or removal, then tells of the kept values from
-    // the observation row `from` (counted as first_) on.
-    template <typename Change> void changeRows(int newRowCount, int from, Change change);
+    // the observation row `from` (counted as first_) on, and then calls
+    // told, which tells what the change did.
+    template <typename Change, typename Told>
+    void changeRows(int newRowCount, int from, Change change, Told told);
     void moveCurrentCell(SampleSheet::Cell current);
     // The window's start for a sheet row in the middle, kept within the sheet.
     int windowAround(int sheetRow) const;
@@ -150,6 +165,7 @@ private:
     std::optional<ValueTextFault> faultToMark(int row) const;
     mutable std::optional<std::pair<int, std::optional<ValueTextFault>>> longFault_;
     bool changingRows_ = false;
+    bool editingRows_ = false;
     int first_ = 0; // the window's first row, counted from the first observation row
     std::optional<int> newEntryRow_;
 };

@@ -54,8 +54,8 @@ CollectedSample CollectedSample::Of(const SampleSheet &sheet, std::optional<int>
     return sample;
 }
 
-CollectedSample CollectedSample::Updated(const CollectedSample &previous,
-                                         const SampleSheet::RowTexts &changes, char decimalMark)
+CollectedSample CollectedSample::Updated(const CollectedSample &previous, const Changes &changes,
+                                         char decimalMark)
 {
     CollectedSample sample = previous;
     sample.apply(changes, decimalMark);
@@ -63,8 +63,8 @@ CollectedSample CollectedSample::Updated(const CollectedSample &previous,
 }
 
 std::shared_ptr<const CollectedSample>
-CollectedSample::Update(std::shared_ptr<const CollectedSample> previous,
-                        const SampleSheet::RowTexts &changes, char decimalMark)
+CollectedSample::Update(std::shared_ptr<const CollectedSample> previous, const Changes &changes,
+                        char decimalMark)
 {
     if (previous.use_count() != 1)
         return std::make_shared<CollectedSample>(Updated(*previous, changes, decimalMark));
@@ -77,12 +77,47 @@ CollectedSample::Update(std::shared_ptr<const CollectedSample> previous,
     return owned;
 }
 
-void CollectedSample::apply(const SampleSheet::RowTexts &changes, char decimalMark)
+void CollectedSample::shift(const RowEdits::Shift &shift)
 {
     std::map<int, QByteArray> &kept = *notNumbers;
-    for (size_t i = 0; i < changes.rows.size(); ++i) {
-        const int row = changes.rows[i];
-        const QByteArray &text = changes.texts[i];
+    // The rows that are not numbers from `from` on move by `by`.
+    auto move = [&kept](int from, int by) {
+        std::map<int, QByteArray> moved;
+        for (auto at = kept.lower_bound(from); at != kept.end(); at = kept.erase(at))
+            moved.emplace(at->first + by, std::move(at->second));
+        kept.merge(moved);
+    };
+    const auto row = static_cast<size_t>(shift.row);
+    switch (shift.kind) {
+    case RowEdits::Shift::Kind::Insert:
+        // Its text comes with the changed rows.
+        values.insert(row, 0);
+        move(shift.row, 1);
+        ++rows;
+        break;
+    case RowEdits::Shift::Kind::Erase:
+        values.erase(row);
+        kept.erase(shift.row);
+        move(shift.row + 1, -1);
+        --rows;
+        break;
+    case RowEdits::Shift::Kind::Resize:
+        values.resize(row);
+        kept.erase(kept.lower_bound(shift.row), kept.end());
+        rows = shift.row - 1;
+        break;
+    }
+}
+
+void CollectedSample::apply(const Changes &changes, char decimalMark)
+{
+    for (const RowEdits::Shift &edit : changes.shifts)
+        shift(edit);
+    newEntryRow = changes.newEntryRow;
+    std::map<int, QByteArray> &kept = *notNumbers;
+    for (size_t i = 0; i < changes.texts.rows.size(); ++i) {
+        const int row = changes.texts.rows[i];
+        const QByteArray &text = changes.texts.texts[i];
         try {
             values.set(static_cast<size_t>(row), TextToReal(text, decimalMark));
             kept.erase(row);

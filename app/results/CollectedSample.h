@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/SampleCollection.h"
+#include "sheets/RowEdits.h"
 #include "sheets/SampleSheet.h"
 
 #include <QByteArray>
@@ -9,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // One sheet collected for the results window, as 計算 collects it, except
 // that an empty new-entry row (the last row, opened by Return and not typed
@@ -35,20 +37,33 @@ struct CollectedSample
 
     static CollectedSample Of(const SampleSheet &sheet, std::optional<int> newEntryRow,
                               char decimalMark);
-    // The collection of the same sheet after some of its rows took new
-    // texts (rows 1 … rows, the row count and the new-entry row unchanged),
-    // from one that has its notNumbers: only those rows are converted.
+
+    // What became of the sheet since a collection: the rows put in and
+    // taken out (RowEdits::shifts), in order, then the texts of the rows
+    // that may differ, numbered as the rows stand after them, and the
+    // new-entry row as it is.
+    struct Changes
+    {
+        std::vector<RowEdits::Shift> shifts;
+        SampleSheet::RowTexts texts;
+        std::optional<int> newEntryRow;
+    };
+    // The collection of the same sheet after those changes, from one that
+    // has its notNumbers: only the rows named are converted, and the
+    // values of the others move with their rows.
     //   "1" "2" "3", row 2 ← "abc" → invalid row 2;  then row 2 ← "5" → n 3, values {_, 1, 5, 3}
-    static CollectedSample Updated(const CollectedSample &previous,
-                                   const SampleSheet::RowTexts &changes, char decimalMark);
+    //   "1" "2" "3", insert 2, row 2 ← "7"                     → n 4, values {_, 1, 7, 2, 3}
+    static CollectedSample Updated(const CollectedSample &previous, const Changes &changes,
+                                   char decimalMark);
     // Updated, made in the storage of `previous` where the caller gives the
     // only reference to it (a collection is always made as a
     // make_shared<CollectedSample>), else in a copy: no copy of 10^7 values
     // for one text typed.
     static std::shared_ptr<const CollectedSample>
-    Update(std::shared_ptr<const CollectedSample> previous, const SampleSheet::RowTexts &changes,
+    Update(std::shared_ptr<const CollectedSample> previous, const Changes &changes,
            char decimalMark);
 
 private:
-    void apply(const SampleSheet::RowTexts &changes, char decimalMark);
+    void apply(const Changes &changes, char decimalMark);
+    void shift(const RowEdits::Shift &shift);
 };

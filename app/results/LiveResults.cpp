@@ -6,6 +6,10 @@
 
 namespace {
 
+// Each row put in or taken out moves the values below it on the worker;
+// past this many the side is read afresh.
+constexpr size_t MovesPerUpdate = 8;
+
 size_t indexOf(SampleDocument::Side side)
 {
     return side == SampleDocument::Side::X ? 0 : 1;
@@ -105,21 +109,28 @@ ResultsRun::Side LiveResults::sideToRun(SampleDocument::Side side)
         run.figures = figures_[index];
         return run;
     }
-    // Texts typed over some rows: those rows alone are read, and the
-    // sheet is not copied.
+    // Texts typed over some rows, rows put in or taken out: the texts of
+    // the rows that may differ alone are read, and the sheet is not copied.
     const SampleSheet &sheet = document_.sheet(side);
-    if (collected && collected->notNumbers && collected->rows == sheet.RowCount() - 1) {
-        std::optional<std::vector<int>> rows =
-            document_.ChangedRowsSince(side, *collectedAt_[index]);
-        if (rows && !rows->empty() && rows->front() >= 1 && rows->back() <= collected->rows) {
+    if (collected && collected->notNumbers && sheet.FixedRows() == 1 &&
+        collected->values.size() == static_cast<size_t>(collected->rows) + 1) {
+        std::optional<RowEdits> edits = document_.ChangesSince(side, *collectedAt_[index]);
+        std::vector<int> rows = edits ? edits->rows() : std::vector<int>{};
+        if (edits && edits->shifts().size() <= MovesPerUpdate &&
+            edits->RowCountAfter(collected->rows + 1) == sheet.RowCount() &&
+            (rows.empty() || (rows.front() >= 1 && rows.back() < sheet.RowCount()))) {
+            CollectedSample::Changes changes;
+            changes.shifts = edits->shifts();
+            changes.texts.rows = std::move(rows);
+            changes.texts.texts.reserve(changes.texts.rows.size());
+            for (const int row : changes.texts.rows)
+                changes.texts.texts.push_back(sheet.Value(row).toByteArray());
+            changes.newEntryRow = run.newEntryRow;
             // Given up here, so that the update may change it where it lies.
             run.collected = std::move(collected_[index]);
             collectedAt_[index].reset();
             figures_[index].reset();
-            run.changes.texts.reserve(rows->size());
-            for (const int row : *rows)
-                run.changes.texts.push_back(sheet.Value(row).toByteArray());
-            run.changes.rows = std::move(*rows);
+            run.changes = std::move(changes);
             return run;
         }
     }

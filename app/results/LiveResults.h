@@ -22,9 +22,12 @@
 // update makes one more as soon as it ends. A side is collected afresh
 // whenever it changed since its last collection, or was not collected (an
 // update that stopped at X, or failed); only a side collected at the
-// document's present revision is reused. A side where only texts of some
-// rows changed since its last collection (typing) is not copied: those
-// texts go to the update, which reads them alone into that collection.
+// document's present revision is reused. A side whose rows were only
+// typed over, put in, taken out or pasted over since its last collection
+// (typing, 追加, 削除, a paste, the new-entry row, their undoing) is not
+// copied: the texts of the rows that changed, and the rows that came and
+// went, go to the update, which brings that collection up to date with
+// them.
 //   typing "1", "2" into X → updated(), state() with X {1, 2}, shortly after
 //   X {5, abc}, Y {10, 20} → invalid X row 2; X row 2 "1" → Y {10, 20}, t −2.228
 class LiveResults : public QObject

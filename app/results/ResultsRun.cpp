@@ -26,17 +26,17 @@ ResultsRun::Outcome ResultsRun::operator()()
 ResultsRun::Outcome ResultsRun::run()
 {
     auto collect = [this](Side &side) {
-        if (side.collected && side.changes.rows.empty())
+        if (side.collected && !side.changes)
             return side.collected;
         if (side.collected)
-            return CollectedSample::Update(std::move(side.collected), side.changes, decimalMark_);
+            return CollectedSample::Update(std::move(side.collected), *side.changes, decimalMark_);
         return std::shared_ptr<const CollectedSample>(std::make_shared<CollectedSample>(
             CollectedSample::Of(*side.sheet, side.newEntryRow, decimalMark_)));
     };
     // A sample that stayed brings what was made of it alone.
     auto figuresOf = [this](const Side &side,
                             const std::shared_ptr<const CollectedSample> &sample) {
-        if (side.figures && side.changes.rows.empty() && sample == side.collected &&
+        if (side.figures && !side.changes && sample == side.collected &&
             side.figures->confidence == confidence_)
             return side.figures;
         auto figures = std::make_shared<SampleFigures>();
@@ -51,9 +51,9 @@ ResultsRun::Outcome ResultsRun::run()
     outcome.x = collect(x_);
     // As 計算: Y is not looked at while X holds a value that is not a number.
     if (outcome.x->invalidRow) {
-        // Rows typed into Y are still read into the collection the update
-        // was given, which is not to be lost; what they hold is not told.
-        if (y_.collected && !y_.changes.rows.empty())
+        // Y's changes are still read into the collection the update was
+        // given, which is not to be lost; what it holds is not told.
+        if (y_.collected && y_.changes)
             outcome.y = collect(y_);
         state->invalid = InvalidValue{true, *outcome.x->invalidRow, outcome.x->message};
         outcome.state = std::move(state);
@@ -95,6 +95,9 @@ ResultsRun::WithAlternatives(const ResultsState &state, std::shared_ptr<const Co
     auto complete = std::make_shared<ResultsState>(state);
     std::vector<long double> valuesX = ValuesOf(x->values, x->n);
     x.reset();
+    // An update waits for Y to be let go.
+    if (*stop)
+        return nullptr;
     std::vector<long double> valuesY = ValuesOf(y->values, y->n);
     y.reset();
     EstimateAlternatives(complete->estimates, std::move(valuesX), std::move(valuesY),

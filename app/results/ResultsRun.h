@@ -14,8 +14,8 @@
 class SampleSheet;
 
 // One update of the results: the sheets that changed since the last one,
-// each a copy of its own, are collected, or, where only some of its rows
-// took new texts, its last collection is updated with those; a sheet that
+// each a copy of its own, are collected, or, where some of its rows took
+// new texts, came or went, its last collection is updated with those; a sheet that
 // did not change brings its last collection, with what the estimates and
 // the picture made of it alone. Then come the estimates and the picture's
 // data. It holds nothing of the window, so it may run on any thread.
@@ -36,8 +36,8 @@ public:
     struct Side
     {
         std::shared_ptr<const SampleSheet> sheet;         // to collect, or
-        std::shared_ptr<const CollectedSample> collected; // as collected before, and
-        SampleSheet::RowTexts changes;                    // its rows that took these texts since
+        std::shared_ptr<const CollectedSample> collected; // as collected before,
+        std::optional<CollectedSample::Changes> changes;  // with what became of it since
         std::shared_ptr<const SampleFigures> figures;     // of collected, where made
         std::optional<int> newEntryRow;
         QByteArray name;
@@ -62,9 +62,9 @@ public:
     // The state of figures (no invalid value, no failure) with the
     // alternatives to the t test added, from the samples it was made of;
     // the drawing stops once *stop is true, and what it gave is not to be
-    // shown. The samples are let go once copied, so that an update may
-    // change them where it holds them alone. Throws what
-    // EstimateAlternatives throws (out of memory).
+    // shown (null where it stopped before the drawing). The samples are
+    // let go once copied, so that an update may change them where it holds
+    // them alone. Throws what EstimateAlternatives throws (out of memory).
     static std::shared_ptr<const ResultsState>
     WithAlternatives(const ResultsState &state, std::shared_ptr<const CollectedSample> x,
                      std::shared_ptr<const CollectedSample> y, const std::atomic<bool> *stop);

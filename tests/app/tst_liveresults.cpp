@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -248,7 +249,8 @@ private slots:
     }
 
     // Texts typed over rows one by one or in bursts, rows inserted and
-    // deleted, the new-entry row opened, the confidence changed: each time the results caught up
+    // deleted, pastes that grow the sheet and their undoing, the new-entry
+    // row opened, the confidence changed: each time the results caught up
     // they are, figure for figure and bit for bit, what collecting the
     // sheets afresh and estimating them whole gives.
     void typingMatchesAFullComputation()
@@ -263,12 +265,17 @@ private slots:
             fill(*document, side, texts);
         }
         int compared = 0;
-        for (int step = 0; step < 120; ++step) {
+        // The last step's paste, while nothing came after it.
+        QUndoStack pastes;
+        for (int step = 0; step < 160; ++step) {
             const Side side = random() % 4 == 0 ? Side::Y : Side::X;
             SheetTableModel &model = document->model(side);
             const int last = document->sheet(side).RowCount() - 1;
             const int row = 1 + static_cast<int>(random() % static_cast<unsigned>(last));
-            switch (random() % 12) {
+            const auto choice = random() % 15;
+            if (choice != 8)
+                pastes.clear();
+            switch (choice) {
             case 3:
             case 4:
             case 5:
@@ -297,6 +304,24 @@ private slots:
                 break;
             case 6:
                 live->SetConfidence(live->confidence() == 0.95L ? 0.9L : 0.95L);
+                break;
+            case 7: {
+                // Over the last rows and past them, or over rows anywhere.
+                std::vector<QByteArray> texts(1 + random() % 6u);
+                for (QByteArray &text : texts)
+                    text = randomText(random);
+                const int from = random() % 2 == 0 ? std::max(1, last - 2) : row;
+                pastes.push(new PasteCommand(model, from, std::move(texts)));
+                break;
+            }
+            case 8:
+                if (pastes.canUndo())
+                    pastes.undo();
+                break;
+            case 9:
+                // Return on the last row: an empty row below it, open for entry.
+                model.InsertValueAt(last + 1, "", {1, last + 1});
+                model.SetNewEntryRow(last + 1);
                 break;
             default:
                 model.SetValue(row, randomText(random));
