@@ -45,21 +45,6 @@ Key keyOf(const unsigned char *bytes)
     return Key{static_cast<uint16_t>(signAndExponent | 0x8000)} << 64 | Key{significand};
 }
 
-long double valueOf(Key key)
-{
-    const auto high = static_cast<uint16_t>(key >> 64);
-    const auto low = static_cast<uint64_t>(key);
-    const bool positive = (high & 0x8000) != 0;
-    const uint64_t significand = positive ? low : ~low;
-    const auto signAndExponent = static_cast<uint16_t>(positive ? high & 0x7FFF : ~high & 0xFFFF);
-    char bytes[sizeof(long double)] = {};
-    std::memcpy(bytes, &significand, sizeof significand);
-    std::memcpy(bytes + 8, &signAndExponent, sizeof signAndExponent);
-    long double value;
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
-}
-
 int bitWidth(Key key)
 {
     const auto high = static_cast<uint64_t>(key >> 64);
@@ -121,10 +106,28 @@ void putKey(unsigned char *keys, size_t i, Key key)
     std::memcpy(keys + i * sizeof(Key), &key, sizeof key);
 }
 
+// A key's value stored as its 10 bytes (and 6 of padding, zero) straight
+// from the integers, without the FPU.
+void storeValue(long double *into, Key key)
+{
+    const auto high = static_cast<uint16_t>(key >> 64);
+    const auto low = static_cast<uint64_t>(key);
+    const bool positive = (high & 0x8000) != 0;
+    const uint64_t significand = positive ? low : ~low;
+    const auto signAndExponent = static_cast<uint16_t>(positive ? high & 0x7FFF : ~high & 0xFFFF);
+    const Key bytes = Key{signAndExponent} << 64 | Key{significand};
+    static_assert(sizeof bytes == sizeof *into);
+    std::memcpy(into, &bytes, sizeof bytes);
+}
+
+// The widest digit of a bucket's sort; more bits take more passes.
+constexpr int MaxDigitBits = 11;
+
 // Keys 0 … count − 1 at keys, in order as values into `into` (which may be
-// where the keys are: they are all read first); how many are distinct. Keys that differ by less
-// than 2^64 are sorted by their distance from the least, eight bits at a
-// time from the lowest (only the bits in which they differ), the others by
+// where the keys are: they are all read first); how many are distinct. Keys
+// that differ by less than 2^64 are sorted by their distance from the least,
+// a digit of at most MaxDigitBits at a time from the lowest (only the bits
+// in which they differ, in as few passes as that takes), the others by
 // comparison.
 size_t sortAndStore(const unsigned char *keys, size_t count, long double *into)
 {
@@ -144,44 +147,47 @@ size_t sortAndStore(const unsigned char *keys, size_t count, long double *into)
         std::sort(sorted.begin(), sorted.end());
         size_t distinct = 0;
         for (size_t i = 0; i < count; ++i) {
-            into[i] = valueOf(sorted[i]);
+            storeValue(into + i, sorted[i]);
             distinct += static_cast<size_t>(i == 0 || sorted[i] != sorted[i - 1]);
         }
         return distinct;
     }
     const int bits = bitWidth(range);
-    const int digits = (bits + 7) / 8;
+    const int passes = (bits + MaxDigitBits - 1) / MaxDigitBits;
+    const int width = passes == 0 ? 0 : (bits + passes - 1) / passes;
+    const size_t radix = size_t{1} << width;
+    const uint64_t mask = radix - 1;
     auto from = std::make_unique_for_overwrite<uint64_t[]>(count);
     auto to = std::make_unique_for_overwrite<uint64_t[]>(count);
-    std::vector<std::array<size_t, 256>> counts(static_cast<size_t>(digits));
+    std::vector<size_t> counts(static_cast<size_t>(passes) * radix, 0);
     for (size_t i = 0; i < count; ++i) {
         const auto distance = static_cast<uint64_t>(keyAt(keys, i) - least);
         from[i] = distance;
-        for (int d = 0; d < digits; ++d)
-            ++counts[static_cast<size_t>(d)][(distance >> (8 * d)) & 0xFF];
+        for (int d = 0; d < passes; ++d)
+            ++counts[static_cast<size_t>(d) * radix + ((distance >> (width * d)) & mask)];
     }
-    for (int d = 0; d < digits; ++d) {
-        std::array<size_t, 256> &places = counts[static_cast<size_t>(d)];
-        const int shift = 8 * d;
+    for (int d = 0; d < passes; ++d) {
+        size_t *const places = counts.data() + static_cast<size_t>(d) * radix;
+        const int shift = width * d;
         // A digit all keys share moves none.
-        if (places[(from[0] >> shift) & 0xFF] == count)
+        if (places[(from[0] >> shift) & mask] == count)
             continue;
         size_t place = 0;
-        for (size_t &c : places) {
-            const size_t digitCount = c;
-            c = place;
+        for (size_t digit = 0; digit < radix; ++digit) {
+            const size_t digitCount = places[digit];
+            places[digit] = place;
             place += digitCount;
         }
         for (size_t i = 0; i < count; ++i) {
             const uint64_t distance = from[i];
-            to[places[(distance >> shift) & 0xFF]++] = distance;
+            to[places[(distance >> shift) & mask]++] = distance;
         }
         std::swap(from, to);
     }
     size_t distinct = 1;
-    into[0] = valueOf(least + from[0]);
+    storeValue(into, least + from[0]);
     for (size_t i = 1; i < count; ++i) {
-        into[i] = valueOf(least + from[i]);
+        storeValue(into + i, least + from[i]);
         distinct += static_cast<size_t>(from[i] != from[i - 1]);
     }
     return distinct;
