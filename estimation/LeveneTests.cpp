@@ -30,14 +30,23 @@ std::array<Spread, 2> spreads(const ExtendedArray &values, int32_t n,
     FoldBlocks(
         values, static_cast<size_t>(n), Sums{},
         [&](const ExtendedArray &v, size_t first, size_t last, Sums &part) {
+            // In locals, so that the sums stay in registers through the block
+            // instead of being stored at every value.
+            const long double centre0 = centres[0], centre1 = centres[1];
+            const long double shift0 = shift[0], shift1 = shift[1];
+            long double shifted0 = part.shifted[0], squares0 = part.squares[0];
+            long double shifted1 = part.shifted[1], squares1 = part.squares[1];
             for (size_t i = first; i <= last; ++i) {
                 const long double x = v[i];
-                for (size_t c = 0; c < 2; ++c) {
-                    const long double z = std::fabs(x - centres[c]) - shift[c];
-                    part.shifted[c] += z;
-                    part.squares[c] += z * z;
-                }
+                const long double z0 = std::fabs(x - centre0) - shift0;
+                shifted0 += z0;
+                squares0 += z0 * z0;
+                const long double z1 = std::fabs(x - centre1) - shift1;
+                shifted1 += z1;
+                squares1 += z1 * z1;
             }
+            part.shifted = {shifted0, shifted1};
+            part.squares = {squares0, squares1};
         },
         [&total](const Sums &part) {
             for (size_t c = 0; c < 2; ++c) {

@@ -23,7 +23,7 @@ bool BatchSummary::Run()
 {
     output_.clear();
     DataFileSamples samples;
-    SortingWhileLoading sorting;
+    SortingWhileLoading sorting(confidence_);
     if (!form_.refuseOutput() || !form_.load(samples, paired_ ? nullptr : &sorting))
         return false;
     // Only the memory or the threads can fail the estimates.
@@ -47,7 +47,7 @@ bool BatchSummary::Run()
         }
         const Estimates estimates =
             EstimateWithAlternatives(samples.valuesX, nx, samples.valuesY, ny, confidence_,
-                                     BatchResampling(resampling_, nx, ny), sorting.takeSortedX());
+                                     BatchResampling(resampling_, nx, ny), sorting.takeSummaryX());
         const QByteArray &nameX = samples.nameX;
         const QByteArray &nameY = samples.nameY;
         if (format_ == SummaryFormat::Json)
