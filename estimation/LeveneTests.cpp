@@ -30,14 +30,22 @@ std::array<Spread, 2> spreads(const ExtendedArray &values, int32_t n,
     FoldBlocks(
         values, static_cast<size_t>(n), Sums{},
         [&](const ExtendedArray &v, size_t first, size_t last, Sums &part) {
+            // The sums stay in registers through the block, not in part,
+            // which each addition would wait to load and store again.
+            const long double centre0 = centres[0], centre1 = centres[1];
+            const long double shift0 = shift[0], shift1 = shift[1];
+            long double shifted0 = 0, squares0 = 0, shifted1 = 0, squares1 = 0;
             for (size_t i = first; i <= last; ++i) {
                 const long double x = v[i];
-                for (size_t c = 0; c < 2; ++c) {
-                    const long double z = std::fabs(x - centres[c]) - shift[c];
-                    part.shifted[c] += z;
-                    part.squares[c] += z * z;
-                }
+                const long double z0 = std::fabs(x - centre0) - shift0;
+                shifted0 += z0;
+                squares0 += z0 * z0;
+                const long double z1 = std::fabs(x - centre1) - shift1;
+                shifted1 += z1;
+                squares1 += z1 * z1;
             }
+            part.shifted = {shifted0, shifted1};
+            part.squares = {squares0, squares1};
         },
         [&total](const Sums &part) {
             for (size_t c = 0; c < 2; ++c) {

@@ -32,14 +32,16 @@ SampleMoments ComputeMoments(const ExtendedArray &values, int32_t n)
     FoldBlocks(
         values, count, FirstPass{},
         [](const ExtendedArray &v, size_t first, size_t last, FirstPass &part) {
-            part.min = part.max = v[first];
-            part.any = true;
+            // In registers through the block, not in part, which each step
+            // would wait to load and store again.
+            long double sum = 0, min = v[first], max = v[first];
             for (size_t i = first; i <= last; ++i) {
                 const long double x = v[i];
-                part.sum += x;
-                part.min = std::min(part.min, x);
-                part.max = std::max(part.max, x);
+                sum += x;
+                min = std::min(min, x);
+                max = std::max(max, x);
             }
+            part = {sum, min, max, true};
         },
         [&total](const FirstPass &part) {
             total.sum += part.sum;
@@ -58,11 +60,13 @@ SampleMoments ComputeMoments(const ExtendedArray &values, int32_t n)
     FoldBlocks(
         values, count, Deviations{},
         [first](const ExtendedArray &v, size_t from, size_t last, Deviations &part) {
+            long double sum = 0, squares = 0;
             for (size_t i = from; i <= last; ++i) {
                 const long double deviation = v[i] - first;
-                part.sum += deviation;
-                part.squares += deviation * deviation;
+                sum += deviation;
+                squares += deviation * deviation;
             }
+            part = {sum, squares};
         },
         [&d](const Deviations &part) {
             d.sum += part.sum;
