@@ -88,7 +88,7 @@ int main(int argc, char **argv)
             LeveneTests(x, nx, {mx.mean, qx.median}, y, ny, {my.mean, qy.median});
         });
         timed("Estimate, all", [&] { Estimate(x, nx, y, ny); });
-        std::vector<long double> sortedX, sortedY;
+        SortedSample sortedX, sortedY;
         timed("sort X and Y", [&] {
             sortedX = SortedValues(x, nx);
             sortedY = SortedValues(y, ny);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace {
 
@@ -40,7 +41,7 @@ long double readAt(const std::vector<long double> &sorted, long double level)
 
 } // namespace
 
-long double PlainMean(const std::vector<long double> &values)
+long double PlainMean(std::span<const long double> values)
 {
     long double sum = 0;
     for (const long double v : values)
@@ -71,8 +72,7 @@ BcaLimits BcaInterval(std::vector<long double> replicates, long double estimate,
     return limits;
 }
 
-Figure MeanDifferenceAcceleration(const std::vector<long double> &x,
-                                  const std::vector<long double> &y)
+Figure MeanDifferenceAcceleration(std::span<const long double> x, std::span<const long double> y)
 {
     long double cubes = 0, squares = 0;
     for (const auto *sample : {&x, &y}) {
@@ -91,10 +91,10 @@ Figure MeanDifferenceAcceleration(const std::vector<long double> &x,
     return DefinedFigure(cubes / (6 * std::pow(squares, 1.5L)));
 }
 
-BootstrapEstimates BootstrapMeanDifference(const std::vector<long double> &x,
-                                           const std::vector<long double> &y,
-                                           long double confidence, ResampleSettings settings,
-                                           size_t workers, const std::atomic<bool> *stop)
+BootstrapEstimates BootstrapMeanDifference(std::span<const long double> x,
+                                           std::span<const long double> y, long double confidence,
+                                           ResampleSettings settings, size_t workers,
+                                           const std::atomic<bool> *stop)
 {
     BootstrapEstimates bootstrap;
     bootstrap.settings = settings;
@@ -106,8 +106,7 @@ BootstrapEstimates BootstrapMeanDifference(const std::vector<long double> &x,
     // before it; the same order for every resample and every thread.
     // A resample of 10^7 values takes about a second of random reads: it
     // gives up within a few milliseconds once stopped, what it gave unused.
-    const auto resampledMean = [stop](std::mt19937_64 &generator,
-                                      const std::vector<long double> &v) {
+    const auto resampledMean = [stop](std::mt19937_64 &generator, std::span<const long double> v) {
         SmallIndices draw(generator);
         const auto count = static_cast<uint32_t>(v.size());
         long double sums[4] = {0, 0, 0, 0};

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <span>
 #include <vector>
 
 // The BCa bootstrap interval (Efron 1987) of mean X − mean Y.
@@ -27,18 +28,16 @@ BcaLimits BcaInterval(std::vector<long double> replicates, long double estimate,
 // Davison and Hinkley do for separate samples, a = Σ l³/n³ / (6 (Σ l²/n²)^1.5).
 // Empty without spread.
 //   X {1, 2, 6}, Y {0, 1} → a = (14/27 − 0)/(6 (14/9 + 0.5/4)^1.5) ≈ 0.0396
-Figure MeanDifferenceAcceleration(const std::vector<long double> &x,
-                                  const std::vector<long double> &y);
+Figure MeanDifferenceAcceleration(std::span<const long double> x, std::span<const long double> y);
 
 // settings.resamples resamples of both samples, each within itself, drawn
 // on `workers` threads of the program's pool (0: all of them); the same
 // figures for a seed on any number of threads. Empty for an empty sample.
 // Once *stop is true the figures are left incomplete (ForEachResample).
-BootstrapEstimates BootstrapMeanDifference(const std::vector<long double> &x,
-                                           const std::vector<long double> &y,
-                                           long double confidence, ResampleSettings settings,
-                                           size_t workers = 0,
+BootstrapEstimates BootstrapMeanDifference(std::span<const long double> x,
+                                           std::span<const long double> y, long double confidence,
+                                           ResampleSettings settings, size_t workers = 0,
                                            const std::atomic<bool> *stop = nullptr);
 
 // The mean as every resampling figure takes it: the sum in order, over n.
-long double PlainMean(const std::vector<long double> &values);
+long double PlainMean(std::span<const long double> values);

@@ -16,12 +16,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 #include <vector>
 
 namespace {
 
-SampleEstimates describe(const ExtendedArray &values, const SampleMoments &moments,
+SampleEstimates describe(const SampleMoments &moments, const Quartiles &quartiles,
                          long double confidence)
 {
     SampleEstimates sample;
@@ -29,7 +30,6 @@ SampleEstimates describe(const ExtendedArray &values, const SampleMoments &momen
     sample.mean = moments.mean;
     sample.min = moments.min;
     sample.max = moments.max;
-    const Quartiles quartiles = ComputeQuartiles(values, moments.n);
     sample.q1 = quartiles.q1;
     sample.median = quartiles.median;
     sample.q3 = quartiles.q3;
@@ -55,16 +55,34 @@ SampleEstimates describe(const ExtendedArray &values, const SampleMoments &momen
     return sample;
 }
 
+SampleSummary summaryOf(const ExtendedArray &values, int32_t n, long double confidence,
+                        const SampleMoments &moments, const Quartiles &quartiles)
+{
+    SampleSummary summary;
+    summary.moments = moments;
+    summary.estimates = describe(moments, quartiles, confidence);
+    summary.spreads = SpreadsOf(values, n, {summary.moments.mean, summary.estimates.median});
+    summary.shapiro = ShapiroWilkTest(values, n);
+    return summary;
+}
+
 } // namespace
 
 SampleSummary SummarizeSample(const ExtendedArray &values, int32_t n, long double confidence)
 {
-    SampleSummary summary;
-    summary.moments = ComputeMoments(values, n);
-    summary.estimates = describe(values, summary.moments, confidence);
-    summary.spreads = SpreadsOf(values, n, {summary.moments.mean, summary.estimates.median});
-    summary.shapiro = ShapiroWilkTest(values, n);
-    return summary;
+    const SampleMoments moments = ComputeMoments(values, n);
+    return summaryOf(values, n, confidence, moments, ComputeQuartiles(values, n));
+}
+
+SortedSummary SummarizeSorting(const ExtendedArray &values, int32_t n, long double confidence)
+{
+    SortedSummary sample;
+    BackgroundWork sorting([&] { sample.sorted = SortedValues(values, n, &sample.distinct); });
+    const SampleMoments moments = ComputeMoments(values, n);
+    sorting.wait();
+    sample.summary =
+        summaryOf(values, n, confidence, moments, ComputeQuartiles(values, n, sample.sorted));
+    return sample;
 }
 
 Estimates EstimateFromSummaries(const SampleSummary &x, const SampleSummary &y,
@@ -120,33 +138,14 @@ namespace {
 // on the values and not on the rows they stand in.
 struct RankedSamples
 {
-    std::vector<long double> sortedX, sortedY;
+    std::span<const long double> sortedX, sortedY; // kept by the caller
     RankSumEstimates mannWhitney;
 };
 
-RankedSamples rankSorted(std::vector<long double> sortedX, std::vector<long double> sortedY,
+RankedSamples rankSorted(std::span<const long double> sortedX, std::span<const long double> sortedY,
                          long double confidence)
 {
-    RankedSamples ranked;
-    ranked.sortedX = std::move(sortedX);
-    ranked.sortedY = std::move(sortedY);
-    ranked.mannWhitney = RankSumTest(ranked.sortedX, ranked.sortedY, confidence);
-    return ranked;
-}
-
-// Both samples in order, each sorted on the workers, X beside Y so that
-// what either does on one thread overlaps the other's parallel parts.
-RankedSamples rankValues(const ExtendedArray &valuesX, int32_t nx, const ExtendedArray &valuesY,
-                         int32_t ny, long double confidence,
-                         std::optional<std::vector<long double>> sortedX = {})
-{
-    if (sortedX)
-        return rankSorted(std::move(*sortedX), SortedValues(valuesY, ny), confidence);
-    std::vector<long double> x;
-    BackgroundWork sortingX([&] { x = SortedValues(valuesX, nx); });
-    std::vector<long double> sortedY = SortedValues(valuesY, ny);
-    sortingX.wait();
-    return rankSorted(std::move(x), std::move(sortedY), confidence);
+    return {sortedX, sortedY, RankSumTest(sortedX, sortedY, confidence)};
 }
 
 void alternativesFrom(Estimates &estimates, const RankedSamples &ranked,
@@ -173,8 +172,17 @@ void EstimateAlternatives(Estimates &estimates, const ExtendedArray &valuesX, in
                           const ExtendedArray &valuesY, int32_t ny, ResampleSettings resampling,
                           const std::atomic<bool> *stop)
 {
-    alternativesFrom(estimates, rankValues(valuesX, nx, valuesY, ny, estimates.confidence),
-                     resampling, stop);
+    // X sorted beside Y, so that what either does on one thread overlaps
+    // the other's parallel parts.
+    SortedSample x, y;
+    size_t distinctX = 0, distinctY = 0;
+    {
+        BackgroundWork sortingX([&] { x = SortedValues(valuesX, nx, &distinctX); });
+        y = SortedValues(valuesY, ny, &distinctY);
+        sortingX.wait();
+    }
+    const RankedSamples ranked{x, y, RankSumTest(x, y, estimates.confidence, distinctX, distinctY)};
+    alternativesFrom(estimates, ranked, resampling, stop);
 }
 
 void EstimateAlternatives(Estimates &estimates, std::vector<long double> valuesX,
@@ -190,22 +198,32 @@ void EstimateAlternatives(Estimates &estimates, std::vector<long double> valuesX
     SortValues(valuesY, stop);
     if (stopped())
         return;
-    alternativesFrom(estimates,
-                     rankSorted(std::move(valuesX), std::move(valuesY), estimates.confidence),
-                     resampling, stop);
+    alternativesFrom(estimates, rankSorted(valuesX, valuesY, estimates.confidence), resampling,
+                     stop);
 }
 
 Estimates EstimateWithAlternatives(const ExtendedArray &valuesX, int32_t nx,
                                    const ExtendedArray &valuesY, int32_t ny, long double confidence,
                                    ResampleSettings resampling,
-                                   std::optional<std::vector<long double>> sortedX)
+                                   std::optional<SortedSummary> summaryX)
 {
-    RankedSamples ranked;
-    BackgroundWork ranking(
-        [&] { ranked = rankValues(valuesX, nx, valuesY, ny, confidence, std::move(sortedX)); });
-    Estimates estimates = Estimate(valuesX, nx, valuesY, ny, confidence);
-    ranking.wait();
+    SortedSummary x, y;
+    {
+        std::optional<BackgroundWork> summarizingX;
+        if (summaryX)
+            x = std::move(*summaryX);
+        else
+            summarizingX.emplace([&] { x = SummarizeSorting(valuesX, nx, confidence); });
+        y = SummarizeSorting(valuesY, ny, confidence);
+        if (summarizingX)
+            summarizingX->wait();
+    }
+    Estimates estimates = EstimateFromSummaries(x.summary, y.summary, confidence);
+    const RankedSamples ranked{x.sorted, y.sorted,
+                               RankSumTest(x.sorted, y.sorted, confidence, x.distinct, y.distinct)};
     alternativesFrom(estimates, ranked, resampling, nullptr);
+    ReleaseSorted(x.sorted);
+    ReleaseSorted(y.sorted);
     return estimates;
 }
 

@@ -4,9 +4,11 @@
 #include "estimation/LeveneTests.h"
 #include "estimation/SampleMoments.h"
 #include "estimation/ShapiroWilk.h"
+#include "estimation/SortedValues.h"
 #include "reals/ExtendedArray.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -33,6 +35,17 @@ struct SampleSummary
     NormalityTest shapiro;
 };
 SampleSummary SummarizeSample(const ExtendedArray &values, int32_t n, long double confidence);
+// The same with the sample sorted (SortedValues) on the workers beside it,
+// for the batch forms, whose rank test takes the sort: the quartiles are read
+// from it instead of selected.
+//   {3, 1, 3} → sorted {1, 3, 3}, distinct 2, summary.estimates.median 3
+struct SortedSummary
+{
+    SortedSample sorted;
+    size_t distinct = 0; // as SortedValues counts them
+    SampleSummary summary;
+};
+SortedSummary SummarizeSorting(const ExtendedArray &values, int32_t n, long double confidence);
 Estimates EstimateFromSummaries(const SampleSummary &x, const SampleSummary &y,
                                 long double confidence);
 
@@ -64,10 +77,10 @@ void EstimateAlternatives(Estimates &estimates, std::vector<long double> valuesX
                           std::vector<long double> valuesY, ResampleSettings resampling = {},
                           const std::atomic<bool> *stop = nullptr);
 
-// Estimate, then EstimateAlternatives, in one: the sort and the rank test
-// run on a worker beside the rest, for the same figures. sortedX: X's
-// values as SortedValues gives them, when sorted already.
+// Estimate, then EstimateAlternatives, in one, for the same figures: each
+// sample summarized with its sort (SummarizeSorting), X beside Y, and the
+// rank test on the sorts. summaryX: X's, when taken already.
 Estimates EstimateWithAlternatives(const ExtendedArray &valuesX, int32_t nx,
                                    const ExtendedArray &valuesY, int32_t ny, long double confidence,
                                    ResampleSettings resampling,
-                                   std::optional<std::vector<long double>> sortedX = {});
+                                   std::optional<SortedSummary> summaryX = {});

@@ -30,11 +30,12 @@ std::array<Spread, 2> spreads(const ExtendedArray &values, int32_t n,
     FoldBlocks(
         values, static_cast<size_t>(n), Sums{},
         [&](const ExtendedArray &v, size_t first, size_t last, Sums &part) {
-            // The sums stay in registers through the block, not in part,
-            // which each addition would wait to load and store again.
+            // In locals, so that the sums stay in registers through the block
+            // instead of being stored at every value.
             const long double centre0 = centres[0], centre1 = centres[1];
             const long double shift0 = shift[0], shift1 = shift[1];
-            long double shifted0 = 0, squares0 = 0, shifted1 = 0, squares1 = 0;
+            long double shifted0 = part.shifted[0], squares0 = part.squares[0];
+            long double shifted1 = part.shifted[1], squares1 = part.squares[1];
             for (size_t i = first; i <= last; ++i) {
                 const long double x = v[i];
                 const long double z0 = std::fabs(x - centre0) - shift0;

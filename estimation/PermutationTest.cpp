@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <utility>
 
 namespace {
@@ -25,20 +26,20 @@ struct Scratch
 
 } // namespace
 
-PermutationEstimates PermutationTest(const std::vector<long double> &x,
-                                     const std::vector<long double> &y, ResampleSettings settings,
-                                     size_t workers, const std::atomic<bool> *stop)
+PermutationEstimates PermutationTest(std::span<const long double> x, std::span<const long double> y,
+                                     ResampleSettings settings, size_t workers,
+                                     const std::atomic<bool> *stop)
 {
     PermutationEstimates test;
     test.settings = settings;
     if (x.empty() || y.empty())
         return test;
-    std::vector<long double> pooled(x);
+    std::vector<long double> pooled(x.begin(), x.end());
     pooled.insert(pooled.end(), y.begin(), y.end());
     const size_t total = pooled.size();
     // The reshuffle draws the smaller group; its sum's distance from its
     // share of the whole sum is a fixed multiple of |mean X − mean Y|.
-    const std::vector<long double> &drawn = x.size() <= y.size() ? x : y;
+    const std::span<const long double> drawn = x.size() <= y.size() ? x : y;
     const size_t k = drawn.size();
     long double sum = 0, magnitude = 0;
     for (const long double v : pooled) {

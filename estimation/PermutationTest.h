@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <span>
 #include <vector>
 
 // The two-sided permutation test of mean X − mean Y: the m + n values
@@ -15,6 +16,6 @@
 // sample.
 //   X {1, 2, 3}, Y {4, 5, 6}: only the observed split and its mirror of the
 //   20 reach |−3|, so p ≈ (1 + B/10)/(B + 1)
-PermutationEstimates PermutationTest(const std::vector<long double> &x,
-                                     const std::vector<long double> &y, ResampleSettings settings,
-                                     size_t workers = 0, const std::atomic<bool> *stop = nullptr);
+PermutationEstimates PermutationTest(std::span<const long double> x, std::span<const long double> y,
+                                     ResampleSettings settings, size_t workers = 0,
+                                     const std::atomic<bool> *stop = nullptr);

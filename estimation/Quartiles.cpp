@@ -188,7 +188,10 @@ std::vector<long double> OrderStatistics(const ExtendedArray &values, size_t n,
     return selected;
 }
 
-Quartiles ComputeQuartiles(const ExtendedArray &values, int32_t n)
+namespace {
+
+// The quartiles from the order statistics that select(ranks) gives.
+template <typename Select> Quartiles quartilesFrom(int32_t n, const Select &select)
 {
     Quartiles quartiles;
     if (n <= 0)
@@ -201,7 +204,7 @@ Quartiles ComputeQuartiles(const ExtendedArray &values, int32_t n)
         for (const size_t k : {position.k, position.k + 1})
             if (k < count && (ranks.empty() || k > ranks.back()))
                 ranks.push_back(k);
-    const std::vector<long double> selected = OrderStatistics(values, count, ranks);
+    const std::vector<long double> selected = select(ranks);
     auto statistic = [&](size_t k) {
         return selected[static_cast<size_t>(std::find(ranks.begin(), ranks.end(), k) -
                                             ranks.begin())];
@@ -222,4 +225,33 @@ Quartiles ComputeQuartiles(const ExtendedArray &values, int32_t n)
     quartiles.median = figures[1];
     quartiles.q3 = figures[2];
     return quartiles;
+}
+
+} // namespace
+
+Quartiles ComputeQuartiles(const ExtendedArray &values, int32_t n)
+{
+    return quartilesFrom(n, [&](const std::vector<size_t> &ranks) {
+        return OrderStatistics(values, static_cast<size_t>(n), ranks);
+    });
+}
+
+Quartiles ComputeQuartiles(const ExtendedArray &values, int32_t n,
+                           std::span<const long double> sorted)
+{
+    return quartilesFrom(n, [&](const std::vector<size_t> &ranks) {
+        std::vector<long double> selected;
+        bool zero = false;
+        for (const size_t rank : ranks) {
+            selected.push_back(sorted[rank]);
+            zero = zero || sorted[rank] == 0;
+        }
+        // The zeros stand together, −0 first.
+        if (zero) {
+            const auto zeros = std::equal_range(sorted.begin(), sorted.end(), 0.0L);
+            if (std::signbit(*zeros.first) && !std::signbit(*(zeros.second - 1)))
+                return OrderStatistics(values, static_cast<size_t>(n), ranks);
+        }
+        return selected;
+    });
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // The quartiles of R's quantile type 7 (numpy's default): for p in ¼, ½, ¾
@@ -18,6 +19,14 @@ struct Quartiles
     Figure q1, median, q3;
 };
 Quartiles ComputeQuartiles(const ExtendedArray &values, int32_t n);
+// The same read from the sample in order (values 1 … n sorted, as
+// SortedValues gives them), with no pass over the values: the same bits, as
+// equal values other than zeros have the same bits, and where a quartile
+// meets a zero of a sample that holds zeros of both signs, which zero it is
+// is left to the selection above.
+//   {_, 4, 1, 3, 2}, sorted {1, 2, 3, 4} → q1 1.75, median 2.5, q3 3.25
+Quartiles ComputeQuartiles(const ExtendedArray &values, int32_t n,
+                           std::span<const long double> sorted);
 
 // The order statistics of the given ranks (from 0, increasing, each below n)
 // of values 1 … n, by selection. A large sample is bracketed first: a sorted

@@ -13,7 +13,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace {
@@ -39,7 +41,7 @@ struct Runs
 // A sorted sample as it stands: each value a run of one.
 struct Plain
 {
-    const std::vector<long double> &values;
+    std::span<const long double> values;
     size_t size() const { return values.size(); }
     long double value(size_t i) const { return values[i]; }
     uint64_t count(size_t) const { return 1; }
@@ -70,15 +72,17 @@ template <typename Sample> Ranks rankSum(const Sample &x, const Sample &y)
     return ranks;
 }
 
-bool sameBits(long double a, long double b)
+// The values are never NaN: equal bits are equal values of one sign. Read
+// as integers, without the FPU.
+bool sameBits(const long double &a, const long double &b)
 {
-    return a == b && std::signbit(a) == std::signbit(b);
+    return std::memcmp(&a, &b, 10) == 0;
 }
 
 constexpr size_t ValuesPerPart = 1 << 20;
 
 // How many runs a sorted sample has, counted in parts on the workers.
-size_t runCount(const std::vector<long double> &sorted)
+size_t runCount(std::span<const long double> sorted)
 {
     const size_t parts = sorted.empty() ? 0 : (sorted.size() - 1) / ValuesPerPart + 1;
     std::vector<size_t> starts(parts, 0);
@@ -101,7 +105,7 @@ size_t runCount(const std::vector<long double> &sorted)
 
 // The runs, made in parts on the workers and joined in order, a run across
 // two parts made one.
-Runs runsOf(const std::vector<long double> &sorted)
+Runs runsOf(std::span<const long double> sorted)
 {
     const size_t parts = sorted.empty() ? 0 : (sorted.size() - 1) / ValuesPerPart + 1;
     std::vector<Runs> made(parts);
@@ -140,7 +144,7 @@ Runs runsOf(const std::vector<long double> &sorted)
     return runs;
 }
 
-size_t runFromStart(const std::vector<long double> &v)
+size_t runFromStart(std::span<const long double> v)
 {
     size_t run = 1;
     while (run < v.size() && v[run] == v[0])
@@ -148,7 +152,7 @@ size_t runFromStart(const std::vector<long double> &v)
     return run;
 }
 
-size_t runFromEnd(const std::vector<long double> &v)
+size_t runFromEnd(std::span<const long double> v)
 {
     size_t run = 1;
     while (run < v.size() && v[v.size() - 1 - run] == v.back())
@@ -194,8 +198,14 @@ std::vector<long double> selections(const std::vector<uint64_t> &ks, const Kth &
 
 } // namespace
 
-RankSumEstimates RankSumTest(const std::vector<long double> &x, const std::vector<long double> &y,
+RankSumEstimates RankSumTest(std::span<const long double> x, std::span<const long double> y,
                              long double confidence)
+{
+    return RankSumTest(x, y, confidence, runCount(x), runCount(y));
+}
+
+RankSumEstimates RankSumTest(std::span<const long double> x, std::span<const long double> y,
+                             long double confidence, size_t distinctX, size_t distinctY)
 {
     RankSumEstimates test;
     const size_t m = x.size(), n = y.size();
@@ -207,8 +217,13 @@ RankSumEstimates RankSumTest(const std::vector<long double> &x, const std::vecto
     // With many ties each distinct value is one row or column, counted as
     // often as it stands: the merge and the walks then pass the distinct
     // values only.
-    const bool counted = 2 * (runCount(x) + runCount(y)) < m + n;
-    const Runs runsX = counted ? runsOf(x) : Runs(), runsY = counted ? runsOf(y) : Runs();
+    const bool counted = 2 * (distinctX + distinctY) < m + n;
+    Runs runsX, runsY;
+    if (counted) {
+        BackgroundWork runningX([&] { runsX = runsOf(x); });
+        runsY = runsOf(y);
+        runningX.wait();
+    }
     const Ranks ranks = counted ? rankSum(runsX, runsY) : rankSum(Plain{x}, Plain{y});
     test.w = ranks.w;
     test.rankBiserial = DefinedFigure(2 * ranks.w / mnReal - 1);

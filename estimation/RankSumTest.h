@@ -2,6 +2,8 @@
 
 #include "estimation/Estimates.h"
 
+#include <cstddef>
+#include <span>
 #include <vector>
 
 // The rank-sum test as R's wilcox.test(x, y, conf.int = TRUE, conf.level = C)
@@ -18,5 +20,10 @@
 //   x {0.8, 0.83, 1.89, 1.04, 1.45, 1.38, 1.91, 1.64, 0.73, 1.46},
 //   y {1.15, 0.88, 0.9, 0.74, 1.21}, C 0.95 → W 35, p 0.2544, exact,
 //                          HL 0.305, interval −0.15 … 0.76 (R's example)
-RankSumEstimates RankSumTest(const std::vector<long double> &sortedX,
-                             const std::vector<long double> &sortedY, long double confidence);
+RankSumEstimates RankSumTest(std::span<const long double> sortedX,
+                             std::span<const long double> sortedY, long double confidence);
+// The same for samples whose distinct values (−0 and +0 apart) are counted
+// already, as SortedValues counts them.
+RankSumEstimates RankSumTest(std::span<const long double> sortedX,
+                             std::span<const long double> sortedY, long double confidence,
+                             size_t distinctX, size_t distinctY);

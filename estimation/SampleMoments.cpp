@@ -32,9 +32,9 @@ SampleMoments ComputeMoments(const ExtendedArray &values, int32_t n)
     FoldBlocks(
         values, count, FirstPass{},
         [](const ExtendedArray &v, size_t first, size_t last, FirstPass &part) {
-            // In registers through the block, not in part, which each step
-            // would wait to load and store again.
-            long double sum = 0, min = v[first], max = v[first];
+            // In locals, so that the sums stay in registers through the block
+            // instead of being stored at every value.
+            long double sum = part.sum, min = v[first], max = v[first];
             for (size_t i = first; i <= last; ++i) {
                 const long double x = v[i];
                 sum += x;
@@ -60,7 +60,7 @@ SampleMoments ComputeMoments(const ExtendedArray &values, int32_t n)
     FoldBlocks(
         values, count, Deviations{},
         [first](const ExtendedArray &v, size_t from, size_t last, Deviations &part) {
-            long double sum = 0, squares = 0;
+            long double sum = part.sum, squares = part.squares;
             for (size_t i = from; i <= last; ++i) {
                 const long double deviation = v[i] - first;
                 sum += deviation;

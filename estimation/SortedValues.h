@@ -1,8 +1,10 @@
 #pragma once
 
 #include "reals/ExtendedArray.h"
+#include "reals/ZeroedAllocator.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,7 +16,18 @@
 // over), so the result is the same on any number of processors.
 //   {_, 3, −0, 1, +0, −2} → {−2, −0, +0, 1, 3}
 //   n 0                    → {}
-std::vector<long double> SortedValues(const ExtendedArray &values, int32_t n);
+// Its storage comes untouched from the system (ZeroedAllocator), so that
+// the workers that sort into it are the first to touch its pages: zeroing
+// 160 MB on one thread first takes a tenth of a second.
+// distinct, when given, is set to how many distinct values there are (−0
+// and +0 apart), counted on the way.
+//   {_, 2, 1, 2, −0, +0} → {−0, +0, 1, 2, 2}, distinct 4
+using SortedSample = std::vector<long double, ZeroedAllocator<long double>>;
+SortedSample SortedValues(const ExtendedArray &values, int32_t n, size_t *distinct = nullptr);
+// Empties a sorted sample, its storage given back on one of the program's
+// workers, so that the caller need not wait while the system takes back its
+// pages (20 ms for 10^7 values).
+void ReleaseSorted(SortedSample &sample);
 // The same in place. Once *stop is true (when given) the workers give up
 // within a few milliseconds, leaving the values in no order, for a caller
 // that no longer wants them.

@@ -28,6 +28,10 @@ public:
     size_t size() const { return cells_.size(); }
     bool empty() const { return cells_.empty(); }
     Extended operator[](size_t index) const { return unpack(cells_[index]); }
+    // The 10 bytes of an element as the x87 format lays them out (the
+    // significand's 8, then the sign and exponent's 2), for a reader that
+    // takes them as integers without a round trip through the FPU.
+    const unsigned char *bytesAt(size_t index) const { return cells_[index].bytes; }
     void set(size_t index, Extended value) { cells_[index] = pack(value); }
     // New elements are +0.
     void resize(size_t count);

@@ -3,6 +3,7 @@
 #include "textio/FolderOf.h"
 #include "textio/IoCodeOfErrno.h"
 #include "textio/SystemErrors.h"
+#include "threads/BackgroundWork.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <new>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -18,6 +20,10 @@
 namespace {
 
 constexpr qsizetype BufferSize = 64 * 1024;
+// The first of the large blocks: taking it begins after a short read, and
+// each block after it, twice as large, is read while the one before it is
+// taken.
+constexpr qsizetype FirstBlock = 1024 * 1024;
 constexpr char CtrlZ = '\x1A';
 
 // Whether the directory that should hold the file is itself missing, which
@@ -92,17 +98,21 @@ int DiskReader::open(const QByteArray &path, Sources sources)
     }
     // The name may have changed hands between the look and the open.
     int code = readyForReading(fd, sources);
-    if (code == 0 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+    const bool regular = code == 0 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    if (regular)
         code = waitForWriters(fd);
     if (code != 0) {
         ::close(fd);
         return code;
     }
     fd_ = fd;
+    regular_ = regular;
     if (!buffer_ || capacity_ != BufferSize) {
         buffer_ = std::make_unique<char[]>(BufferSize);
         capacity_ = BufferSize;
     }
+    ahead_.reset();
+    blockSize_ = mostBlock_ = 0;
     begin_ = end_ = 0;
     error_ = 0;
     atEnd_ = false;
@@ -113,6 +123,7 @@ int DiskReader::close()
 {
     if (fd_ < 0)
         return 0;
+    reading_.reset(); // it reads fd_ into ahead_
     const int result = ::close(fd_);
     fd_ = -1;
     begin_ = end_ = 0;
@@ -133,18 +144,24 @@ int DiskReader::peek()
     return static_cast<unsigned char>(buffer_[static_cast<size_t>(begin_)]);
 }
 
-void DiskReader::enlargeBuffer(qsizetype size)
+void DiskReader::readInLargeBlocks(qsizetype most)
 {
-    if (size <= capacity_)
+    if (fd_ < 0 || most <= capacity_)
         return;
-    // Not zeroed: the reads fill it, and zeroing 16 MiB first costs as long
-    // as reading them.
-    auto larger = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(size));
+    // Not zeroed: the reads fill them, and zeroing megabytes first costs as
+    // long as reading them.
+    auto larger = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(most));
+    auto ahead = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(most));
     std::memcpy(larger.get(), buffer_.get() + begin_, static_cast<size_t>(end_ - begin_));
     end_ -= begin_;
     begin_ = 0;
     buffer_ = std::move(larger);
-    capacity_ = size;
+    ahead_ = std::move(ahead);
+    capacity_ = most;
+    mostBlock_ = most;
+    blockSize_ = std::min(FirstBlock, most);
+    if (!atEnd_ && error_ == 0)
+        startReadAhead();
 }
 
 bool DiskReader::lineEndWithin(qsizetype bytes)
@@ -155,9 +172,15 @@ bool DiskReader::lineEndWithin(qsizetype bytes)
     const qsizetype buffered = std::min(bytes, end_ - begin_);
     if (endIn(buffer_.get() + begin_, buffered) || (bytes >= end_ - begin_ && atEnd_))
         return true;
+    // A block read ahead stays for the reads to come: the look starts where
+    // the unread bytes end, before it.
+    if (reading_)
+        reading_->wait();
     off_t at = lseek(fd_, 0, SEEK_CUR);
     if (at < 0)
         return true;
+    if (reading_)
+        at -= static_cast<off_t>(aheadFilled_.read);
     constexpr qsizetype Step = 1 << 20;
     const auto scratch = std::make_unique<char[]>(static_cast<size_t>(Step));
     for (qsizetype left = bytes - buffered; left > 0;) {
@@ -182,25 +205,64 @@ int DiskReader::takeError()
     return code;
 }
 
+DiskReader::Filled DiskReader::fill(char *into, qsizetype size) const
+{
+    for (;;) {
+        const ssize_t count = ::read(fd_, into, static_cast<size_t>(size));
+        if (count >= 0) {
+            const void *ctrlZ = std::memchr(into, CtrlZ, static_cast<size_t>(count));
+            if (ctrlZ == nullptr)
+                return {count, count, 0, false};
+            return {count, static_cast<const char *>(ctrlZ) - into, 0, true};
+        }
+        if (errno != EINTR)
+            return {0, -1, errno, false};
+    }
+}
+
+qsizetype DiskReader::nextBlockSize()
+{
+    if (mostBlock_ == 0)
+        return capacity_;
+    const qsizetype size = blockSize_;
+    blockSize_ = std::min(2 * blockSize_, mostBlock_);
+    return size;
+}
+
+void DiskReader::startReadAhead()
+{
+    if (!regular_ || mostBlock_ == 0 || reading_)
+        return;
+    const qsizetype size = nextBlockSize();
+    try {
+        reading_ = std::make_unique<BackgroundWork>(
+            [this, size] { aheadFilled_ = fill(ahead_.get(), size); });
+    } catch (const std::bad_alloc &) {
+        // The block is read when it is needed.
+    }
+}
+
 bool DiskReader::refill()
 {
     if (fd_ < 0 || error_ != 0 || atEnd_)
         return false;
-    for (;;) {
-        const ssize_t count = ::read(fd_, buffer_.get(), static_cast<size_t>(capacity_));
-        if (count >= 0) {
-            begin_ = 0;
-            end_ = count;
-            atEnd_ = count == 0;
-            if (const void *ctrlZ = std::memchr(buffer_.get(), CtrlZ, static_cast<size_t>(count))) {
-                end_ = static_cast<const char *>(ctrlZ) - buffer_.get();
-                atEnd_ = true;
-            }
-            return end_ > 0;
-        }
-        if (errno != EINTR) {
-            error_ = IoCodeOfErrno(errno);
-            return false;
-        }
+    Filled filled;
+    if (reading_) {
+        reading_->wait();
+        reading_.reset();
+        std::swap(buffer_, ahead_);
+        filled = aheadFilled_;
+    } else {
+        filled = fill(buffer_.get(), nextBlockSize());
     }
+    if (filled.count < 0) {
+        error_ = IoCodeOfErrno(filled.error);
+        return false;
+    }
+    begin_ = 0;
+    end_ = filled.count;
+    atEnd_ = filled.ctrlZ || filled.count == 0;
+    if (!atEnd_)
+        startReadAhead();
+    return end_ > 0;
 }

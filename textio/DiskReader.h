@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class BackgroundWork;
+
 // The bytes of a disk file open for reading, through a buffer of its own so
 // that reading many short lines costs few system calls. The line rules are
 // the LineFile's; this class only hands out bytes.
@@ -45,9 +47,14 @@ public:
     int peek();
     void consume(qsizetype count) { begin_ += count; }
 
-    // Reads from now on fill up to size bytes at once (until the next open),
-    // for a reader of millions of lines; the unread bytes stay.
-    void enlargeBuffer(qsizetype size);
+    // Reads from now on come in large blocks, for a reader of millions of
+    // lines (until the next open); the unread bytes stay. From a regular file
+    // the next block is read on a worker while the caller takes the current
+    // one, so the caller rarely waits for the disk; the first blocks are
+    // small, so that taking them starts soon. The bytes handed out and the
+    // failures, in their order, are those one read after another gives.
+    //   most 8 MiB → blocks of 1, 2, 4, 8, 8, … MiB
+    void readInLargeBlocks(qsizetype most);
 
     // Whether the unread bytes hold an LF, or the end of the file, within
     // their first `bytes`: looked ahead at without taking them or keeping
@@ -60,11 +67,30 @@ public:
     int takeError();
 
 private:
+    // What one read of a block gave: its bytes up to a Ctrl-Z, or a failure.
+    struct Filled
+    {
+        qsizetype read = 0;  // the bytes the read took from the file
+        qsizetype count = 0; // the bytes read before any Ctrl-Z; −1 for a failure
+        int error = 0;       // its errno
+        bool ctrlZ = false;  // the read met a Ctrl-Z, at count
+    };
+    Filled fill(char *into, qsizetype size) const;
     bool refill();
+    qsizetype nextBlockSize();
+    void startReadAhead();
 
     int fd_ = -1;
+    bool regular_ = false;
     std::unique_ptr<char[]> buffer_;
     qsizetype capacity_ = 0;
+    // The large blocks: the size of the next read and the largest; the
+    // second buffer, into which the next block is read ahead.
+    qsizetype blockSize_ = 0;
+    qsizetype mostBlock_ = 0;
+    std::unique_ptr<char[]> ahead_;
+    Filled aheadFilled_;
+    std::unique_ptr<BackgroundWork> reading_; // the read into ahead_, while it runs
     qsizetype begin_ = 0;
     qsizetype end_ = 0;
     int error_ = 0;

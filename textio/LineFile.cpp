@@ -440,9 +440,10 @@ void ReadTextLines(LineFile &file, qsizetype count,
         s.record(NotOpenForIt);
         CheckIo(file);
     }
-    // Many lines come in large reads, each split and taken on several threads.
+    // Many lines come in large reads, each split and taken on several threads
+    // while the next is read.
     if (count >= 100000)
-        s.reader.enlargeBuffer(16 * 1024 * 1024);
+        s.reader.readInLargeBlocks(8 * 1024 * 1024);
     QByteArray pending; // the start of a line that runs on past the buffer
     bool inLine = false;
     bool lookedAhead = false; // at pending's line

@@ -23,10 +23,9 @@ bool BatchSummary::Run()
 {
     output_.clear();
     DataFileSamples samples;
-    SortingWhileLoading sorting;
+    SortingWhileLoading sorting(confidence_);
     if (!form_.refuseOutput() || !form_.load(samples, paired_ ? nullptr : &sorting))
         return false;
-    // Only the memory or the threads can fail the estimates.
     try {
         const auto nx = static_cast<int32_t>(samples.valuesX.size() - 1);
         const auto ny = static_cast<int32_t>(samples.valuesY.size() - 1);
@@ -47,7 +46,7 @@ bool BatchSummary::Run()
         }
         const Estimates estimates =
             EstimateWithAlternatives(samples.valuesX, nx, samples.valuesY, ny, confidence_,
-                                     BatchResampling(resampling_, nx, ny), sorting.takeSortedX());
+                                     BatchResampling(resampling_, nx, ny), sorting.takeSummaryX());
         const QByteArray &nameX = samples.nameX;
         const QByteArray &nameY = samples.nameY;
         if (format_ == SummaryFormat::Json)

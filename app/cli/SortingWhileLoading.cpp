@@ -1,22 +1,20 @@
 #include "app/cli/SortingWhileLoading.h"
 
-#include "estimation/SortedValues.h"
-
 void SortingWhileLoading::end(int sample, const SampleValues &values, bool valid)
 {
     if (sample != 0 || !valid)
         return;
     // The values stay in their place for the rest of the load and after it.
-    sorting_.emplace([this, &values] {
-        sortedX_ = SortedValues(values, static_cast<int32_t>(values.size()) - 1);
+    summarizing_.emplace([this, &values] {
+        summaryX_ = SummarizeSorting(values, static_cast<int32_t>(values.size()) - 1, confidence_);
     });
 }
 
-std::optional<std::vector<long double>> SortingWhileLoading::takeSortedX()
+std::optional<SortedSummary> SortingWhileLoading::takeSummaryX()
 {
-    if (!sorting_)
+    if (!summarizing_)
         return std::nullopt;
-    sorting_->wait();
-    sorting_.reset();
-    return std::move(sortedX_);
+    summarizing_->wait();
+    summarizing_.reset();
+    return std::move(summaryX_);
 }

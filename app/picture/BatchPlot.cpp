@@ -17,7 +17,7 @@ BatchPlot::BatchPlot(QString dataFile, QString plotFile, PictureFormat format, c
 bool BatchPlot::Run()
 {
     DataFileSamples samples;
-    SortingWhileLoading sorting;
+    SortingWhileLoading sorting(options_.confidence);
     if (!form_.refuseOutput() || !form_.load(samples, options_.paired ? nullptr : &sorting))
         return false;
     try {
@@ -45,7 +45,7 @@ bool BatchPlot::Run()
         const auto ny = static_cast<int32_t>(y.size()) - 1;
         // The bootstrap distribution beside the interval, as the window draws it.
         const Estimates estimates = EstimateWithAlternatives(
-            x, nx, y, ny, options_.confidence, BatchResampling({}, nx, ny), sorting.takeSortedX());
+            x, nx, y, ny, options_.confidence, BatchResampling({}, nx, ny), sorting.takeSummaryX());
         PictureData data =
             MakePictureData(estimates, samples.nameX, samples.nameY, x, y, form_.decimalMark());
         data.choices = choices;

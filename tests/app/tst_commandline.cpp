@@ -311,32 +311,45 @@ private slots:
     // failing disk (EIO, whose number is the code of a refused access) says
     // I/O error with the system's number, not a refused access; the old
     // report stays. The faults: a report folder this user may not write, and
-    // EIO injected into reads of the data file, writes of the report, and
-    // the report's sync.
+    // EIO injected into reads of the data file (all of them, or those from
+    // its second MiB on, of a file of many rows read in large blocks, each
+    // read while the one before it is taken), writes of the report, and the
+    // report's sync.
     void failuresNameTheirFile_data()
     {
         QTest::addColumn<QString>("report");
         QTest::addColumn<QString>("eioOn");   // the failing call, for eioPath
         QTest::addColumn<QString>("eioPath"); // in the scratch folder
+        QTest::addColumn<QString>("eioFrom"); // the first byte whose read fails, if not all
+        QTest::addColumn<int>("rowsX");       // 3 rows 1 2 3, or as many of 51.2345
         QTest::addColumn<bool>("asPlainUser");
         QTest::addColumn<QByteArray>("err");
         QTest::newRow("a read-only report in a read-only folder")
             << "locked/report.txt"
             << ""
-            << "" << true
+            << ""
+            << "" << 3 << true
             << QByteArray("ttest: locked/report.txt: ファイルへのアクセスが拒否されました.\n");
         QTest::newRow("EIO reading the data file")
             << "out/report.txt"
             << "read"
-            << "data.dat" << false << QByteArray("ttest: data.dat: I/O エラー (5)\n");
+            << "data.dat"
+            << "" << 3 << false << QByteArray("ttest: data.dat: I/O エラー (5)\n");
+        QTest::newRow("EIO reading the data file midway")
+            << "out/report.txt"
+            << "read"
+            << "data.dat" << QString::number(1 << 20) << 300000 << false
+            << QByteArray("ttest: data.dat: I/O エラー (5)\n");
         QTest::newRow("EIO writing the report")
             << "out/report.txt"
             << "write"
-            << "out/" << false << QByteArray("ttest: out/report.txt: I/O エラー (5)\n");
+            << "out/"
+            << "" << 3 << false << QByteArray("ttest: out/report.txt: I/O エラー (5)\n");
         QTest::newRow("EIO syncing the report")
             << "out/report.txt"
             << "sync"
-            << "out/" << false << QByteArray("ttest: out/report.txt: I/O エラー (5)\n");
+            << "out/"
+            << "" << 3 << false << QByteArray("ttest: out/report.txt: I/O エラー (5)\n");
     }
 
     void failuresNameTheirFile()
@@ -344,9 +357,13 @@ private slots:
         QFETCH(QString, report);
         QFETCH(QString, eioOn);
         QFETCH(QString, eioPath);
+        QFETCH(QString, eioFrom);
+        QFETCH(int, rowsX);
         QFETCH(bool, asPlainUser);
         QFETCH(QByteArray, err);
-        QVERIFY(WriteFileBytes(path("data.dat"), dataFile("1 2 3", "2 4 6")));
+        const QByteArray x =
+            rowsX == 3 ? QByteArray("1 2 3") : QByteArrayList(rowsX, "51.2345").join(' ');
+        QVERIFY(WriteFileBytes(path("data.dat"), dataFile(x.constData(), "2 4 6")));
         for (const char *folder : {"out", "locked"}) {
             QVERIFY(QDir().mkpath(path(folder)));
             QVERIFY(WriteFileBytes(path(folder) + "/report.txt", "old\r\n"));
@@ -361,6 +378,8 @@ private slots:
                         << "TTEST_EIO_PATH=" + path(eioPath)
                         << "ASAN_OPTIONS=" + QString::fromUtf8(asan) + (asan.isEmpty() ? "" : ":") +
                                "verify_asan_link_order=0";
+            if (!eioFrom.isEmpty())
+                environment << "TTEST_EIO_FROM=" + eioFrom;
         }
         const Outcome outcome = run({"--report", "data.dat", report}, environment, {}, asPlainUser);
         QCOMPARE(outcome.err, err);

@@ -174,6 +174,15 @@ void TestRanks::sortedValuesInOrder_data()
                                         static_cast<int>((r >> 40) % 64) - 32);
     }
     QTest::newRow("bucketed, both signs, zeros, ties") << mixed;
+    // Values near one another, as measurements are, untied to twelve digits:
+    // each bucket is sorted by its keys' distances from its least.
+    Values near(250000);
+    for (long double &value : near) {
+        const uint64_t r = generator();
+        value = ((r & 1) != 0 ? 1 : -1) *
+                (40 + static_cast<long double>((r >> 1) % 2000000000000u) / 1e11L);
+    }
+    QTest::newRow("bucketed, near one another, both signs") << near;
     Values ascending = tiedIntegers(200000, 12, 1 << 20);
     QTest::newRow("bucketed, in order already") << ascending;
     std::reverse(ascending.begin(), ascending.end());
@@ -192,7 +201,7 @@ void TestRanks::sortedValuesInOrder()
     std::sort(expected.begin(), expected.end());
     const auto zeros = std::equal_range(expected.begin(), expected.end(), 0.0L);
     std::stable_partition(zeros.first, zeros.second, [](long double z) { return std::signbit(z); });
-    const Values sorted = SortedValues(array, static_cast<int32_t>(values.size()));
+    const SortedSample sorted = SortedValues(array, static_cast<int32_t>(values.size()));
     QCOMPARE(sorted.size(), expected.size());
     Values inPlace = values;
     SortValues(inPlace);
@@ -315,10 +324,10 @@ void TestRanks::largeSamplesTakeTheNormalRoute()
 
 void TestRanks::emptyOrTiedSamples()
 {
-    const RankSumEstimates none = RankSumTest({}, {1, 2}, 0.95L);
+    const RankSumEstimates none = RankSumTest({}, Values{1, 2}, 0.95L);
     QVERIFY(!none.w && !none.pTwoSided && !none.hlEstimate && !none.hlCiLow);
     // All equal: R refuses the interval and leaves p undefined.
-    const RankSumEstimates tied = RankSumTest({2, 2, 2}, {2, 2}, 0.95L);
+    const RankSumEstimates tied = RankSumTest(Values{2, 2, 2}, Values{2, 2}, 0.95L);
     QCOMPARE(*tied.w, 3.0L);
     QCOMPARE(*tied.hlEstimate, 0.0L);
     QVERIFY(!tied.pTwoSided && !tied.hlCiLow && !tied.hlCiHigh);

@@ -2,6 +2,8 @@
 // a file whose path starts with $TTEST_EIO_PATH fail with EIO when
 // $TTEST_EIO_ON names that call ("read", "write" or "sync", the last for
 // both syncs). Without both variables every call goes through unchanged.
+// With $TTEST_EIO_FROM too, a read fails only from that byte of the file on,
+// as a disk does that fails midway.
 //
 // Built as a library for LD_PRELOAD into the program under test, and linked
 // into a test executable of the window, whose own definitions then stand in
@@ -44,7 +46,9 @@ extern "C" {
 ssize_t read(int fd, void *buffer, size_t count)
 {
     static const auto real = next<ssize_t (*)(int, void *, size_t)>("read");
-    if (failing(fd, "read")) {
+    const char *from = std::getenv("TTEST_EIO_FROM");
+    if (failing(fd, "read") &&
+        (from == nullptr || lseek(fd, 0, SEEK_CUR) >= std::strtoll(from, nullptr, 10))) {
         errno = EIO;
         return -1;
     }

@@ -447,25 +447,38 @@ void TestLineFile::aLineThatNeverEndsIsRefused_data()
 {
     QTest::addColumn<QByteArray>("start");
     QTest::addColumn<qint64>("size");
+    QTest::addColumn<QByteArray>("end"); // the last bytes of a file of that size
     QTest::addColumn<bool>("batched");
     QTest::addColumn<bool>("refused");
     QTest::newRow("3 GiB of NUL bytes, one line")
-        << QByteArray() << (qint64{3} << 30) << false << true;
+        << QByteArray() << (qint64{3} << 30) << QByteArray() << false << true;
     QTest::newRow("as a value, read with many")
-        << QByteArray("1\r\n") << (qint64{3} << 30) << true << true;
+        << QByteArray("1\r\n") << (qint64{3} << 30) << QByteArray() << true << true;
+    // Looked ahead in while the next block is being read: the look starts
+    // where the bytes taken end, not past that block.
+    QTest::newRow("as a value, a line end 1 MiB too far, read with many")
+        << QByteArray("1\r\n") << 3 + qint64{EInOutError::LineTooLongBytes} + (1 << 20) + 1
+        << QByteArray("\n") << true << true;
     QTest::newRow("20 MiB and a line end") << QByteArray(20 << 20, 'x') + "\r\n"
-                                           << qint64{0} << false << false;
+                                           << qint64{0} << QByteArray() << false << false;
 }
 
 void TestLineFile::aLineThatNeverEndsIsRefused()
 {
     QFETCH(QByteArray, start);
     QFETCH(qint64, size);
+    QFETCH(QByteArray, end);
     QFETCH(bool, batched);
     QFETCH(bool, refused);
     putFile(at("in.txt"), start);
     if (size > 0)
         QVERIFY(QFile(at("in.txt")).resize(size));
+    if (!end.isEmpty()) {
+        QFile file(at("in.txt"));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(size - end.size()));
+        QCOMPARE(file.write(end), end.size());
+    }
     LineFile f;
     AssignLineFile(f, at("in.txt"));
     OpenForReading(f);
@@ -508,15 +521,18 @@ void TestLineFile::readTextLines_data()
                                                         "b\r\nc\r\n")
                                           << 3 << QByteArrayList{"a", "", ""};
     QTest::newRow("none") << QByteArray("a\r\n") << 0 << QByteArrayList{};
-    // Enough lines for the large reads, with lines across their 4 MiB and a
-    // CR LF split by the end of one read.
+    // Enough lines for the large reads (the first 1 MiB, then 2, 4 and 8),
+    // with lines across their ends and a CR LF split by the end of the first.
     QByteArray many;
     for (int i = 0; many.size() < (9 << 20); ++i)
         many += QByteArray::number(i % 1000) + (i % 7 == 0 ? "\r\n" : "\n");
-    QByteArray split = QByteArray((4 << 20) - 1, 'q') + "\r\n" + many;
+    QByteArray split = QByteArray((1 << 20) - 1, 'q') + "\r\n" + many;
     QTest::newRow("many lines") << many << 2000000 << QByteArrayList{"0", "1", "2"};
     QTest::newRow("CR LF across a read")
-        << split << 1100000 << QByteArrayList{QByteArray((4 << 20) - 1, 'q'), "0"};
+        << split << 1100000 << QByteArrayList{QByteArray((1 << 20) - 1, 'q'), "0"};
+    // One in a block read ahead ends the file there too.
+    QTest::newRow("Ctrl-Z in a later read")
+        << many.first(5 << 20) + "\x1A" + many << 1500000 << QByteArrayList{"0", "1"};
     QTest::newRow("line longer than a read") << QByteArray(9 << 20, 'r') + "\r\n" + many << 200000
                                              << QByteArrayList{QByteArray(9 << 20, 'r'), "0", "1"};
 }
