@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <sys/mman.h>
 
 namespace {
 
@@ -104,6 +105,21 @@ Key keyAt(const unsigned char *keys, size_t i)
 void putKey(unsigned char *keys, size_t i, Key key)
 {
     std::memcpy(keys + i * sizeof(Key), &key, sizeof key);
+}
+
+// Storage of a large sort in pages of 2 MiB where the system gives them on
+// request (Linux's transparent huge pages set to "madvise"): the workers'
+// first touch of 160 MB then costs 80 page faults instead of 40 000, a
+// quarter of a sort's time. Only whole pages inside the storage are asked
+// for; nothing changes where the system declines.
+void askHugePages(void *storage, size_t bytes)
+{
+    constexpr uintptr_t HugePage = uintptr_t{2} << 20;
+    const auto begin = reinterpret_cast<uintptr_t>(storage);
+    const uintptr_t from = (begin + HugePage - 1) & ~(HugePage - 1);
+    const uintptr_t to = (begin + bytes) & ~(HugePage - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
 }
 
 // A key's value stored as its 10 bytes (and 6 of padding, zero) straight
@@ -297,6 +313,7 @@ SortedSample SortedValues(const ExtendedArray &values, int32_t n, size_t *distin
 {
     const size_t count = static_cast<size_t>(std::max(n, 0));
     SortedSample sorted(count);
+    askHugePages(sorted.data(), count * sizeof(long double));
     // The keys go where their values end up: each bucket is read whole
     // before its values are stored.
     const size_t found = sortInto(
@@ -313,6 +330,7 @@ void SortValues(std::vector<long double> &values, const std::atomic<bool> *stop)
     // that write them are the first to touch the pages.
     const auto staging =
         std::make_unique_for_overwrite<unsigned char[]>(values.size() * sizeof(Key));
+    askHugePages(staging.get(), values.size() * sizeof(Key));
     sortInto(
         values.size(),
         [&values](size_t i) { return reinterpret_cast<const unsigned char *>(&values[i]); },

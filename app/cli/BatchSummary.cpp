@@ -26,6 +26,7 @@ bool BatchSummary::Run()
     SortingWhileLoading sorting(confidence_);
     if (!form_.refuseOutput() || !form_.load(samples, paired_ ? nullptr : &sorting))
         return false;
+    // Only the memory or the threads can fail the estimates.
     try {
         const auto nx = static_cast<int32_t>(samples.valuesX.size() - 1);
         const auto ny = static_cast<int32_t>(samples.valuesY.size() - 1);
