@@ -27,7 +27,13 @@ Figure correlation(const PairedValues &pairs, const SampleMoments &x, const Samp
         xx += dx * dx;
         yy += dy * dy;
     }
-    const Figure r = DefinedFigure(xy / std::sqrt(xx * yy));
+    // Squares beyond the extended range leave r untold, as they leave the
+    // variance; their product alone may still overflow.
+    if (!std::isfinite(xx) || !std::isfinite(yy))
+        return std::nullopt;
+    const long double spread = xx * yy;
+    const Figure r = DefinedFigure(
+        xy / (std::isfinite(spread) ? std::sqrt(spread) : std::sqrt(xx) * std::sqrt(yy)));
     if (!r)
         return std::nullopt;
     return std::clamp(*r, -1.0L, 1.0L);

@@ -117,6 +117,11 @@ long double twoSignificantDigits(long double x)
 SignedRankEstimates SignedRankTest(std::vector<double> differences, long double confidence)
 {
     SignedRankEstimates estimates;
+    // A difference beyond a double (1e4000 − 1), or of two such values, has
+    // no rank R would give it, and NaNs would stall the ranking: no figures.
+    if (!std::all_of(differences.begin(), differences.end(),
+                     [](double d) { return std::isfinite(d); }))
+        return estimates;
     const auto zeros = std::remove(differences.begin(), differences.end(), 0.0);
     const bool anyZero = zeros != differences.end();
     differences.erase(zeros, differences.end());

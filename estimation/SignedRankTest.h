@@ -15,4 +15,5 @@
 //   {0.95, 0.147, 1.022, 0.43, 0.62, 0.59, 0.49, −0.08, 0.01} (no ties)
 //       → V 40, exact, p 0.039062, estimate 0.46
 //   {0, 0, 0}                             → V 0, the rest empty
+//   {inf, 1, 2}                           → every figure empty
 SignedRankEstimates SignedRankTest(std::vector<double> differences, long double confidence);

@@ -104,8 +104,10 @@ TStringGrid::TStringGrid(SheetTableModel &model, MessageBox &messages, NumberTes
     connect(&model_, &QAbstractItemModel::rowsInserted, sheetBar_, syncBar);
     connect(&model_, &QAbstractItemModel::rowsRemoved, sheetBar_, syncBar);
     connect(&model_, &SheetTableModel::currentCellMoved, sheetBar_, syncBar);
-    // A sheet's length sets how wide its labels are.
+    // The rows in view set how wide their labels are.
     connect(&model_, &SheetTableModel::currentCellMoved, this, &TStringGrid::fitLabels);
+    connect(&model_, &QAbstractItemModel::layoutChanged, this, &TStringGrid::fitLabels);
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, this, &TStringGrid::fitLabels);
     showHeaderState();
     SyncFromSheet();
 }
@@ -126,12 +128,14 @@ void TStringGrid::fitLabels()
     QHeaderView &labels = *verticalHeader();
     int wanted = labelWidth_;
     if (model_.windowed()) {
-        // The last label has the most digits; measured as the header sizes
-        // a section by its text.
+        // The lowest label in view has the most digits; measured as the
+        // header sizes a section by its text.
+        const int shown = rowAt(viewport()->height() - 1);
+        const int lowest = shown >= 0 ? shown : model_.rowCount() - 1;
         QStyleOptionHeader option;
         option.initFrom(&labels);
         option.orientation = Qt::Vertical;
-        option.text = FromCp932(model_.sheet().Cells(0, model_.sheet().RowCount() - 1));
+        option.text = FromCp932(model_.sheet().Cells(0, model_.sheetRow(model_.index(lowest, 0))));
         wanted = std::max(
             wanted,
             style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), &labels).width());

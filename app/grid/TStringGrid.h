@@ -60,9 +60,10 @@ public:
 
     // The grid's ColWidths: 0 the label column, 1 the value column. A sheet
     // longer than the rows the view holds has labels of up to eight digits:
-    // there the label column widens to its last label and the value column
-    // gives it the room, so the two keep their sum.
-    //   SetColWidth(0, 64), 3 000 000 rows → ColWidth(0) fits "3000000番目"
+    // there the label column widens to the lowest label in view and the
+    // value column gives it the room, so the two keep their sum.
+    //   SetColWidth(0, 64), 3 000 000 rows: at row 1 → 64; at the end →
+    //   ColWidth(0) fits "3000000番目"
     void SetColWidth(int col, int width);
     int ColWidth(int col) const;
 

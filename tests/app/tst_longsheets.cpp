@@ -321,9 +321,9 @@ private slots:
         verifyBoxOnCurrentCell();
     }
 
-    // The labels of a long sheet are whole (7 digits here, 6 after the
-    // swap), the room taken from the value column; a sheet the window holds
-    // has the columns it always had.
+    // The labels in view of a long sheet are whole (7 digits here, 6 after
+    // the swap), the room taken from the value column; where they fit, and
+    // on a sheet the window holds, the columns are as they always were.
     void theLabelsOfALongSheetAreWhole()
     {
         QHeaderView &labels = *grid().verticalHeader();
@@ -332,18 +332,29 @@ private slots:
             return labels.fontMetrics().horizontalAdvance(label) + 2 * margin <= labels.width();
         };
         const auto keepsItsSum = [&] { return labels.width() + grid().columnWidth(0) == 64 + 105; };
+        QCOMPARE(grid().ColWidth(0), 64);
+        QCOMPARE(grid().ColWidth(1), 105);
+        grid().setFocus();
+        key(Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(shownLabel(true), QStringLiteral("3000000番目"));
         QVERIFY(fits(QStringLiteral("3000000番目")));
         QVERIFY(keepsItsSum());
-        QCOMPARE(form->StringGridY->ColWidth(0), 64);
+        sheetBar().setValue(1'234'566);
+        QVERIFY(fits(shownLabel(true)));
+        QVERIFY(keepsItsSum());
+        key(Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(grid().ColWidth(0), 64);
+        QCOMPARE(grid().ColWidth(1), 105);
 
         constexpr int Held = SheetTableModel::WindowRows;
         SampleSheet sheet(Cp932("   X  ="));
         sheet.SetRowCount(Held + 2);
         grid().sheetModel().SwapSheet(sheet);
+        grid().GoToRow(Held + 1);
+        QCOMPARE(shownLabel(true), QStringLiteral("131073番目"));
         QVERIFY(fits(QStringLiteral("131073番目")));
         QVERIFY(labels.width() > 64);
         QVERIFY(keepsItsSum());
-        grid().GoToRow(Held + 1);
         form->DelXButton->click();
         QCOMPARE(form->data().sheetX.RowCount(), Held + 1);
         QCOMPARE(grid().ColWidth(0), 64);

@@ -170,7 +170,10 @@ private slots:
             if (!left.isEmpty())
                 QFAIL(qPrintable(fail(left)));
         }
-        QVERIFY2(program.running(), qPrintable(fail("the program ended")));
+        // Not QVERIFY2: its message, with the screen saved, is made even when
+        // the program runs on.
+        if (!program.running())
+            QFAIL(qPrintable(fail("the program ended")));
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "estimation/KthOfSortedRows.h"
 #include "estimation/PairedEstimates.h"
+#include "estimation/SignedRankTest.h"
 #include "tests/estimation/PairedFiguresFromR.h"
 
 #include <QTest>
@@ -333,6 +334,68 @@ private slots:
         QCOMPARE(*zeros.signedRank.v, 0.0L);
         QVERIFY(!zeros.signedRank.pTwoSided && !zeros.signedRank.hlEstimate);
         QVERIFY(!zeros.paired.t && !zeros.paired.cohenDz);
+    }
+
+    // Differences a double cannot hold (X − Y overflows, or both sides do)
+    // leave the signed ranks empty; the paired t, in extended precision,
+    // stays.
+    void differencesBeyondADouble_data()
+    {
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        QTest::addColumn<Values>("x");
+        QTest::addColumn<Values>("y");
+        QTest::addColumn<Values>("differences"); // as doubles
+        QTest::newRow("one") << Values{1.7e308, 1, 2} << Values{-1.7e308, 2, 4}
+                             << Values{inf, -1, -2};
+        QTest::newRow("all, one sign")
+            << Values{1.7e308, 1.6e308, 1.5e308} << Values{-1.7e308, -1.6e308, -1.5e308}
+            << Values{inf, inf, inf};
+        QTest::newRow("of two infinities")
+            << Values{} << Values{} << Values{std::numeric_limits<double>::quiet_NaN(), 3, inf};
+    }
+
+    void differencesBeyondADouble()
+    {
+        QFETCH(Values, x);
+        QFETCH(Values, y);
+        QFETCH(Values, differences);
+        const auto empty = [](const SignedRankEstimates &ranks) {
+            return !ranks.v && !ranks.pTwoSided && !ranks.hlEstimate && !ranks.hlCiLow &&
+                   !ranks.hlCiHigh && !ranks.hlConfidence;
+        };
+        QVERIFY(empty(SignedRankTest(differences, 0.95L)));
+        if (x.empty())
+            return;
+        const PairedEstimates estimates = estimate(x, y);
+        QVERIFY(empty(estimates.signedRank));
+        QVERIFY(estimates.paired.meanDifference);
+        QVERIFY(std::isfinite(*estimates.paired.meanDifference));
+    }
+
+    // Pearson's r where the sums of squares leave the extended range, or
+    // only their product does; by hand: two pairs give ±1.
+    void correlationOfHugeValues_data()
+    {
+        QTest::addColumn<long double>("scaleX");
+        QTest::addColumn<long double>("scaleY");
+        QTest::addColumn<bool>("defined");
+        QTest::newRow("squares overflow") << 1e4000L << 1.0L << false;
+        QTest::newRow("their product overflows") << 1e1300L << 1e1300L << true;
+    }
+
+    void correlationOfHugeValues()
+    {
+        QFETCH(long double, scaleX);
+        QFETCH(long double, scaleY);
+        QFETCH(bool, defined);
+        PairedValues pairs;
+        pairs.x = ExtendedArray{0, scaleX, 2 * scaleX, 4 * scaleX};
+        pairs.y = ExtendedArray{0, 3 * scaleY, 2 * scaleY, 1 * scaleY};
+        pairs.n = 3;
+        const Figure r = EstimatePaired(pairs, 0.95L).paired.correlation;
+        QCOMPARE(r.has_value(), defined);
+        if (defined) // x 1 2 4, y 3 2 1: r = −3/√(14/3 · 2)
+            QVERIFY(std::fabs(*r - -0.981980506061965715697L) < 1e-15L);
     }
 
     void cleanupTestCase()
