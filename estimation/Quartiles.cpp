@@ -61,6 +61,7 @@ struct Bracket
     long double low = 0, high = 0; // the values kept: low ≤ x ≤ high
     size_t below = 0;              // the values x < low
     std::vector<long double> inside;
+    size_t expected = 0; // values inside, by the spread, with room to spare
 };
 
 std::vector<Bracket> bracketsFromSpread(const ExtendedArray &values, size_t n,
@@ -95,6 +96,8 @@ std::vector<Bracket> bracketsFromSpread(const ExtendedArray &values, size_t n,
         const double highPlace = std::ceil(place(b.ranks.back()) + SpreadMargin);
         b.low = lowPlace <= 0 ? -Infinity : spread[static_cast<size_t>(lowPlace)];
         b.high = highPlace >= last ? Infinity : spread[static_cast<size_t>(highPlace)];
+        const double share = (std::min(highPlace, last) - std::max(lowPlace, 0.0) + 1) / last;
+        b.expected = static_cast<size_t>(std::min(1.0, 1.25 * share) * static_cast<double>(n));
     }
     return brackets;
 }
@@ -113,6 +116,9 @@ void fillBrackets(const ExtendedArray &values, size_t n, std::vector<Bracket> &b
     const size_t count = brackets.size();
     std::array<long double, MaxBrackets> lows{}, highs{};
     for (size_t b = 0; b < count; ++b) {
+        // Grown block by block on this thread, the values would be copied
+        // again at each doubling.
+        brackets[b].inside.reserve(brackets[b].expected);
         lows[b] = brackets[b].low;
         highs[b] = brackets[b].high;
     }
