@@ -10,7 +10,9 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <sys/mman.h>
+#include <utility>
 
 namespace {
 
@@ -136,6 +138,43 @@ void storeValue(long double *into, Key key)
     std::memcpy(into, &bytes, sizeof bytes);
 }
 
+// Keys that differ by less than 2^64 from least, when few of them are
+// distinct (values given to a few digits): each distinct key counted in a
+// small table, only those sorted, then each stored as often as it stands.
+// How many are distinct; nullopt, with nothing stored, when more than
+// MaxTabled are.
+constexpr size_t TableSlots = 4096;
+constexpr size_t MaxTabled = TableSlots / 4;
+std::optional<size_t> sortFewDistinct(const unsigned char *keys, size_t count, Key least,
+                                      long double *into)
+{
+    std::vector<uint64_t> slotKeys(TableSlots);
+    std::vector<uint32_t> slotCounts(TableSlots, 0);
+    size_t distinct = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const auto distance = static_cast<uint64_t>(keyAt(keys, i) - least);
+        size_t slot = static_cast<size_t>((distance * 0x9E3779B97F4A7C15u) >> 52);
+        while (slotCounts[slot] != 0 && slotKeys[slot] != distance)
+            slot = (slot + 1) % TableSlots;
+        if (slotCounts[slot] == 0) {
+            if (++distinct > MaxTabled)
+                return std::nullopt;
+            slotKeys[slot] = distance;
+        }
+        ++slotCounts[slot];
+    }
+    std::vector<std::pair<uint64_t, uint32_t>> tabled;
+    tabled.reserve(distinct);
+    for (size_t slot = 0; slot < TableSlots; ++slot)
+        if (slotCounts[slot] != 0)
+            tabled.emplace_back(slotKeys[slot], slotCounts[slot]);
+    std::sort(tabled.begin(), tabled.end());
+    for (const auto &[distance, times] : tabled)
+        for (uint32_t t = 0; t < times; ++t)
+            storeValue(into++, least + distance);
+    return distinct;
+}
+
 // The widest digit of a bucket's sort; more bits take more passes.
 constexpr int MaxDigitBits = 11;
 
@@ -168,6 +207,9 @@ size_t sortAndStore(const unsigned char *keys, size_t count, long double *into)
         }
         return distinct;
     }
+    if (count > 2 * MaxTabled)
+        if (const std::optional<size_t> distinct = sortFewDistinct(keys, count, least, into))
+            return *distinct;
     const int bits = bitWidth(range);
     const int passes = (bits + MaxDigitBits - 1) / MaxDigitBits;
     const int width = passes == 0 ? 0 : (bits + passes - 1) / passes;

@@ -183,6 +183,12 @@ void TestRanks::sortedValuesInOrder_data()
                 (40 + static_cast<long double>((r >> 1) % 2000000000000u) / 1e11L);
     }
     QTest::newRow("bucketed, near one another, both signs") << near;
+    // Values of two decimals, each standing about 40 times: few distinct
+    // keys a bucket, counted and stored as often as they stand.
+    Values decimals(300000);
+    for (long double &value : decimals)
+        value = static_cast<long double>(generator() % 8000) / 100 - 40;
+    QTest::newRow("bucketed, two decimals, tied") << decimals;
     Values ascending = tiedIntegers(200000, 12, 1 << 20);
     QTest::newRow("bucketed, in order already") << ascending;
     std::reverse(ascending.begin(), ascending.end());
