@@ -4,6 +4,7 @@
 #include "app/grid/Cp932Validator.h"
 #include "app/grid/LongTextBox.h"
 #include "app/grid/SheetContextMenu.h"
+#include "app/grid/SheetLabels.h"
 #include "app/grid/SheetScrollBar.h"
 #include "app/grid/SheetTableModel.h"
 #include "app/grid/TypedText.h"
@@ -23,8 +24,6 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionHeader>
 #include <QTimer>
 
 #include <algorithm>
@@ -51,8 +50,10 @@ void setUpHeader(QHeaderView &header)
 TStringGrid::TStringGrid(SheetTableModel &model, MessageBox &messages, NumberTest isNumber,
                          QWidget *parent)
     : QTableView(parent), model_(model), messages_(messages), isNumber_(std::move(isNumber)),
-      delegate_(new CellEditorDelegate(this)), sheetBar_(new SheetScrollBar(*this, model))
+      delegate_(new CellEditorDelegate(this)), sheetBar_(new SheetScrollBar(*this, model)),
+      labels_(new SheetLabels(model, this))
 {
+    setVerticalHeader(labels_);
     setModel(&model_);
     setItemDelegate(delegate_);
     setUpHeader(*horizontalHeader());
@@ -104,10 +105,13 @@ TStringGrid::TStringGrid(SheetTableModel &model, MessageBox &messages, NumberTes
     connect(&model_, &QAbstractItemModel::rowsInserted, sheetBar_, syncBar);
     connect(&model_, &QAbstractItemModel::rowsRemoved, sheetBar_, syncBar);
     connect(&model_, &SheetTableModel::currentCellMoved, sheetBar_, syncBar);
-    // The rows in view set how wide their labels are.
-    connect(&model_, &SheetTableModel::currentCellMoved, this, &TStringGrid::fitLabels);
-    connect(&model_, &QAbstractItemModel::layoutChanged, this, &TStringGrid::fitLabels);
-    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, this, &TStringGrid::fitLabels);
+    // The rows in view set how wide their labels are, once a move or a
+    // scroll has put them there: a width changed in the middle of one lays
+    // the view out again under it, which the window took for scrolling.
+    const auto fitLater = [this] { QTimer::singleShot(0, this, &TStringGrid::fitLabels); };
+    connect(&model_, &SheetTableModel::currentCellMoved, this, fitLater);
+    connect(&model_, &QAbstractItemModel::layoutChanged, this, fitLater);
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, this, fitLater);
     showHeaderState();
     SyncFromSheet();
 }
@@ -128,23 +132,20 @@ void TStringGrid::fitLabels()
     QHeaderView &labels = *verticalHeader();
     int wanted = labelWidth_;
     if (model_.windowed()) {
-        // The lowest label in view has the most digits; measured as the
-        // header sizes a section by its text.
+        // The lowest label in view has the most digits.
         const int shown = rowAt(viewport()->height() - 1);
         const int lowest = shown >= 0 ? shown : model_.rowCount() - 1;
-        QStyleOptionHeader option;
-        option.initFrom(&labels);
-        option.orientation = Qt::Vertical;
-        option.text = FromCp932(model_.sheet().Cells(0, model_.sheetRow(model_.index(lowest, 0))));
-        wanted = std::max(
-            wanted,
-            style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), &labels).width());
+        wanted = std::max(wanted,
+                          labels_->WidthFor(model_.sheetRow(model_.index(lowest, 0)), labelWidth_));
     }
     const int grow = wanted - labels.width();
     if (grow == 0)
         return;
+    // Not a scroll of the user's.
+    const bool scrolling = std::exchange(scrolling_, true);
     labels.setFixedWidth(wanted);
     setColumnWidth(0, std::max(columnWidth(0) - grow, 1));
+    scrolling_ = scrolling;
 }
 
 int TStringGrid::ColWidth(int col) const

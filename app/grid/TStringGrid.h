@@ -18,6 +18,7 @@ class CellEditorDelegate;
 class MessageBox;
 struct PastedColumn;
 class QLineEdit;
+class SheetLabels;
 class SheetScrollBar;
 class SheetTableModel;
 
@@ -59,11 +60,12 @@ public:
     enum class PasteMode { Fill, Replace };
 
     // The grid's ColWidths: 0 the label column, 1 the value column. A sheet
-    // longer than the rows the view holds has labels of up to eight digits:
-    // there the label column widens to the lowest label in view and the
-    // value column gives it the room, so the two keep their sum.
+    // longer than the rows the view holds has labels of up to eight digits,
+    // shown as their numbers alone where they do not fit (SheetLabels):
+    // there the label column widens to the lowest number in view if it must,
+    // and the value column gives it the room, so the two keep their sum.
     //   SetColWidth(0, 64), 3 000 000 rows: at row 1 → 64; at the end →
-    //   ColWidth(0) fits "3000000番目"
+    //   ColWidth(0) fits "3000000"
     void SetColWidth(int col, int width);
     int ColWidth(int col) const;
 
@@ -255,6 +257,7 @@ private:
     NumberTest isNumber_;
     CellEditorDelegate *delegate_;
     SheetScrollBar *sheetBar_;
+    SheetLabels *labels_;
     bool scrolling_ = false; // in scrollSheetTo
     int labelWidth_ = 0;     // the label column's width as set
     // The current row as scrolling last brought it along, if it still is.

@@ -321,46 +321,83 @@ private slots:
         verifyBoxOnCurrentCell();
     }
 
-    // The labels in view of a long sheet are whole (7 digits here, 6 after
-    // the swap), the room taken from the value column; where they fit, and
-    // on a sheet the window holds, the columns are as they always were.
+    // Far down a long sheet its labels are whole, as their numbers alone
+    // where "N番目" does not fit, and the widest value of the bench data
+    // still fits the value column; at its top, and on a sheet the window
+    // holds, the columns are as they always were. Y's font is proportional,
+    // X's fixed.
+    void theLabelsOfALongSheetAreWhole_data()
+    {
+        QTest::addColumn<bool>("inY");
+        QTest::newRow("X") << false;
+        QTest::newRow("Y") << true;
+    }
+
     void theLabelsOfALongSheetAreWhole()
     {
-        QHeaderView &labels = *grid().verticalHeader();
-        const auto fits = [&](const QString &label) {
-            const int margin = labels.style()->pixelMetric(QStyle::PM_HeaderMargin);
-            return labels.fontMetrics().horizontalAdvance(label) + 2 * margin <= labels.width();
+        QFETCH(bool, inY);
+        TStringGrid &sheet = inY ? *form->StringGridY : grid();
+        SheetTableModel &model = sheet.sheetModel();
+        if (inY) {
+            SampleSheet longY(Cp932("   Y  ="));
+            longY.SetRowCount(Rows + 1);
+            model.SwapSheet(longY);
+        }
+        QHeaderView &labels = *sheet.verticalHeader();
+        const int labelMargin = labels.style()->pixelMetric(QStyle::PM_HeaderMargin);
+        const int valueMargin = sheet.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+        const auto lowestRow = [&] {
+            return model.sheetRow(sheet.indexAt(QPoint(0, sheet.viewport()->height() - 1)));
         };
-        const auto keepsItsSum = [&] { return labels.width() + grid().columnWidth(0) == 64 + 105; };
-        QCOMPARE(grid().ColWidth(0), 64);
-        QCOMPARE(grid().ColWidth(1), 105);
-        grid().setFocus();
+        const auto labelWhole = [&](int row) {
+            return labels.fontMetrics().horizontalAdvance(QString::number(row)) + 2 * labelMargin <=
+                   labels.width();
+        };
+        const auto valuesWhole = [&] {
+            return sheet.fontMetrics().horizontalAdvance(QStringLiteral("59.9999")) +
+                       2 * valueMargin <=
+                   sheet.viewport()->width();
+        };
+        const auto keepsItsSum = [&] { return labels.width() + sheet.columnWidth(0) == 64 + 105; };
+        QCOMPARE(sheet.ColWidth(0), 64);
+        QCOMPARE(sheet.ColWidth(1), 105);
+
+        // Ctrl+End, then Ctrl+Home: the first row, with the columns of the top.
+        sheet.setFocus();
         key(Qt::Key_End, Qt::ControlModifier);
-        QCOMPARE(shownLabel(true), QStringLiteral("3000000番目"));
-        QVERIFY(fits(QStringLiteral("3000000番目")));
-        QVERIFY(keepsItsSum());
-        sheetBar().setValue(1'234'566);
-        QVERIFY(fits(shownLabel(true)));
-        QVERIFY(keepsItsSum());
+        QCOMPARE(model.sheet().CurrentCell().row, Rows);
         key(Qt::Key_Home, Qt::ControlModifier);
-        QCOMPARE(grid().ColWidth(0), 64);
-        QCOMPARE(grid().ColWidth(1), 105);
+        QCOMPARE(model.sheet().CurrentCell().row, 1);
+        QTRY_COMPARE(sheet.ColWidth(0), 64);
+        for (const int row : {Rows, 1'234'567, 99'999}) {
+            sheet.GoToRow(row);
+            QTRY_VERIFY(labelWhole(lowestRow()));
+            QTRY_VERIFY2(valuesWhole(), qPrintable(QString::number(row)));
+            QVERIFY(keepsItsSum());
+        }
+        // Whole as the model has it, for those who read it.
+        sheet.GoToRow(Rows);
+        const QModelIndex last = model.indexOfRow(Rows);
+        QCOMPARE(model.headerData(last.row(), Qt::Vertical, Qt::DisplayRole).toString(),
+                 QStringLiteral("3000000番目"));
+        sheet.GoToRow(1);
+        QTRY_COMPARE(sheet.ColWidth(0), 64);
+        QTRY_COMPARE(sheet.ColWidth(1), 105);
 
         constexpr int Held = SheetTableModel::WindowRows;
-        SampleSheet sheet(Cp932("   X  ="));
-        sheet.SetRowCount(Held + 2);
-        grid().sheetModel().SwapSheet(sheet);
-        grid().GoToRow(Held + 1);
-        QCOMPARE(shownLabel(true), QStringLiteral("131073番目"));
-        QVERIFY(fits(QStringLiteral("131073番目")));
-        QVERIFY(labels.width() > 64);
-        QVERIFY(keepsItsSum());
-        form->DelXButton->click();
-        QCOMPARE(form->data().sheetX.RowCount(), Held + 1);
-        QCOMPARE(grid().ColWidth(0), 64);
-        QCOMPARE(grid().ColWidth(1), 105);
+        SampleSheet crossing(Cp932("   X  ="));
+        crossing.SetRowCount(Held + 2);
+        model.SwapSheet(crossing);
+        sheet.GoToRow(Held + 1);
+        QTRY_VERIFY(labelWhole(Held + 1));
+        QTRY_VERIFY(valuesWhole());
+        (inY ? form->DelYButton : form->DelXButton)->click();
+        QCOMPARE(model.sheet().RowCount(), Held + 1);
+        QTRY_COMPARE(sheet.ColWidth(0), 64);
+        QTRY_COMPARE(sheet.ColWidth(1), 105);
         undo();
-        QVERIFY(fits(QStringLiteral("131073番目")));
+        QCOMPARE(model.sheet().RowCount(), Held + 2);
+        QTRY_VERIFY(labelWhole(lowestRow()));
         QVERIFY(keepsItsSum());
     }
 
