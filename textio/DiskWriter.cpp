@@ -49,6 +49,20 @@ void closeAside(int fd)
     }
 }
 
+// Renames from onto to. A file it replaces stays open over the rename, so
+// that the system takes back its blocks (tens of milliseconds for a large
+// report) at the close, on a worker, not in the rename. 0 or an errno.
+int renameHoldingReplaced(const QByteArray &from, const QByteArray &to, bool replaces)
+{
+    const int replaced =
+        replaces ? ::open(to.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY)
+                 : -1;
+    const int error = rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+    if (replaced >= 0)
+        closeAside(replaced);
+    return error;
+}
+
 QByteArray randomSuffix()
 {
     static constexpr char Letters[] =
@@ -579,19 +593,11 @@ int DiskWriter::commit()
         error_ = IoCodeOfErrno(errno);
     fd_ = -1;
     if (error_ == 0 && !temporary_.isEmpty() && !unnamed_) {
-        // The file replaced stays open over the rename, so that the system
-        // takes back its blocks (tens of milliseconds for a large report)
-        // at the close, on a worker, not in the rename.
-        const int replaced = targetExisted_
-                                 ? ::open(target_.constData(),
-                                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY)
-                                 : -1;
-        if (rename(temporary_.constData(), target_.constData()) == 0)
+        if (const int error = renameHoldingReplaced(temporary_, target_, targetExisted_);
+            error == 0)
             temporary_.clear();
         else
-            error_ = IoCodeOfErrno(errno);
-        if (replaced >= 0)
-            closeAside(replaced);
+            error_ = IoCodeOfErrno(error);
     }
     if (error_ == 0)
         dropCopy(); // the new contents are on disk
@@ -645,11 +651,11 @@ int DiskWriter::linkUnnamed()
             name, [this](const QByteArray &suffix) { return besideName(target_, suffix); }, link);
         error != 0)
         return IoCodeOfErrno(error);
-    if (rename(name.constData(), target_.constData()) == 0)
+    const int error = renameHoldingReplaced(name, target_, true);
+    if (error == 0)
         return 0;
-    const int code = IoCodeOfErrno(errno);
     unlink(name.constData());
-    return code;
+    return IoCodeOfErrno(error);
 }
 
 int DiskWriter::restoreFromCopy(int target)
