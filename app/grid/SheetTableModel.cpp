@@ -6,6 +6,8 @@
 #include "textio/Cp932.h"
 #include "textio/ShownText.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
@@ -57,27 +59,61 @@ int SheetTableModel::windowAround(int sheetRow) const
 
 void SheetTableModel::ShowRow(int sheetRow)
 {
+    showRow(sheetRow, sheet_.CurrentCell().row);
+}
+
+void SheetTableModel::showRow(int sheetRow, int heldRow)
+{
     const int row = sheetRow - windowStart();
     if (row < 0 || row >= rowCount())
-        MoveWindow(windowAround(sheetRow) + sheet_.FixedRows());
+        moveWindow(windowAround(sheetRow) + sheet_.FixedRows(), heldRow);
 }
 
 void SheetTableModel::MoveWindow(int start)
+{
+    moveWindow(start, sheet_.CurrentCell().row);
+}
+
+void SheetTableModel::moveWindow(int start, int heldRow)
 {
     const int first =
         std::clamp(start - sheet_.FixedRows(), 0, std::max(observationRows() - WindowRows, 0));
     if (first == first_)
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const int wasStart = windowStart();
     const int shift = first_ - first;
     first_ = first;
     const QModelIndex current = indexOfRow(sheet_.CurrentCell().row);
     const QModelIndexList held = persistentIndexList();
     QModelIndexList moved;
     moved.reserve(held.size());
+    qsizetype currentsOwn = -1;
     for (const QModelIndex &cell : held) {
         const int row = cell.row() + shift;
-        moved.append(row >= 0 && row < rowCount() ? index(row, cell.column()) : current);
+        if (row >= 0 && row < rowCount()) {
+            moved.append(index(row, cell.column()));
+        } else if (cell.row() + wasStart == heldRow) {
+            currentsOwn = moved.size();
+            moved.append(current);
+        } else {
+            moved.append(QModelIndex());
+        }
+    }
+    // One persistent index a cell: the view finds the typing box by the
+    // very index it keeps, and a second one for the same cell hides it
+    // (the box would no longer show what the cell is given). The current
+    // cell's own keeps its place.
+    QHash<QModelIndex, qsizetype> owners;
+    if (currentsOwn >= 0 && current.isValid())
+        owners.insert(current, currentsOwn);
+    for (qsizetype i = 0; i < moved.size(); ++i) {
+        if (!moved.at(i).isValid() || i == currentsOwn)
+            continue;
+        if (owners.contains(moved.at(i)))
+            moved[i] = QModelIndex();
+        else
+            owners.insert(moved.at(i), i);
     }
     changePersistentIndexList(held, moved);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -236,8 +272,9 @@ void SheetTableModel::changeRows(int newRowCount, int from, Change change, Told 
 
 void SheetTableModel::moveCurrentCell(SampleSheet::Cell current)
 {
+    const int was = sheet_.CurrentCell().row;
     sheet_.SetCurrentCell(current.col, current.row);
-    ShowRow(sheet_.CurrentCell().row);
+    showRow(sheet_.CurrentCell().row, was);
     emit currentCellMoved();
 }
 

@@ -67,10 +67,10 @@ public:
     // without a window.
     int observationRows() const { return sheet_.RowCount() - sheet_.FixedRows(); }
     // Moves the window so that it holds sheetRow where it does not, centred
-    // on it. Cells whose rows stay keep their indexes; the others, in
-    // particular the view's current cell and its typing box when the
-    // current cell moved far, go to the current cell, so the caller puts the
-    // sheet's current cell in range first.
+    // on it. Cells whose rows stay keep their indexes; the view's current
+    // cell and its typing box, when the current cell moved far, go to the
+    // current cell (so the caller puts the sheet's current cell in range
+    // first), and the other cells that leave the window go.
     void ShowRow(int sheetRow);
     // The window from sheet row `start`, kept within the sheet.
     void MoveWindow(int start);
@@ -153,6 +153,10 @@ private:
     template <typename Change, typename Told>
     void changeRows(int newRowCount, int from, Change change, Told told);
     void moveCurrentCell(SampleSheet::Cell current);
+    // ShowRow and MoveWindow, the view's current cell and its typing box
+    // having been on heldRow until now.
+    void showRow(int sheetRow, int heldRow);
+    void moveWindow(int start, int heldRow);
     // The window's start for a sheet row in the middle, kept within the sheet.
     int windowAround(int sheetRow) const;
 

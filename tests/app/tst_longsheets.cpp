@@ -151,6 +151,25 @@ private slots:
         QCOMPARE(currentRow(), top + 3);
     }
 
+    // A far move takes the typing box with the current cell, whatever else
+    // of the window the view held (on a real display, the cell under the
+    // mouse): Escape still gives back the text the box opened with.
+    void escapeGivesBackTheOpenedTextAfterFarMoves()
+    {
+        grid().setFocus();
+        key(Qt::Key_End, Qt::ControlModifier);
+        const QPersistentModelIndex hovered =
+            grid().model()->index(grid().model()->rowCount() - 3, 0);
+        key(Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(currentRow(), 1);
+        QTest::keyClicks(typingBox(), QStringLiteral("3"));
+        QCOMPARE(form->data().sheetX.Value(1), QByteArray("3"));
+        key(Qt::Key_Escape);
+        QCOMPARE(form->data().sheetX.Value(1), QByteArray("1"));
+        QCOMPARE(typingBox()->text(), QStringLiteral("1"));
+        QCOMPARE(grid().indexWidget(grid().currentIndex()), typingBox());
+    }
+
     // Undoing a text typed far from where the user went since: the window
     // moves back to its row, and the view with it.
     void anUndoFarAwayShowsItsRow()
